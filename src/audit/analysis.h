@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "audit/command_hooks.h"
+#include "db/date_time.h"
+
+class TGapTable;
+class TZConnection;
+
+// The five connection boxes of the window, as typed.
+struct TConnectionTexts {
+    QString HostName;
+    QString Database;
+    QString Port;
+    QString User;
+    QString Password;
+};
+
+// The date as a SQL literal: '2018-09-01' (Time is always 0 here).
+QString dataMySQL(TDateTime Date, TDateTime Time);
+
+// The short date, then a space and the long time unless it is exactly
+// midnight, under QLocale::system(); no time-zone part.
+QString DateTimeText(TDateTime value);
+
+// The lines of the analysis query for a period and a nozzle (0 or less: all).
+QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int nozzle);
+
+// The calculated fields of a gap row: Qtde and Total.
+void FDMemTable1CalcFields(TGapTable &DataSet);
+
+// The Analyze command: empties the table, reconnects with the texts, runs
+// the query and appends one row per gap above 0.05. Errors propagate after
+// the clean-up (table on its first row, display updates on, cursor reset).
+void AnalyzeGaps(TZConnection &connection, TGapTable &table, const TConnectionTexts &texts,
+                 TDateTime periodStart, TDateTime periodEnd, int nozzle, const TCommandHooks &hooks);

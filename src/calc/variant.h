@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <variant>
+
+#include "currency.h"
+
+// A tagged value as handed out by the rounding routine and by the database
+// readers. Conversions follow the rules the audit relies on: Empty converts
+// to 0, Null fails with EVariantTypeCastError naming both types, a value
+// that does not fit fails with EVariantOverflowError.
+class Variant {
+public:
+    enum class Type { Empty, Null, Integer, Int64, Double, Currency, Date, String };
+
+    Variant() = default;  // Empty
+    static Variant Null();
+    static Variant FromInteger(std::int32_t value);
+    static Variant FromInt64(std::int64_t value);
+    static Variant FromDouble(double value);
+    static Variant FromCurrency(::Currency value);
+    static Variant FromDate(double dateTime);
+    static Variant FromString(std::string utf8);
+
+    Type VarType() const { return type_; }
+    bool IsNull() const { return type_ == Type::Null; }
+    bool IsEmpty() const { return type_ == Type::Empty; }
+
+    ::Currency ToCurrency() const;
+    double ToDouble() const;
+    std::int32_t ToInteger() const;
+    std::int64_t ToInt64() const;
+
+    // "Empty", "Null", "Integer", "Int64", "Double", "Currency", "Date", "String".
+    static const char *TypeName(Type type);
+
+private:
+    Type type_ = Type::Empty;
+    std::variant<std::monostate, std::int64_t, double, ::Currency, std::string> value_;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+class TZQuery;
+struct ClientApi;  // the resolved mysql_* entry points (client_library.h)
+
+// The one connection to the station database. Settings take effect at the
+// next Connect(); the open session keeps those it was opened with.
+class TZConnection {
+public:
+    TZConnection();
+    ~TZConnection();
+    TZConnection(const TZConnection &) = delete;
+    TZConnection &operator=(const TZConnection &) = delete;
+
+    // Settings, with their values at creation.
+    QString Protocol = QStringLiteral("mysql-5");
+    QString HostName = QStringLiteral("localhost");
+    int Port = 3306;  // 0 stands for 3306
+    QString Database = QStringLiteral("zaroviru3");
+    QString Catalog = QStringLiteral("zaroviru3");  // stored only
+    QString User = QStringLiteral("root");
+    QString Password;        // the configured default password (build setting)
+    QString LibraryLocation;  // the one client library file that is loaded
+    QStringList Properties = {QStringLiteral("compress=yes"), QStringLiteral("AutoEncodeStrings=ON"),
+                              QStringLiteral("controls_cp=CP_UTF16")};
+
+    void Connect();     // does nothing when connected
+    void Disconnect();  // does nothing when disconnected
+    bool Connected() const;
+
+    void StartTransaction();
+    void Commit();
+    void Rollback();
+    bool AutoCommit() const;
+    int TransactionLevel() const;
+
+    // The session's character set name as the client library reported it.
+    QString ClientCharacterSet() const;
+
+private:
+    friend class TZQuery;
+    struct Impl;
+    std::unique_ptr<Impl> d;
+};

@@ -1,0 +1,140 @@
+#include "test_database.h"
+
+#include <gtest/gtest.h>
+#include <mysql.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace {
+
+MYSQL *Handle(void *p) { return static_cast<MYSQL *>(p); }
+
+std::string Env(const char *name) {
+    const char *value = std::getenv(name);
+    return value ? value : "";
+}
+
+[[noreturn]] void Fail(const std::string &what) {
+    // Setup faults abort the test loudly; they are never a pass.
+    throw std::runtime_error(what);
+}
+
+void Check(MYSQL *mysql, int rc, const std::string &sql) {
+    if (rc != 0) Fail("test database: " + std::string(mysql_error(mysql)) + "\n  in: " + sql.substr(0, 400));
+}
+
+// Drains every result of a multi-statement script.
+void DrainResults(MYSQL *mysql, const std::string &sql) {
+    for (;;) {
+        if (MYSQL_RES *res = mysql_store_result(mysql)) mysql_free_result(res);
+        else if (mysql_field_count(mysql) != 0) Check(mysql, 1, sql);
+        int more = mysql_next_result(mysql);
+        if (more > 0) Check(mysql, more, sql);
+        if (more != 0) break;
+    }
+}
+
+}  // namespace
+
+const TestServer &TestServer::Get() {
+    static const TestServer server = [] {
+        TestServer s;
+        s.host = Env("QE_TEST_DB_HOST");
+        s.port = std::atoi(Env("QE_TEST_DB_PORT").c_str());
+        s.user = Env("QE_TEST_DB_USER");
+        s.password = Env("QE_TEST_DB_PASSWORD");
+        s.generalLogPath = Env("QE_TEST_DB_GENERAL_LOG");
+        if (s.host.empty() || s.port == 0)
+            Fail("QE_TEST_DB_HOST/QE_TEST_DB_PORT are not set: run the tests through scripts/test.sh "
+                 "(or scripts/test-db-server.sh ctest ...)");
+        return s;
+    }();
+    return server;
+}
+
+std::string ReadFixture(const std::string &fixtureName) {
+    std::ifstream in(std::string(QE_FIXTURES_DIR) + "/" + fixtureName, std::ios::binary);
+    if (!in) Fail("missing fixture " + fixtureName);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TestDatabase::TestDatabase(bool withSchema) {
+    static std::atomic<int> counter{0};
+    const TestServer &server = TestServer::Get();
+    name_ = "qe_t" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
+
+    MYSQL *mysql = mysql_init(nullptr);
+    if (!mysql) Fail("mysql_init failed");
+    mysql_ = mysql;
+    mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    if (!mysql_real_connect(mysql, server.host.c_str(), server.user.c_str(), server.password.c_str(), nullptr,
+                            static_cast<unsigned>(server.port), nullptr, CLIENT_MULTI_STATEMENTS))
+        Fail("cannot reach the test server: " + std::string(mysql_error(mysql)));
+    Exec("DROP DATABASE IF EXISTS " + name_ + "; CREATE DATABASE " + name_ +
+         " CHARACTER SET utf8mb4; USE " + name_);
+    if (withSchema) ExecFile("station_schema.sql");
+}
+
+TestDatabase::~TestDatabase() {
+    if (!mysql_) return;
+    std::string drop = "DROP DATABASE IF EXISTS " + name_;
+    mysql_real_query(Handle(mysql_), drop.data(), drop.size());
+    mysql_close(Handle(mysql_));
+}
+
+void TestDatabase::Exec(const std::string &sql) {
+    MYSQL *mysql = Handle(mysql_);
+    Check(mysql, mysql_real_query(mysql, sql.data(), sql.size()), sql);
+    DrainResults(mysql, sql);
+}
+
+void TestDatabase::ExecFile(const std::string &fixtureName) { Exec(ReadFixture(fixtureName)); }
+
+std::vector<TestRow> TestDatabase::Query(const std::string &sql) {
+    MYSQL *mysql = Handle(mysql_);
+    Check(mysql, mysql_real_query(mysql, sql.data(), sql.size()), sql);
+    MYSQL_RES *res = mysql_store_result(mysql);
+    if (!res) Fail("query gave no rows: " + sql);
+    std::vector<TestRow> rows;
+    const unsigned columns = mysql_num_fields(res);
+    while (MYSQL_ROW row = mysql_fetch_row(res)) {
+        unsigned long *lengths = mysql_fetch_lengths(res);
+        TestRow values;
+        for (unsigned c = 0; c < columns; ++c) {
+            if (row[c]) values.emplace_back(std::string(row[c], lengths[c]));
+            else values.emplace_back(std::nullopt);
+        }
+        rows.push_back(std::move(values));
+    }
+    mysql_free_result(res);
+    DrainResults(mysql, sql);
+    return rows;
+}
+
+std::optional<std::string> TestDatabase::Scalar(const std::string &sql) {
+    auto rows = Query(sql);
+    if (rows.size() != 1 || rows[0].size() != 1) Fail("expected one value from: " + sql);
+    return rows[0][0];
+}
+
+void TestDatabase::SetGeneralLog(bool on) {
+    if (on) Exec("SET GLOBAL log_output = 'TABLE'; TRUNCATE TABLE mysql.general_log; SET GLOBAL general_log = 1");
+    else Exec("SET GLOBAL general_log = 0");
+}
+
+void TestDatabase::ClearGeneralLog() { Exec("TRUNCATE TABLE mysql.general_log"); }
+
+std::vector<std::string> TestDatabase::LoggedStatements() {
+    std::vector<std::string> statements;
+    for (const TestRow &row : Query("SELECT CONVERT(argument USING utf8mb4) FROM mysql.general_log "
+                                    "WHERE command_type = 'Query' AND thread_id <> CONNECTION_ID()"))
+        statements.push_back(row[0].value_or(""));
+    return statements;
+}

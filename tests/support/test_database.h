@@ -1,0 +1,55 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The private test server started by scripts/test-db-server.sh, read from
+// the QE_TEST_DB_* variables the test command exports.
+struct TestServer {
+    std::string host;
+    int port = 0;
+    std::string user;
+    std::string password;
+    std::string generalLogPath;
+
+    // Fails the calling test when the variables are missing.
+    static const TestServer &Get();
+};
+
+using TestRow = std::vector<std::optional<std::string>>;
+
+// A fresh database on the test server, dropped again on destruction. Setup
+// and checks go through the system client library directly.
+class TestDatabase {
+public:
+    // Creates the database and loads the station schema when withSchema.
+    explicit TestDatabase(bool withSchema = true);
+    ~TestDatabase();
+    TestDatabase(const TestDatabase &) = delete;
+    TestDatabase &operator=(const TestDatabase &) = delete;
+
+    const std::string &Name() const { return name_; }
+
+    // Runs one or more statements (a whole script), failing the test on error.
+    void Exec(const std::string &sql);
+    // Runs a fixture file from tests/fixtures.
+    void ExecFile(const std::string &fixtureName);
+    // The rows of a query, each value as text or nullopt for NULL.
+    std::vector<TestRow> Query(const std::string &sql);
+    // The single value of a one-row, one-column query.
+    std::optional<std::string> Scalar(const std::string &sql);
+
+    // Server general query log, on for the whole server while switched on.
+    void SetGeneralLog(bool on);
+    // The statements the general log recorded since the last call of
+    // ClearGeneralLog, for the connections other than this helper's.
+    std::vector<std::string> LoggedStatements();
+    void ClearGeneralLog();
+
+private:
+    void *mysql_ = nullptr;
+    std::string name_;
+};
+
+std::string ReadFixture(const std::string &fixtureName);
