@@ -64,7 +64,7 @@ mariadb-install-db --no-defaults "${user_args[@]}" --datadir="$datadir" \
     --skip-name-resolve --open-files-limit=4096 --innodb-buffer-pool-size=256M \
     --innodb-flush-log-at-trx-commit=2 --skip-log-bin \
     --general-log=0 --log-warnings=1 --general-log-file="$workdir/general.log" \
-    --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci &
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci 2>"$workdir/stderr.log" &
 server_pid=$!
 
 deadline=$(( $(date +%s) + startup_timeout ))

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes sure the demo station database exists on a MariaDB server:
+#
+#   scripts/demo-database.sh [mariadb client options...]
+#
+# e.g. scripts/demo-database.sh --host=localhost --protocol=socket --user=root
+# It creates "velq_posto" (the five tables, getId and three months of sales
+# up to today) only when the database is missing, and never changes an
+# existing one.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+readonly demo_db=${QE_DEMO_DATABASE:-velq_posto}
+client=(mariadb --no-defaults "$@")
+
+exists=$("${client[@]}" -N -B -e "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '$demo_db'")
+if [ "$exists" != "0" ]; then
+    echo "Database $demo_db already exists; leaving it as it is."
+    exit 0
+fi
+
+echo "Creating the demo station database $demo_db..."
+"${client[@]}" -e "CREATE DATABASE \`$demo_db\` CHARACTER SET utf8mb4"
+# The schema goes as one batch (getId's body holds semicolons), the data line by line.
+if ! "${client[@]}" --database="$demo_db" --delimiter='$$' < tests/fixtures/station_schema.sql ||
+   ! python3 scripts/demo/make_demo_data.py | "${client[@]}" --database="$demo_db"; then
+    # Nothing of a half-made demo stays behind: this script created the database just now.
+    "${client[@]}" -e "DROP DATABASE \`$demo_db\`" || true
+    echo "Could not create the demo database." >&2
+    exit 1
+fi
+"${client[@]}" -N -B --database="$demo_db" -e \
+    "SELECT CONCAT(COUNT(*), ' sales from ', MIN(dtVenda), ' to ', MAX(dtVenda)) FROM vendas"
