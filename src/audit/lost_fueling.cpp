@@ -1,1 +1,213 @@
-// placeholder
+#include "audit/lost_fueling.h"
+
+#include <QStringList>
+#include <memory>
+
+#include "audit/gap_table.h"
+#include "calc/calculo.h"
+#include "calc/variant.h"
+#include "db/connection.h"
+#include "db/query.h"
+
+namespace {
+
+// The new sale's id travels from zqId to both inserts in the session
+// variable @idVenda, so all three must run on one session.
+const char *const kIdText = R"(SELECT @idVenda:= getId("vendas"))";
+
+const char *const kVendasLines[] = {
+    "INSERT INTO vendas",
+    "SET",
+    "   idVenda           = @idVenda",
+    R"(  ,tipo              = "ABS")",
+    R"(  ,status            = "A")",
+    "  ,idBico            = :idBico",
+    "  ,idVendedor        = :idVendedor",
+    "  ,dtVenda           = :dtVenda",
+    "  ,hrVenda           = :hrVenda",
+    "  ,subtotal          = :subtotal",
+    "  ,vTotal            = :vTotal",
+    "  ,encerranteInicial = :encerranteInicial",
+    "  ,encerranteFinal   = :encerranteFinal",
+    "  ,custoVenda        = :custoVenda",
+};
+
+const char *const kItensLines[] = {
+    "INSERT INTO itens_vendas",
+    "SET",
+    "   idVenda    = @idVenda",
+    "  ,idItem     = 1",
+    R"(  ,tipo       = "C")",
+    "  ,dtInclusao = :dtInclusao",
+    "  ,idEstoque  = :idEstoque",
+    "  ,idProduto  = :idProduto",
+    "  ,nome       = :nome",
+    "  ,un         = :un",
+    "  ,cstICMS    = :cstICMS",
+    "  ,pICMS      = :pICMS",
+    "  ,qtde       = :qtde",
+    "  ,custoUn    = :custoUn",
+    "  ,vAquisicao = :vAquisicao",
+    "  ,valUn      = :valUn",
+    "  ,vSubTotal  = :vSubTotal",
+    "  ,vTotal     = :vTotal",
+};
+
+// The later sale and its first item. Only the sale id is joined into the
+// text, as decimal digits.
+QStringList LookupLines(std::int64_t idVendaPosterior) {
+    return {
+        QStringLiteral("SELECT"),
+        QStringLiteral("  v.idVenda,"),
+        QStringLiteral("  v.idBico,"),
+        QStringLiteral("  v.dtVenda,"),
+        QStringLiteral("  v.hrVenda,"),
+        QStringLiteral("  i.idEstoque,"),
+        QStringLiteral("  i.idProduto,"),
+        QStringLiteral("  i.nome,"),
+        QStringLiteral("  i.un,"),
+        QStringLiteral("  i.cstICMS,"),
+        QStringLiteral("  i.pICMS,"),
+        QStringLiteral("  i.custoUn,"),
+        QStringLiteral("  i.vAquisicao,"),
+        QStringLiteral("  i.valUn"),
+        QStringLiteral("FROM itens_vendas AS i"),
+        QStringLiteral("  JOIN vendas     AS v  ON (v.idVenda = i.idVenda)"),
+        QStringLiteral("WHERE v.idVenda = ") + QString::number(idVendaPosterior),
+        QStringLiteral("  AND i.idItem = 1"),
+    };
+}
+
+// Sets the cursor back on every way out of the command, Cancel included.
+class CursorReset {
+public:
+    explicit CursorReset(const TCommandHooks &hooks) : hooks_(hooks) {}
+    ~CursorReset() {
+        if (hooks_.ResetCursor) hooks_.ResetCursor();
+    }
+    CursorReset(const CursorReset &) = delete;
+    CursorReset &operator=(const CursorReset &) = delete;
+
+private:
+    const TCommandHooks &hooks_;
+};
+
+// A field read with AsVariant. With no row at all every field is NULL, so a
+// lookup that found nothing fails on the 64-bit conversion of idVenda.
+Variant VariantOf(TZQuery &zqTemp, const char *name) {
+    if (zqTemp.Eof()) return Variant::Null();
+    return zqTemp.FieldByName(QString::fromLatin1(name)).AsVariant();
+}
+
+void FillFromLookup(TZQuery &zqTemp, TAbastecimento &a) {
+    a.IdVenda = VariantOf(zqTemp, "idVenda").ToInt64();
+    a.IdBico = zqTemp.FieldByName(QStringLiteral("idBico")).AsInteger();
+    a.DtVenda = zqTemp.FieldByName(QStringLiteral("dtVenda")).AsDateTime();
+    a.HrVenda = zqTemp.FieldByName(QStringLiteral("hrVenda")).AsDateTime();
+    a.IdEstoque = zqTemp.FieldByName(QStringLiteral("idEstoque")).AsInteger();
+    a.IdProduto = VariantOf(zqTemp, "idProduto").ToInt64();
+    a.Nome = zqTemp.FieldByName(QStringLiteral("nome")).AsString();
+    a.Un = zqTemp.FieldByName(QStringLiteral("un")).AsString();
+    a.CstICMS = zqTemp.FieldByName(QStringLiteral("cstICMS")).AsString();
+    a.PICMS = zqTemp.FieldByName(QStringLiteral("pICMS")).AsCurrency();
+    a.CustoUn = zqTemp.FieldByName(QStringLiteral("custoUn")).AsCurrency();
+    a.VAquisicao = zqTemp.FieldByName(QStringLiteral("vAquisicao")).AsCurrency();
+    a.ValUn = zqTemp.FieldByName(QStringLiteral("valUn")).AsCurrency();
+}
+
+// :idVendedor is never given a value: the lost fueling has no salesperson.
+void SetSaleParams(TZQuery &zqVendas, const TAbastecimento &a, Currency qtde, Currency subTotal) {
+    zqVendas.ParamByName(QStringLiteral("idBico")).AsInteger(a.IdBico);
+    zqVendas.ParamByName(QStringLiteral("dtVenda")).AsDate(a.DtVenda);
+    zqVendas.ParamByName(QStringLiteral("hrVenda")).AsTime(a.HrVenda);
+    zqVendas.ParamByName(QStringLiteral("subtotal")).AsCurrency(subTotal);
+    zqVendas.ParamByName(QStringLiteral("vTotal")).AsCurrency(subTotal);
+    zqVendas.ParamByName(QStringLiteral("encerranteInicial")).AsCurrency(a.EncerranteInicial);
+    zqVendas.ParamByName(QStringLiteral("encerranteFinal")).AsCurrency(a.EncerranteFinal);
+    // The cost keeps four places: no rounding to cents.
+    zqVendas.ParamByName(QStringLiteral("custoVenda")).AsCurrency(Currency::Product(qtde, a.CustoUn));
+}
+
+void SetItemParams(TZQuery &zqItens, const TAbastecimento &a, Currency qtde, Currency subTotal) {
+    zqItens.ParamByName(QStringLiteral("dtInclusao")).AsDate(a.DtVenda);
+    zqItens.ParamByName(QStringLiteral("idEstoque")).AsInteger(a.IdEstoque);
+    zqItens.ParamByName(QStringLiteral("idProduto")).AsLargeInt(a.IdProduto);
+    zqItens.ParamByName(QStringLiteral("nome")).AsString(a.Nome);
+    zqItens.ParamByName(QStringLiteral("un")).AsString(a.Un);
+    zqItens.ParamByName(QStringLiteral("cstICMS")).AsString(a.CstICMS);
+    zqItens.ParamByName(QStringLiteral("pICMS")).AsCurrency(a.PICMS);
+    zqItens.ParamByName(QStringLiteral("qtde")).AsCurrency(qtde);
+    zqItens.ParamByName(QStringLiteral("custoUn")).AsCurrency(a.CustoUn);
+    zqItens.ParamByName(QStringLiteral("vAquisicao")).AsCurrency(a.VAquisicao);
+    zqItens.ParamByName(QStringLiteral("valUn")).AsCurrency(a.ValUn);
+    zqItens.ParamByName(QStringLiteral("vSubTotal")).AsCurrency(subTotal);
+    zqItens.ParamByName(QStringLiteral("vTotal")).AsCurrency(subTotal);
+}
+
+// The sale and its item are written together or not at all. When a statement
+// or the commit fails the transaction is rolled back and that failure is
+// reported. Should the roll-back fail as well (the session is usually gone by
+// then, and the server discards the open transaction with it), its error is
+// dropped: it says less about what went wrong than the first one, and the
+// layer has put the connection back into autocommit mode either way.
+void WriteInOneTransaction(TZConnection &connection, TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens) {
+    connection.StartTransaction();
+    try {
+        zqId.ExecSQL();
+        zqVendas.ExecSQL();
+        zqItens.ExecSQL();
+        connection.Commit();
+    } catch (...) {
+        try {
+            connection.Rollback();
+        } catch (...) {
+        }
+        throw;
+    }
+}
+
+}  // namespace
+
+void BuildLostFuelingStatements(TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens) {
+    zqId.SQL().SetText(QString::fromLatin1(kIdText));
+
+    zqVendas.SQL().Clear();
+    for (const char *line : kVendasLines) zqVendas.SQL().Add(QString::fromLatin1(line));
+
+    zqItens.SQL().Clear();
+    for (const char *line : kItensLines) zqItens.SQL().Add(QString::fromLatin1(line));
+}
+
+void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecimento &Abastecimento,
+                         TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens, const TGenerateHooks &hooks) {
+    // Freed after the cursor is reset, on every way out.
+    std::unique_ptr<TZQuery> zqTemp;
+    const CursorReset cursorReset(hooks);
+
+    if (!hooks.Confirm || !hooks.Confirm()) return;
+    if (hooks.SetWaitCursor) hooks.SetWaitCursor();
+
+    zqTemp = std::make_unique<TZQuery>();
+    zqTemp->SetConnection(&connection);
+    for (const QString &line : LookupLines(table.Field(TGapTable::idVendaPosterior).AsLargeInt()))
+        zqTemp->SQL().Add(line);
+    zqTemp->Open();
+    FillFromLookup(*zqTemp, Abastecimento);
+
+    // The gap row holds both readings as Currency; the round trip through a
+    // double gives them back exactly.
+    Abastecimento.EncerranteInicial =
+        Currency::FromDouble(table.Field(TGapTable::EncerranteInicial).AsFloat());
+    Abastecimento.EncerranteFinal = Currency::FromDouble(table.Field(TGapTable::EncerranteFinal).AsFloat());
+
+    const Currency qtde = Abastecimento.EncerranteFinal - Abastecimento.EncerranteInicial;
+    const Currency subTotal =
+        TCalculo::Arredondamento(Currency::ProductAsDouble(qtde, Abastecimento.ValUn), -2).ToCurrency();
+
+    SetSaleParams(zqVendas, Abastecimento, qtde, subTotal);
+    SetItemParams(zqItens, Abastecimento, qtde, subTotal);
+
+    WriteInOneTransaction(connection, zqId, zqVendas, zqItens);
+
+    if (hooks.RunAnalysis) hooks.RunAnalysis();
+}

@@ -31,14 +31,20 @@ struct TAbastecimento {
     Currency ValUn;
 };
 
-// Gives the three statements of a lost fueling their texts (once, at start-up).
+// Gives the three statements of a lost fueling their texts (once, at start-up;
+// the statements are already bound to the connection). Any earlier text is
+// replaced.
 void BuildLostFuelingStatements(TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens);
 
 struct TGenerateHooks : TCommandHooks {
-    std::function<bool()> Confirm;      // true for OK
+    std::function<bool()> Confirm;      // true for OK; without it nothing is written
     std::function<void()> RunAnalysis;  // the Analyze command, after a commit
 };
 
-// The generate command on the table's current gap row.
+// The generate command on the table's current gap row: asks, looks up the
+// later sale's first item, and writes the sale and its item in one
+// transaction, then re-runs the analysis. Any error propagates after the
+// cursor is reset; a failed statement or commit is rolled back first, and the
+// error reported is always that first failure, never the roll-back's own.
 void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecimento &Abastecimento,
                          TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens, const TGenerateHooks &hooks);
