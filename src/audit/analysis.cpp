@@ -1,1 +1,223 @@
-// placeholder
+#include "audit/analysis.h"
+
+#include <QLocale>
+#include <exception>
+#include <memory>
+#include <optional>
+#include <utility>
+
+#include "audit/gap_table.h"
+#include "calc/calculo.h"
+#include "db/connection.h"
+#include "db/query.h"
+
+namespace {
+
+constexpr int kDefaultPort = 3306;
+
+// The Port box read as a decimal integer (optional sign, digits only, 32-bit);
+// anything else gives the default port and no error.
+int PortFromText(const QString &text) {
+    bool ok = false;
+    const int port = text.toInt(&ok, 10);
+    const bool plain = !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
+    return ok && plain ? port : kDefaultPort;
+}
+
+// A long time format without its time-zone part ("t" runs outside quotes),
+// and without the blank that stood before it.
+QString WithoutTimeZone(const QString &format) {
+    QString result;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == u'\'') quoted = !quoted;
+        if (quoted || c != u't') {
+            result.append(c);
+            continue;
+        }
+        while (i + 1 < format.size() && format.at(i + 1) == u't') ++i;
+        if (!result.isEmpty() && result.back().isSpace()) result.chop(1);
+        else
+            while (i + 1 < format.size() && format.at(i + 1).isSpace()) ++i;
+    }
+    return result.trimmed();
+}
+
+// The date-time text under the user's locale, formats looked up once.
+class TDateTimeTextFormat {
+public:
+    TDateTimeTextFormat()
+        : locale_(QLocale::system()),
+          date_(locale_.dateFormat(QLocale::ShortFormat)),
+          time_(WithoutTimeZone(locale_.timeFormat(QLocale::LongFormat))) {}
+
+    QString Text(TDateTime value) const {
+        QString text = locale_.toString(DateOf(value), date_);
+        const QTime time = TimeOf(value);
+        if (time != QTime(0, 0)) text += u' ' + locale_.toString(time, time_);
+        return text;
+    }
+
+private:
+    QLocale locale_;
+    QString date_;
+    QString time_;
+};
+
+// A Currency rounded to two places: To Double, Arredondamento, back to Currency.
+Currency RoundedToCents(Currency value) { return TCalculo::Arredondamento(value.ToDouble(), -2).ToCurrency(); }
+
+void Call(const std::function<void()> &hook) {
+    if (hook) hook();
+}
+
+}  // namespace
+
+QString dataMySQL(TDateTime Date, TDateTime /*Time*/) {
+    const QDate date = DateOf(Date);
+    QString text = QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
+    return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
+}
+
+QString DateTimeText(TDateTime value) { return TDateTimeTextFormat().Text(value); }
+
+QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int nozzle) {
+    return {
+        QStringLiteral("SELECT"),
+        QStringLiteral("  ADDTIME(dtVenda, hrVenda) AS DtHrVenda,"),
+        QStringLiteral("  idBico,"),
+        QStringLiteral("  idVenda,"),
+        QStringLiteral("  encerranteInicial,"),
+        QStringLiteral("  encerranteFinal,"),
+        QStringLiteral("  (SELECT"),
+        QStringLiteral("     p.valVenda"),
+        QStringLiteral("   FROM bicos b"),
+        QStringLiteral("     JOIN tanques t ON(t.idTanque = b.idTanque)"),
+        QStringLiteral("     JOIN produtos p ON(p.idProduto = t.idProduto)"),
+        QStringLiteral("   WHERE b.idBico = v.idBico"),
+        QStringLiteral("   LIMIT 1) AS ValVenda"),
+        QStringLiteral("FROM vendas v"),
+        QStringLiteral("WHERE dtVenda BETWEEN ") + dataMySQL(periodStart, 0) + QStringLiteral(" AND ") +
+            dataMySQL(periodEnd, 0),
+        nozzle > 0 ? QStringLiteral("  AND idBico = ") + QString::number(nozzle) : QStringLiteral("  AND idBico > 0"),
+        QStringLiteral("ORDER BY"),
+        QStringLiteral("  idBico,"),
+        QStringLiteral("  encerranteFinal,"),
+        QStringLiteral("  idVenda"),
+    };
+}
+
+void FDMemTable1CalcFields(TGapTable &DataSet) {
+    TGapField &FDMemTable1EncerranteInicial = DataSet.Field(TGapTable::EncerranteInicial);
+    TGapField &FDMemTable1EncerranteFinal = DataSet.Field(TGapTable::EncerranteFinal);
+    TGapField &FDMemTable1Qtde = DataSet.Field(TGapTable::Qtde);
+    TGapField &FDMemTable1valUn = DataSet.Field(TGapTable::valUn);
+    TGapField &FDMemTable1Total = DataSet.Field(TGapTable::Total);
+
+    // Both differences and products are taken in extended precision and
+    // rounded once, when stored as a double.
+    const long double quantity =
+        static_cast<long double>(FDMemTable1EncerranteFinal.AsFloat()) - FDMemTable1EncerranteInicial.AsFloat();
+    FDMemTable1Qtde.SetAsFloat(static_cast<double>(quantity));
+    const long double total = static_cast<long double>(FDMemTable1valUn.AsFloat()) * FDMemTable1Qtde.AsFloat();
+    FDMemTable1Total.SetAsFloat(TCalculo::Arredondamento(static_cast<double>(total), -2).ToDouble());
+}
+
+void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
+    const TDateTimeTextFormat dateTimeText;
+    QString sIdBico;
+    // sData is kept as the sale's date-time and only turned into text for a
+    // gap row: formatting every sale would dominate the walk.
+    std::optional<TDateTime> sDataValue;
+    std::int64_t idVenda = 0;
+    Currency vEncerranteInicial;
+    Currency vEncerranteFinal;
+    Currency vTemp;
+
+    zqAbs.First();
+    if (zqAbs.Eof()) return;
+
+    TZField &DtHrVenda = zqAbs.FieldByName(QStringLiteral("DtHrVenda"));
+    TZField &IdBico = zqAbs.FieldByName(QStringLiteral("idBico"));
+    TZField &IdVenda = zqAbs.FieldByName(QStringLiteral("idVenda"));
+    TZField &EncerranteInicial = zqAbs.FieldByName(QStringLiteral("encerranteInicial"));
+    TZField &EncerranteFinal = zqAbs.FieldByName(QStringLiteral("encerranteFinal"));
+    TZField &ValVenda = zqAbs.FieldByName(QStringLiteral("ValVenda"));
+
+    TGapField &FDMemTable1Bico = FDMemTable1.Field(TGapTable::Bico);
+    TGapField &FDMemTable1Data = FDMemTable1.Field(TGapTable::Data);
+    TGapField &FDMemTable1EncerranteInicial = FDMemTable1.Field(TGapTable::EncerranteInicial);
+    TGapField &FDMemTable1EncerranteFinal = FDMemTable1.Field(TGapTable::EncerranteFinal);
+    TGapField &FDMemTable1idVendaAnterior = FDMemTable1.Field(TGapTable::idVendaAnterior);
+    TGapField &FDMemTable1idVendaPosterior = FDMemTable1.Field(TGapTable::idVendaPosterior);
+    TGapField &FDMemTable1valUn = FDMemTable1.Field(TGapTable::valUn);
+
+    while (!zqAbs.Eof()) {
+        QString idBicoText = IdBico.Text();
+        if (idBicoText == sIdBico) {
+            vEncerranteInicial = RoundedToCents(EncerranteInicial.AsCurrency());
+            vTemp = vEncerranteInicial - vEncerranteFinal;
+            if (vTemp.ExceedsFiveHundredths()) {
+                const QString sData = sDataValue ? dateTimeText.Text(*sDataValue) : QString();
+                FDMemTable1.Append();
+                FDMemTable1Bico.SetAsInteger(IdBico.AsVariant().ToInteger());
+                FDMemTable1Data.SetAsString(sData + QStringLiteral(" - ") + dateTimeText.Text(DtHrVenda.AsDateTime()));
+                FDMemTable1EncerranteInicial.SetAsFloat(vEncerranteFinal.ToDouble());
+                FDMemTable1EncerranteFinal.SetAsFloat(
+                    TCalculo::Arredondamento(EncerranteInicial.AsCurrency().ToDouble(), -2).ToDouble());
+                FDMemTable1idVendaAnterior.SetAsLargeInt(idVenda);
+                FDMemTable1idVendaPosterior.SetAsLargeInt(IdVenda.AsVariant().ToInt64());
+                FDMemTable1valUn.SetAsFloat(ValVenda.AsVariant().ToDouble());
+                FDMemTable1.Post();
+            }
+        }
+        vEncerranteFinal = RoundedToCents(EncerranteFinal.AsCurrency());
+        sDataValue = DtHrVenda.AsDateTime();
+        sIdBico = std::move(idBicoText);
+        idVenda = IdVenda.AsVariant().ToInt64();
+        zqAbs.Next();
+    }
+}
+
+void AnalyzeGaps(TZConnection &connection, TGapTable &table, const TConnectionTexts &texts,
+                 TDateTime periodStart, TDateTime periodEnd, int nozzle, const TCommandHooks &hooks) {
+    std::unique_ptr<TZQuery> zqAbs;
+    bool controlsDisabled = false;
+    std::exception_ptr failure;
+    try {
+        Call(hooks.SetWaitCursor);
+        table.DisableControls();
+        controlsDisabled = true;
+        table.EmptyDataSet();
+        connection.Disconnect();
+        connection.HostName = texts.HostName;
+        connection.Database = texts.Database;
+        connection.Catalog = texts.Database;
+        connection.Port = PortFromText(texts.Port);
+        connection.User = texts.User;
+        connection.Password = texts.Password;
+        connection.Connect();
+        zqAbs = std::make_unique<TZQuery>();
+        zqAbs->SetConnection(&connection);
+        for (const QString &line : AnalysisQueryLines(periodStart, periodEnd, nozzle)) zqAbs->SQL().Add(line);
+        zqAbs->Open();
+        WalkAnalysisRows(*zqAbs, table);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+
+    // Clean-up, on every way out. Every step runs; the first error wins.
+    const auto step = [&failure](const std::function<void()> &work) {
+        try {
+            if (work) work();
+        } catch (...) {
+            if (!failure) failure = std::current_exception();
+        }
+    };
+    step([&] { table.First(); });  // also posts a row left half-filled by an error
+    if (controlsDisabled) step([&] { table.EnableControls(); });
+    step(hooks.ResetCursor);
+    zqAbs.reset();
+    if (failure) std::rethrow_exception(failure);
+}

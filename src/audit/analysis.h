@@ -8,6 +8,7 @@
 
 class TGapTable;
 class TZConnection;
+class TZQuery;
 
 // The five connection boxes of the window, as typed.
 struct TConnectionTexts {
@@ -18,7 +19,7 @@ struct TConnectionTexts {
     QString Password;
 };
 
-// The date as a SQL literal: '2018-09-01' (Time is always 0 here).
+// The date as a SQL literal: '2018-09-01' (Time is always 0 here and is ignored).
 QString dataMySQL(TDateTime Date, TDateTime Time);
 
 // The short date, then a space and the long time unless it is exactly
@@ -30,6 +31,12 @@ QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int n
 
 // The calculated fields of a gap row: Qtde and Total.
 void FDMemTable1CalcFields(TGapTable &DataSet);
+
+// Walks the rows of an open analysis query from its first row and appends
+// one gap row per break above 0.05 (the table is not emptied first). The
+// Analyze command runs it after opening the query; kept apart so that the
+// walk can be measured on rows already in memory.
+void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1);
 
 // The Analyze command: empties the table, reconnects with the texts, runs
 // the query and appends one row per gap above 0.05. Errors propagate after

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QByteArray>
 #include <QString>
 #include <QVariant>
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <variant>
 #include <vector>
 
 #include "calc/currency.h"
@@ -17,7 +19,12 @@ class TGapTable;
 // (the row being filled while a row is appended, otherwise the current row).
 class TGapField {
 public:
+    enum class DataType { Integer, LargeInt, String, Currency, Float };
+
     const QString &FieldName() const;
+    DataType Type() const { return type_; }
+    bool Calculated() const { return calculated_; }
+    int Size() const { return size_; }  // characters of a text field, 0 otherwise
     bool IsNull() const;
     void Clear();
 
@@ -35,7 +42,17 @@ public:
     void SetAsFloat(double value);
     void SetAsCurrency(Currency value);
     void SetAsString(const QString &value);  // 8-bit text field: cut to 60 characters
-    // implementation-defined members follow
+
+private:
+    friend class TGapTable;
+    TGapField(TGapTable *table, int index, QString name, DataType type, bool calculated, int size);
+
+    TGapTable *table_;
+    int index_;
+    QString name_;
+    DataType type_;
+    bool calculated_;
+    int size_;
 };
 
 // The in-memory table of the gaps found by the last analysis, shown by the
@@ -56,18 +73,24 @@ public:
         ColumnCount
     };
 
+    // Characters kept by the Data field.
+    static constexpr int kDataSize = 60;
+
     explicit TGapTable(QObject *parent = nullptr);
+    ~TGapTable() override;
 
     TGapField &Field(Column column);
-    TGapField *FindField(const QString &name);
+    const TGapField &Field(Column column) const;
+    TGapField *FindField(const QString &name);  // letter case does not matter
 
     // Called whenever a row is read, and while a row is being filled, to set Qtde and Total.
     std::function<void(TGapTable &)> OnCalcFields;
 
     void CreateDataSet();  // open and empty
-    void EmptyDataSet();
+    void EmptyDataSet();   // drops every row, and a row being filled
+    bool Active() const;
     void Append();         // posts a pending row, then starts a new one
-    void Post();
+    void Post();           // nothing when no row is being filled
     void First();          // posts a pending row, then makes row 0 current
     void Delete();         // removes the current row; nothing on an empty table
     bool IsEmpty() const;
@@ -77,7 +100,7 @@ public:
     bool Inserting() const;       // a row is being filled
 
     // Display updates: while disabled the views are not told of changes; one
-    // model reset is sent when they are enabled again.
+    // model reset is sent when they are enabled again. Calls nest.
     void DisableControls();
     void EnableControls();
     bool ControlsDisabled() const;
@@ -92,4 +115,26 @@ public:
 
 signals:
     void currentRowChanged(int row);
+
+private:
+    friend class TGapField;
+
+    // Empty, or the value in the field's own type (Data as 8-bit text).
+    using Value = std::variant<std::monostate, std::int32_t, std::int64_t, QByteArray, Currency, double>;
+    using Record = std::array<Value, ColumnCount>;
+
+    const Value &FieldValue(int column) const;
+    void SetFieldValue(int column, Value value);
+    const Record *ActiveRecord() const;
+    void CalculateFields(Record &record);
+    void CheckActive() const;
+    void NotifyCurrentRow();
+
+    std::vector<TGapField> fields_;
+    std::vector<Record> rows_;
+    std::optional<Record> pending_;
+    Record *calcRecord_ = nullptr;  // the record OnCalcFields works on
+    int recNo_ = -1;
+    int disableCount_ = 0;
+    bool active_ = false;
 };
