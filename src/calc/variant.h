@@ -36,6 +36,9 @@ public:
     static const char *TypeName(Type type);
 
 private:
+    // The value as a whole number in [low, high], for the integer targets.
+    std::int64_t ToWhole(Type target, std::int64_t low, std::int64_t high) const;
+
     Type type_ = Type::Empty;
     std::variant<std::monostate, std::int64_t, double, ::Currency, std::string> value_;
 };
