@@ -1,0 +1,235 @@
+// Every failure of the generate command leaves the station's books as they
+// were: nothing of the sale, its item or its id stays.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <exception>
+#include <latch>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "calc/exception.h"
+#include "db/errors.h"
+#include "station.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+class LostFuelingFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadGaps(db);
+        window.analysis = [this] { station.Analyze(); };
+    }
+
+    std::string Scalar(const std::string &sql) { return db.Scalar(sql).value_or("NULL"); }
+
+    // Nothing written, and the id counter where the fixture left it.
+    void ExpectBooksUntouched() {
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas"), "16");
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM itens_vendas"), "17");
+        EXPECT_EQ(Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100000");
+    }
+
+    // The written sale and item of a nozzle, committed (seen from another session).
+    void ExpectCommittedSale(const std::string &id, int bico) {
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS' AND idVenda = " + id +
+                         " AND idBico = " + std::to_string(bico)),
+                  "1");
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM itens_vendas WHERE idItem = 1 AND idVenda = " + id), "1");
+    }
+
+    TestDatabase db;
+    Station station{db};
+    WindowHooks window;
+};
+
+// The command's error, for checking its class and message.
+template <typename Action>
+std::exception_ptr ErrorOf(Action action) {
+    try {
+        action();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+// A lookup that finds no first item, or one without a product, stops the
+// command before anything is written.
+TEST_F(LostFuelingFaults, LookupWithoutItemOrProductFailsWithTheConversionError) {
+    struct Case {
+        const char *what;
+        int bico;  // 0: double-click on the empty grid before any analysis
+    };
+    for (const Case c : {Case{"empty grid before any analysis", 0}, Case{"item without idProduto", 7},
+                         Case{"later sale without item 1", 8}}) {
+        SCOPED_TRACE(c.what);
+        Station fresh(db);
+        if (c.bico != 0) {
+            fresh.Analyze();
+            fresh.SelectGap(c.bico);
+        }
+        const int rows = fresh.table.RecordCount();
+        WindowHooks hooks;
+
+        std::exception_ptr error = ErrorOf([&] { fresh.Generate(hooks.Hooks()); });
+
+        ASSERT_TRUE(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const EVariantTypeCastError &e) {
+            EXPECT_EQ(e.Message(), "Could not convert variant of type (Null) into type (Int64)");
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << "unexpected error: " << e.what();
+        }
+        EXPECT_EQ(hooks.events, (Events{"confirm", "wait", "reset"}));
+        EXPECT_EQ(fresh.table.RecordCount(), rows);
+        EXPECT_TRUE(fresh.connection.Connected());
+        EXPECT_TRUE(fresh.connection.AutoCommit());
+        ExpectBooksUntouched();
+    }
+}
+
+// The item insert fails after the id was taken and the sale inserted.
+TEST_F(LostFuelingFaults, FailedItemInsertRollsBackSaleAndIdAndTheNextGenerationCommits) {
+    db.Exec("CREATE TRIGGER itens_vendas_recusa BEFORE INSERT ON itens_vendas FOR EACH ROW "
+            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item recusado'");
+    station.Analyze();
+    station.SelectGap(1);
+    const std::vector<int> listed = station.ListedNozzles();
+
+    std::exception_ptr error = ErrorOf([&] { station.Generate(window.Hooks()); });
+
+    ASSERT_TRUE(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const EZSQLException &e) {
+        EXPECT_EQ(e.Message(), "SQL Error: item recusado");
+        EXPECT_EQ(e.ErrorCode(), 1644);
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "unexpected error: " << e.what();
+    }
+    EXPECT_EQ(window.events, (Events{"confirm", "wait", "reset"}));
+    EXPECT_TRUE(station.connection.AutoCommit());
+    EXPECT_EQ(station.connection.TransactionLevel(), 0);
+    EXPECT_EQ(station.ListedNozzles(), listed);
+    ExpectBooksUntouched();
+
+    // Same session, no new analysis in between: the next attempt commits
+    // with the id the failed one gave back.
+    db.Exec("DROP TRIGGER itens_vendas_recusa");
+    window.events.clear();
+    station.Generate(window.Hooks());
+
+    EXPECT_EQ(window.events, (Events{"confirm", "wait", "analysis", "reset"}));
+    ExpectCommittedSale("100001", 1);
+    EXPECT_EQ(Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100001");
+}
+
+// The session dies while the item insert waits for a row another session
+// holds: the sale and the id were already taken inside the transaction, and
+// the roll-back cannot reach the server any more.
+TEST_F(LostFuelingFaults, KilledSessionLeavesNothingAndTheNextAnalysisReconnects) {
+    station.Analyze();
+    station.SelectGap(1);
+    const std::string session = std::to_string(station.SessionId());
+    db.Exec("START TRANSACTION; INSERT INTO itens_vendas (idVenda, idItem) VALUES (100001, 1)");
+
+    std::atomic<bool> finished{false};
+    std::string killerError;
+    std::thread killer([&] {
+        try {
+            const std::string waiting = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + session +
+                                        " AND INFO LIKE 'INSERT INTO itens_vendas%'";
+            while (!finished) {
+                if (db.Scalar(waiting) == "1") {
+                    db.Exec("KILL CONNECTION " + session);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            killerError = "the item insert never waited";
+        } catch (const std::exception &e) {
+            killerError = e.what();
+        }
+    });
+    std::exception_ptr error = ErrorOf([&] { station.Generate(window.Hooks()); });
+    finished = true;
+    killer.join();
+    db.Exec("ROLLBACK");
+    ASSERT_EQ(killerError, "");
+
+    // The statement's own error, not the failed roll-back's "gone away".
+    ASSERT_TRUE(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const EZSQLException &e) {
+        EXPECT_TRUE(e.Message().starts_with("SQL Error: ")) << e.Message();
+        EXPECT_NE(e.ErrorCode(), 2006) << e.Message();
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "unexpected error: " << e.what();
+    }
+    EXPECT_EQ(window.events, (Events{"confirm", "wait", "reset"}));
+    EXPECT_TRUE(station.connection.AutoCommit());
+    EXPECT_EQ(station.connection.TransactionLevel(), 0);
+    ExpectBooksUntouched();
+
+    station.Analyze();
+    EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    station.SelectGap(1);
+    window.events.clear();
+    station.Generate(window.Hooks());
+    EXPECT_EQ(window.events, (Events{"confirm", "wait", "analysis", "reset"}));
+    ExpectCommittedSale("100001", 1);
+}
+
+// Two windows on two connections confirm at the same moment, each on its
+// own gap. The counter behind getId serialises them.
+TEST_F(LostFuelingFaults, TwoConnectionsGeneratingAtOnceBothCommitWithDistinctIds) {
+    Station first(db), second(db);
+    first.Analyze();
+    second.Analyze();
+    first.SelectGap(2);
+    second.SelectGap(5);
+
+    std::latch bothConfirmed(2);
+    auto generate = [&bothConfirmed](Station &station, std::exception_ptr &error, bool &analysisRan) {
+        TGenerateHooks hooks;
+        hooks.Confirm = [&bothConfirmed] {
+            bothConfirmed.arrive_and_wait();
+            return true;
+        };
+        // The analyses run afterwards, one at a time.
+        hooks.RunAnalysis = [&analysisRan] { analysisRan = true; };
+        error = ErrorOf([&] { station.Generate(hooks); });
+    };
+    std::exception_ptr firstError, secondError;
+    bool firstAnalysis = false, secondAnalysis = false;
+    std::thread a(generate, std::ref(first), std::ref(firstError), std::ref(firstAnalysis));
+    std::thread b(generate, std::ref(second), std::ref(secondError), std::ref(secondAnalysis));
+    a.join();
+    b.join();
+
+    EXPECT_FALSE(firstError);
+    EXPECT_FALSE(secondError);
+    EXPECT_TRUE(firstAnalysis);
+    EXPECT_TRUE(secondAnalysis);
+    // Each sale carries its own item: the session variable did not leak across.
+    EXPECT_EQ(db.Query("SELECT v.idBico, i.idItem, i.valUn, v.subtotal, i.vTotal FROM vendas v "
+                       "JOIN itens_vendas i ON i.idVenda = v.idVenda WHERE v.tipo = 'ABS' ORDER BY v.idBico"),
+              (std::vector<TestRow>{{"2", "1", "2.345", "2.34", "2.34"}, {"5", "1", "0.000", "0.00", "0.00"}}));
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(idVenda ORDER BY idVenda) FROM vendas WHERE tipo = 'ABS'"),
+              "100001,100002");
+    EXPECT_EQ(Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100002");
+
+    first.Analyze();
+    EXPECT_EQ(first.ListedNozzles(), (std::vector<int>{1, 3, 4, 6, 7, 8}));
+}
+
+}  // namespace

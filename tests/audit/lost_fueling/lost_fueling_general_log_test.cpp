@@ -1,0 +1,86 @@
+// What reaches the server from one generation, as its general query log
+// recorded it for the window's session.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "station.h"
+
+namespace {
+
+// The log is server-wide; it is switched off whatever the test does.
+class GeneralLog {
+public:
+    explicit GeneralLog(TestDatabase &db) : db_(db) { db_.SetGeneralLog(true); }
+    ~GeneralLog() {
+        try {
+            db_.SetGeneralLog(false);
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what();
+        }
+    }
+    GeneralLog(const GeneralLog &) = delete;
+    GeneralLog &operator=(const GeneralLog &) = delete;
+
+private:
+    TestDatabase &db_;
+};
+
+TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTransaction) {
+    TestDatabase db;
+    LoadGaps(db);
+    Station station(db);
+    station.Analyze();
+    station.SelectGap(1);
+    const std::string session = std::to_string(station.SessionId());
+    WindowHooks window;
+    window.analysis = [&station] { station.Analyze(); };
+
+    std::vector<std::string> statements;
+    {
+        GeneralLog log(db);
+        station.Generate(window.Hooks());
+        for (const TestRow &row : db.Query("SELECT CONVERT(argument USING utf8mb4) FROM mysql.general_log "
+                                           "WHERE command_type = 'Query' AND thread_id = " + session))
+            statements.push_back(row[0].value_or("NULL"));
+    }
+
+    // Without a colon the lookup goes as written, every line ended by CR LF;
+    // the statements with parameters go as one line each.
+    const std::vector<std::string> expected = {
+        "SELECT\r\n"
+        "  v.idVenda,\r\n"
+        "  v.idBico,\r\n"
+        "  v.dtVenda,\r\n"
+        "  v.hrVenda,\r\n"
+        "  i.idEstoque,\r\n"
+        "  i.idProduto,\r\n"
+        "  i.nome,\r\n"
+        "  i.un,\r\n"
+        "  i.cstICMS,\r\n"
+        "  i.pICMS,\r\n"
+        "  i.custoUn,\r\n"
+        "  i.vAquisicao,\r\n"
+        "  i.valUn\r\n"
+        "FROM itens_vendas AS i\r\n"
+        "  JOIN vendas     AS v  ON (v.idVenda = i.idVenda)\r\n"
+        "WHERE v.idVenda = 11\r\n"
+        "  AND i.idItem = 1\r\n",
+        "SET autocommit=0",
+        R"(SELECT @idVenda:= getId("vendas"))",
+        R"(INSERT INTO vendas SET idVenda = @idVenda ,tipo = "ABS" ,status = "A" ,idBico = 1 )"
+        R"(,idVendedor = NULL ,dtVenda = '2018-09-14' ,hrVenda = '17:10:41' ,subtotal = 70.08 )"
+        R"(,vTotal = 70.08 ,encerranteInicial = 1000 ,encerranteFinal = 1012.34 ,custoVenda = 50.8828)",
+        R"(INSERT INTO itens_vendas SET idVenda = @idVenda ,idItem = 1 ,tipo = "C" ,dtInclusao = '2018-09-14' )"
+        R"(,idEstoque = 7 ,idProduto = 3 ,nome = 'GASOLINA COMUM' ,un = 'L' ,cstICMS = '060' ,pICMS = 18 )"
+        R"(,qtde = 12.34 ,custoUn = 4.1234 ,vAquisicao = 4.05 ,valUn = 5.679 ,vSubTotal = 70.08 ,vTotal = 70.08)",
+        "COMMIT",
+        "SET autocommit=1",
+    };
+    EXPECT_EQ(statements, expected);
+    EXPECT_EQ(window.events, (std::vector<std::string>{"confirm", "wait", "analysis", "reset"}));
+}
+
+}  // namespace
