@@ -1,1 +1,123 @@
-// placeholder
+#include "db/connection.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "db/client_library.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "db/session.h"
+
+struct TZConnection::Impl {
+    std::unique_ptr<ClientLibrary> library;  // outlives the session made with it
+    std::unique_ptr<Session> session;
+    bool autoCommit = true;
+    int level = 0;
+    std::vector<TZQuery *> queries;
+};
+
+namespace {
+
+constexpr unsigned kDefaultPort = 3306;
+
+void RaiseIfNotConnected(const Session *session) {
+    if (!session) throw EZDatabaseError("Connection is not opened yet");
+}
+
+}  // namespace
+
+TZConnection::TZConnection() : Password(QString::fromUtf8(QE_DEFAULT_PASSWORD)), d(std::make_unique<Impl>()) {}
+
+TZConnection::~TZConnection() {
+    Disconnect();
+    for (TZQuery *query : d->queries) query->connection_ = nullptr;
+}
+
+void TZConnection::Connect() {
+    if (d->session) return;
+    const QString path = ClientLibraryPath(LibraryLocation);
+    if (d->library && d->library->Path() != path) d->library.reset();
+    if (!d->library) d->library = ClientLibrary::Load(LibraryLocation);
+
+    SessionLogin login;
+    login.host = HostName.toLocal8Bit();
+    login.password = Password.toLocal8Bit();
+    login.user = User;
+    login.database = Database;
+    login.port = Port == 0 ? kDefaultPort : static_cast<unsigned>(Port);
+    d->session = Session::Open(d->library->Api(), login);
+}
+
+void TZConnection::Disconnect() {
+    if (!d->session) return;
+    for (TZQuery *query : d->queries) query->SessionEnded();
+    d->session.reset();
+    // The server discarded whatever transaction was open with the session.
+    d->level = 0;
+    d->autoCommit = true;
+}
+
+bool TZConnection::Connected() const { return d->session != nullptr; }
+
+Session &TZConnection::ActiveSession() {
+    Connect();
+    return *d->session;
+}
+
+void TZConnection::Attach(TZQuery *query) { d->queries.push_back(query); }
+
+void TZConnection::Detach(TZQuery *query) { std::erase(d->queries, query); }
+
+void TZConnection::StartTransaction() {
+    if (!d->autoCommit && d->level == 0) throw EZDatabaseError("Invalid operation in non AutoCommit mode");
+    if (d->level > 0) {
+        ++d->level;
+        return;
+    }
+    RaiseIfNotConnected(d->session.get());
+    d->autoCommit = false;
+    if (!d->session->SetAutoCommit(false)) {
+        // Nothing was started: the session is still in autocommit mode.
+        d->autoCommit = true;
+        throw d->session->LastError();
+    }
+    d->level = 1;
+}
+
+void TZConnection::Commit() {
+    RaiseIfNotConnected(d->session.get());
+    if (d->autoCommit) throw EZDatabaseError("Invalid operation in AutoCommit mode");
+    if (d->level >= 2) {
+        --d->level;
+        return;
+    }
+    if (!d->session->Commit()) throw d->session->LastError();
+    d->level = 0;
+    d->autoCommit = true;
+    if (!d->session->SetAutoCommit(true)) throw d->session->LastError();
+}
+
+void TZConnection::Rollback() {
+    RaiseIfNotConnected(d->session.get());
+    if (d->autoCommit) throw EZDatabaseError("Invalid operation in AutoCommit mode");
+    if (d->level >= 2) {
+        --d->level;
+        return;
+    }
+    std::optional<EZSQLException> failure;
+    if (!d->session->Rollback()) failure = d->session->LastError();
+    d->level = 0;
+    d->autoCommit = true;
+    if (!d->session->SetAutoCommit(true) && !failure) failure = d->session->LastError();
+    if (failure) throw *failure;
+}
+
+bool TZConnection::AutoCommit() const { return d->autoCommit; }
+
+int TZConnection::TransactionLevel() const { return d->level; }
+
+QString TZConnection::ClientCharacterSet() const {
+    return d->session ? QString::fromLatin1(d->session->Charset().Name()) : QString();
+}
+
+unsigned long TZConnection::ServerThreadId() const { return d->session ? d->session->ThreadId() : 0; }

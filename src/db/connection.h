@@ -3,17 +3,16 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
-#include <vector>
 
 class TZQuery;
-struct ClientApi;  // the resolved mysql_* entry points (client_library.h)
+class Session;
 
 // The one connection to the station database. Settings take effect at the
 // next Connect(); the open session keeps those it was opened with.
 class TZConnection {
 public:
     TZConnection();
-    ~TZConnection();
+    ~TZConnection();  // disconnects
     TZConnection(const TZConnection &) = delete;
     TZConnection &operator=(const TZConnection &) = delete;
 
@@ -24,26 +23,35 @@ public:
     QString Database = QStringLiteral("zaroviru3");
     QString Catalog = QStringLiteral("zaroviru3");  // stored only
     QString User = QStringLiteral("root");
-    QString Password;        // the configured default password (build setting)
+    QString Password;         // the configured default password (build setting)
     QString LibraryLocation;  // the one client library file that is loaded
     QStringList Properties = {QStringLiteral("compress=yes"), QStringLiteral("AutoEncodeStrings=ON"),
                               QStringLiteral("controls_cp=CP_UTF16")};
 
     void Connect();     // does nothing when connected
-    void Disconnect();  // does nothing when disconnected
+    void Disconnect();  // does nothing when disconnected; closes the bound queries
     bool Connected() const;
 
+    // Transactions nest by level; only the outermost reaches the server.
     void StartTransaction();
     void Commit();
     void Rollback();
     bool AutoCommit() const;
     int TransactionLevel() const;
 
-    // The session's character set name as the client library reported it.
+    // The session's character set name as the client library reported it
+    // (empty while disconnected).
     QString ClientCharacterSet() const;
+    // The server's id of the open session (0 while disconnected).
+    unsigned long ServerThreadId() const;
 
 private:
     friend class TZQuery;
+    // The open session, connecting first when there is none.
+    Session &ActiveSession();
+    void Attach(TZQuery *query);
+    void Detach(TZQuery *query);
+
     struct Impl;
     std::unique_ptr<Impl> d;
 };

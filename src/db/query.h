@@ -1,83 +1,72 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-#include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
-#include "calc/currency.h"
-#include "calc/variant.h"
-#include "db/date_time.h"
+#include "db/connection.h"
+#include "db/errors.h"
+#include "db/field.h"
+#include "db/param.h"
+#include "db/result_set.h"
+#include "db/sql_strings.h"
+#include "db/sql_tokenizer.h"
 
-class TZConnection;
+class Session;
 
-// A named statement parameter. Each setter gives it a value and a kind; the
-// value stays until set again. A parameter never set is written as NULL.
-class TZParam {
-public:
-    void AsInteger(std::int32_t value);
-    void AsLargeInt(std::int64_t value);
-    void AsCurrency(Currency value);
-    void AsDate(TDateTime value);
-    void AsTime(TDateTime value);
-    void AsString(const QString &value);
-    void Clear();  // back to "no value" (NULL)
-
-    const QString &Name() const;
-    // implementation-defined members follow
-};
-
-// One column of the current result row.
-class TZField {
-public:
-    Currency AsCurrency() const;   // NULL reads 0
-    TDateTime AsDateTime() const;  // NULL reads day 0
-    std::int32_t AsInteger() const;  // NULL reads 0
-    QString AsString() const;      // NULL reads empty
-    Variant AsVariant() const;     // NULL reads the null variant
-    QString Text() const;          // NULL reads empty
-    bool IsNull() const;
-    const QString &FieldName() const;
-    // implementation-defined members follow
-};
-
-// The statement text as a list of lines; every change re-derives the
-// parameters (and may raise "Incorrect token followed by ":"").
-class TZSQLStrings {
-public:
-    void Add(const QString &line);
-    void Clear();
-    void SetText(const QString &text);  // replaces the lines with those of text
-    QString Text() const;               // the lines, each ended by CR LF
-    int Count() const;
-    // implementation-defined members follow
-};
-
-// A query object bound to the connection.
+// A query object bound to the connection. Its text is parsed for
+// parameters when it changes; the statement is prepared once per session
+// and sent with the parameters' values written into its text.
 class TZQuery {
 public:
     explicit TZQuery(TZConnection *connection = nullptr);
-    ~TZQuery();
+    ~TZQuery();  // discards the rows and unbinds from the connection
     TZQuery(const TZQuery &) = delete;
     TZQuery &operator=(const TZQuery &) = delete;
 
     void SetConnection(TZConnection *connection);
-    TZSQLStrings &SQL();
+    TZConnection *Connection() const { return connection_; }
+    TZSQLStrings &SQL() { return sql_; }
 
+    // Raises EZDatabaseError "Parameter '<name>' not found" for an unknown name.
     TZParam &ParamByName(const QString &name);  // letter case does not matter
-    int ParamCount() const;
+    int ParamCount() const { return static_cast<int>(params_.size()); }
 
-    void ExecSQL();
-    void Open();
+    void ExecSQL();  // rows the statement yields are fetched and discarded
+    void Open();     // an open query is closed and run again
     void Close();
-    bool Active() const;
+    bool Active() const { return active_; }
 
     void First();
     void Next();
     bool Eof() const;
     int RecordCount() const;
-    TZField &FieldByName(const QString &name);
+    // Raises EZDatabaseError "Field '<name>' not found" for an unknown label.
+    TZField &FieldByName(const QString &name);  // letter case does not matter
 
     // The statement text as it was last sent to the server (UTF-16).
-    QString LastStatementText() const;
+    QString LastStatementText() const { return lastStatement_; }
+
+private:
+    friend class TZConnection;
+    void TextChanged();
+    void SessionEnded();  // the connection's session closed
+    Session &PrepareAndSend();
+    QByteArray BuildStatement(Session &session) const;
+
+    TZConnection *connection_ = nullptr;
+    TZSQLStrings sql_;
+    ParsedStatement statement_;
+    std::optional<EZDatabaseError> textError_;  // the last text change failed
+    std::vector<std::unique_ptr<TZParam>> params_;  // in the order of statement_.names
+
+    // The prepared form: the fixed pieces in the session's character set.
+    std::uint64_t preparedSession_ = 0;
+    std::vector<QByteArray> preparedPieces_;
+
+    ResultSet rows_;
+    std::vector<std::unique_ptr<TZField>> fields_;
+    bool active_ = false;
+    QString lastStatement_;
 };

@@ -1,0 +1,96 @@
+#include "db/client_library.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <dlfcn.h>
+
+#include "calc/exception.h"
+
+namespace {
+
+// Restores the process's current directory on every way out.
+class CurrentDirectoryGuard {
+public:
+    explicit CurrentDirectoryGuard(const QString &folder) : previous_(QDir::currentPath()) {
+        QDir::setCurrent(folder);
+    }
+    ~CurrentDirectoryGuard() { QDir::setCurrent(previous_); }
+    CurrentDirectoryGuard(const CurrentDirectoryGuard &) = delete;
+    CurrentDirectoryGuard &operator=(const CurrentDirectoryGuard &) = delete;
+
+private:
+    QString previous_;
+};
+
+struct DlCloser {
+    void operator()(void *handle) const { dlclose(handle); }
+};
+using DlHandle = std::unique_ptr<void, DlCloser>;
+
+[[noreturn]] void RaiseNotFound(const QString &path) {
+    throw Exception(QStringLiteral("None of the dynamic libraries can be found or is not loadable: %1 !\n\r"
+                                   "Use TZConnection.LibraryLocation if the location is invalid.")
+                        .arg(path)
+                        .toStdString());
+}
+
+[[noreturn]] void RaiseNotLoadable(const QString &path) {
+    throw Exception(QStringLiteral("Client-Library %1 found but could not be loaded. "
+                                   "Check compile-target and library compatibility!")
+                        .arg(path)
+                        .toStdString());
+}
+
+template <typename Fn>
+bool Resolve(void *handle, const char *name, Fn &slot) {
+    slot = reinterpret_cast<Fn>(dlsym(handle, name));
+    return slot != nullptr;
+}
+
+bool ResolveAll(void *handle, ClientApi &api) {
+    if (!Resolve(handle, "mysql_library_init", api.library_init)) Resolve(handle, "mysql_server_init", api.library_init);
+    return Resolve(handle, "mysql_init", api.init) && Resolve(handle, "mysql_options", api.options) &&
+           Resolve(handle, "mysql_real_connect", api.real_connect) && Resolve(handle, "mysql_close", api.close) &&
+           Resolve(handle, "mysql_character_set_name", api.character_set_name) &&
+           Resolve(handle, "mysql_errno", api.error_number) && Resolve(handle, "mysql_error", api.error) &&
+           Resolve(handle, "mysql_real_query", api.real_query) &&
+           Resolve(handle, "mysql_store_result", api.store_result) &&
+           Resolve(handle, "mysql_next_result", api.next_result) &&
+           Resolve(handle, "mysql_field_count", api.field_count) &&
+           Resolve(handle, "mysql_num_fields", api.num_fields) &&
+           Resolve(handle, "mysql_fetch_fields", api.fetch_fields) &&
+           Resolve(handle, "mysql_fetch_row", api.fetch_row) &&
+           Resolve(handle, "mysql_fetch_lengths", api.fetch_lengths) &&
+           Resolve(handle, "mysql_free_result", api.free_result) &&
+           Resolve(handle, "mysql_real_escape_string", api.real_escape_string) &&
+           Resolve(handle, "mysql_autocommit", api.autocommit) && Resolve(handle, "mysql_commit", api.commit) &&
+           Resolve(handle, "mysql_rollback", api.rollback) && Resolve(handle, "mysql_thread_id", api.thread_id);
+}
+
+}  // namespace
+
+QString ClientLibraryPath(const QString &location) {
+    return location.isEmpty() ? location : QFileInfo(location).absoluteFilePath();
+}
+
+std::unique_ptr<ClientLibrary> ClientLibrary::Load(const QString &location) {
+    const QString path = ClientLibraryPath(location);
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.exists() || file.isDir()) RaiseNotFound(path);
+
+    DlHandle handle;
+    {
+        CurrentDirectoryGuard inLibraryFolder(file.absolutePath());
+        // RTLD_NODELETE: the client library keeps process-wide state from its
+        // initialisation (character sets, plugins) that must not be unmapped
+        // while anything may still point into it.
+        handle.reset(dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
+    }
+    if (!handle) RaiseNotLoadable(path);
+
+    std::unique_ptr<ClientLibrary> library(new ClientLibrary(handle.release(), path));
+    if (!ResolveAll(library->handle_, library->api_)) RaiseNotLoadable(path);
+    return library;
+}
+
+ClientLibrary::~ClientLibrary() { dlclose(handle_); }

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+
+#include <mysql.h>
+
+// The client library's entry points, resolved once when the library is
+// loaded. The MariaDB headers give the types only; nothing links them.
+struct ClientApi {
+    decltype(&::mysql_server_init) library_init = nullptr;  // optional: older builds lack it
+    decltype(&::mysql_init) init = nullptr;
+    decltype(&::mysql_options) options = nullptr;
+    decltype(&::mysql_real_connect) real_connect = nullptr;
+    decltype(&::mysql_close) close = nullptr;
+    decltype(&::mysql_character_set_name) character_set_name = nullptr;
+    decltype(&::mysql_errno) error_number = nullptr;
+    decltype(&::mysql_error) error = nullptr;
+    decltype(&::mysql_real_query) real_query = nullptr;
+    decltype(&::mysql_store_result) store_result = nullptr;
+    decltype(&::mysql_next_result) next_result = nullptr;
+    decltype(&::mysql_field_count) field_count = nullptr;
+    decltype(&::mysql_num_fields) num_fields = nullptr;
+    decltype(&::mysql_fetch_fields) fetch_fields = nullptr;
+    decltype(&::mysql_fetch_row) fetch_row = nullptr;
+    decltype(&::mysql_fetch_lengths) fetch_lengths = nullptr;
+    decltype(&::mysql_free_result) free_result = nullptr;
+    decltype(&::mysql_real_escape_string) real_escape_string = nullptr;
+    decltype(&::mysql_autocommit) autocommit = nullptr;
+    decltype(&::mysql_commit) commit = nullptr;
+    decltype(&::mysql_rollback) rollback = nullptr;
+    decltype(&::mysql_thread_id) thread_id = nullptr;
+};
+
+// One loaded client library file and its entry points. Loading tries that
+// one file only, with the file's folder as the current directory meanwhile.
+class ClientLibrary {
+public:
+    // Raises the plain Exception of the load errors (file missing, file not a
+    // usable client library).
+    static std::unique_ptr<ClientLibrary> Load(const QString &location);
+    ~ClientLibrary();
+    ClientLibrary(const ClientLibrary &) = delete;
+    ClientLibrary &operator=(const ClientLibrary &) = delete;
+
+    const ClientApi &Api() const { return api_; }
+    // The absolute path the library was loaded from.
+    const QString &Path() const { return path_; }
+
+private:
+    ClientLibrary(void *handle, QString path) : handle_(handle), path_(std::move(path)) {}
+    void *handle_;
+    QString path_;
+    ClientApi api_;
+};
+
+// The absolute form of a LibraryLocation, as load errors name it.
+QString ClientLibraryPath(const QString &location);

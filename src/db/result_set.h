@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <vector>
+
+// How a result column's values are held, from the kind the server reports.
+enum class ColumnKind {
+    Integer,    // integer kinds and decimals without places, up to 32 bits
+    LargeInt,   // the same where the width needs 64 bits
+    Double,     // decimal with places, double
+    Float,      // single precision
+    Date,       // the date at midnight
+    Time,       // the time of day on day 0
+    DateTime,   // date-time, timestamp
+    Text,       // character kinds, converted from the session's set
+    Binary,     // byte strings, one character per byte
+};
+
+struct ResultColumn {
+    QString label;
+    ColumnKind kind;
+};
+
+// One value of a row as it is held after parsing.
+struct ResultCell {
+    enum class Held : std::uint8_t { Null, Integer, Number, DateTime, Text };
+    Held held = Held::Null;
+    std::int64_t integer = 0;
+    double number = 0;  // Number and DateTime
+    QString text;       // the value as text (the server's digits for numbers)
+};
+
+// The rows of one result, all in client memory, and the cursor on them.
+struct ResultSet {
+    std::vector<ResultColumn> columns;
+    std::vector<std::vector<ResultCell>> rows;
+    std::size_t cursor = 0;
+
+    bool Eof() const { return cursor >= rows.size(); }
+    // The cell of the current row; null when the cursor is past the end.
+    const ResultCell *Current(std::size_t column) const { return Eof() ? nullptr : &rows[cursor][column]; }
+};
+
+// The column kind from what the server reports for a result column.
+ColumnKind ColumnKindOf(int fieldType, unsigned flags, unsigned decimals, unsigned long length, unsigned charsetNumber);
+
+// Parses the server's text for a value of a column kind; text is already
+// converted for Text columns. A date or date-time that comes to day 0
+// (the zero date among them) is held as NULL.
+ResultCell ParseCell(ColumnKind kind, const char *bytes, std::size_t size, QString text);

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <cstdint>
+#include <memory>
+
+#include "db/client_handles.h"
+#include "db/errors.h"
+#include "db/result_set.h"
+#include "db/session_charset.h"
+
+// What Connect passes to the client library, already in the bytes it sends.
+struct SessionLogin {
+    QByteArray host;      // the system's 8-bit code page
+    QByteArray password;  // the system's 8-bit code page
+    QString user;         // converted to the session's set on the way
+    QString database;     // empty: no default database
+    unsigned port = 3306;
+};
+
+// An open server session: a connection handle with a live connection, its
+// character set, and the calls the layer makes on it.
+class Session {
+public:
+    // Initialises the library and a handle, connects and sets the isolation
+    // level. Raises the load/initialisation errors or the SQL error; a
+    // failure leaves nothing open.
+    static std::unique_ptr<Session> Open(const ClientApi &api, const SessionLogin &login);
+
+    const SessionCharset &Charset() const { return charset_; }
+    // Distinguishes sessions, so that query objects know when theirs ended.
+    std::uint64_t Serial() const { return serial_; }
+    unsigned long ThreadId() const;
+
+    // Sends one statement; raises "SQL Error: ..." when the server rejects it.
+    void Execute(const QByteArray &statement);
+    // Fetches and frees every result the last statement produced.
+    void DiscardResults();
+    // Fetches the rows of the last statement's first result, then discards
+    // any further results. Raises "Cannot retrieve Resultset data" when
+    // there are no rows to fetch.
+    ResultSet FetchResult();
+
+    QByteArray Escape(const QByteArray &bytes) const;
+
+    // The client calls of a transaction; false when the call failed, the
+    // error then waiting in LastError().
+    bool SetAutoCommit(bool on);
+    bool Commit();
+    bool Rollback();
+    EZSQLException LastError() const;
+
+private:
+    Session(const ClientApi &api, ConnectionHandle handle, SessionCharset charset);
+    [[noreturn]] void RaiseLastError() const { throw LastError(); }
+    void DrainFurtherResults();
+
+    const ClientApi &api_;
+    ConnectionHandle handle_;
+    SessionCharset charset_;
+    std::uint64_t serial_;
+};
