@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QTableView>
+
+class TDataSource;
+class TGapTable;
+class TGridIndicator;
+
+// The data grid over the gap table: follows the table's current row and
+// makes the row the user moves to current; an indicator column with an
+// arrow on the current row; resizable and movable columns; no sorting, no
+// editing; Ctrl+Delete removes the current row after a confirmation.
+// A double-click anywhere in the client area (cells, indicator column,
+// title row, blank area) emits DblClick once; the scroll bars never do.
+class TDBGridEx : public QTableView {
+    Q_OBJECT
+public:
+    explicit TDBGridEx(QWidget *parent = nullptr);
+
+    void SetDataSource(TDataSource *dataSource);
+    TDataSource *DataSource() const { return dataSource_; }
+    TGridIndicator *Indicator() const { return indicator_; }
+
+signals:
+    void DblClick();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    TGapTable *DataSet() const;
+    void FollowDataSet();          // the grid moves to the table's current row
+    void MakeCurrentRowActive();   // the table moves to the row the user chose
+    void ConfirmDelete();
+    void MoveToCell(int row, int logicalColumn);
+    bool MoveByTab(bool forward);
+    QList<int> VisibleColumnsInVisualOrder() const;
+    void ApplyColumnLayout();
+
+    TDataSource *dataSource_ = nullptr;
+    TGridIndicator *indicator_ = nullptr;
+    QObject *cornerWidget_ = nullptr;  // the top-left cell, part of the title row
+};

@@ -1,0 +1,177 @@
+#include "app/form1.h"
+
+#include <QGroupBox>
+#include <QIcon>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "app/data_source.h"
+#include "app/date_time_picker.h"
+#include "app/db_grid_ex.h"
+#include "app/error_display.h"
+#include "app/spin_edit.h"
+#include "app/window_font.h"
+#include "audit/gap_table.h"
+
+#ifndef QE_DEFAULT_PASSWORD
+#define QE_DEFAULT_PASSWORD ""
+#endif
+
+namespace {
+
+constexpr int kClientWidth = 922;
+constexpr int kClientHeight = 720;
+constexpr int kGroupHeight = 95;
+
+// Only the system menu and the close button: no minimize, no maximize.
+constexpr Qt::WindowFlags kWindowFlags =
+    Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+
+QIcon ProgramIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 256})
+        icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+QLabel *MakeLabel(const QString &name, const QString &text, QWidget *parent, int left, int top)
+{
+    auto *label = new QLabel(text, parent);
+    label->setObjectName(name);
+    label->move(left, top);
+    return label;
+}
+
+QLineEdit *MakeEdit(const QString &name, const QString &text, QWidget *parent, const QRect &geometry)
+{
+    auto *edit = new QLineEdit(text, parent);
+    edit->setObjectName(name);
+    edit->setGeometry(geometry);
+    return edit;
+}
+
+}  // namespace
+
+TForm1::TForm1(TClock today, QWidget *parent)
+    : QWidget(parent, kWindowFlags), today_(today ? std::move(today) : TClock(&QDate::currentDate))
+{
+    BuildLayout();
+    HandleEvent([this] { FormCreate(this); });
+    edtLocalHostName->setFocus(Qt::OtherFocusReason);
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::BuildLayout()
+{
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(QStringLiteral("Analisar quebra de Encerrante ABS"));
+    setWindowIcon(ProgramIcon());
+    setFixedSize(kClientWidth, kClientHeight);
+    setFont(WindowFont());
+
+    QPalette colours = palette();
+    colours.setColor(QPalette::Window, colours.color(QPalette::Button));
+    setPalette(colours);
+    setAutoFillBackground(true);
+
+    BuildConnectionBox();
+    BuildPeriodAndNozzle();
+    BuildGrid();
+    SetTabOrder();
+}
+
+void TForm1::BuildConnectionBox()
+{
+    GroupBox1 = new QGroupBox(QStringLiteral("Servidor Local"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(0, 0, kClientWidth, kGroupHeight);
+
+    Label8 = MakeLabel(QStringLiteral("Label8"), QStringLiteral("Host Name"), GroupBox1, 5, 14);
+    Label7 = MakeLabel(QStringLiteral("Label7"), QStringLiteral("Data Base"), GroupBox1, 317, 14);
+    Label10 = MakeLabel(QStringLiteral("Label10"), QStringLiteral("Port"), GroupBox1, 473, 14);
+    Label11 = MakeLabel(QStringLiteral("Label11"), QStringLiteral("User"), GroupBox1, 629, 14);
+    Label9 = MakeLabel(QStringLiteral("Label9"), QStringLiteral("Password"), GroupBox1, 785, 14);
+    for (QLabel *label : {Label8, Label7, Label10, Label11, Label9}) {
+        label->setFont(ConnectionLabelFont());
+        label->adjustSize();
+    }
+
+    edtLocalHostName = MakeEdit(QStringLiteral("edtLocalHostName"), QStringLiteral("localhost"), GroupBox1,
+                                QRect(5, 29, 306, 24));
+    edtLocalDataBase = MakeEdit(QStringLiteral("edtLocalDataBase"), QStringLiteral("velq_posto"), GroupBox1,
+                                QRect(317, 29, 150, 24));
+    edtLocalPort = MakeEdit(QStringLiteral("edtLocalPort"), QStringLiteral("3306"), GroupBox1,
+                            QRect(473, 29, 150, 24));
+    edtLocalUser = MakeEdit(QStringLiteral("edtLocalUser"), QStringLiteral("root"), GroupBox1,
+                            QRect(629, 29, 150, 24));
+    EdtLocalPassword = MakeEdit(QStringLiteral("EdtLocalPassword"), QStringLiteral(QE_DEFAULT_PASSWORD),
+                                GroupBox1, QRect(785, 29, 134, 24));
+    EdtLocalPassword->setEchoMode(QLineEdit::Password);
+}
+
+void TForm1::BuildPeriodAndNozzle()
+{
+    lbl1 = MakeLabel(QStringLiteral("lbl1"), QStringLiteral("Data"), GroupBox1, 165, 54);
+    lbl1->adjustSize();
+
+    dtp1 = new TDateTimePicker(GroupBox1);
+    dtp1->setObjectName(QStringLiteral("dtp1"));
+    dtp1->setGeometry(165, 68, 106, 24);
+
+    dtp2 = new TDateTimePicker(GroupBox1);
+    dtp2->setObjectName(QStringLiteral("dtp2"));
+    dtp2->setGeometry(277, 68, 106, 24);
+
+    lbl2 = MakeLabel(QStringLiteral("lbl2"), QStringLiteral("Bico"), GroupBox1, 389, 54);
+    lbl2->adjustSize();
+
+    se1 = new TSpinEdit(GroupBox1);
+    se1->setObjectName(QStringLiteral("se1"));
+    se1->setGeometry(389, 68, 63, 26);
+
+    btn1 = new QPushButton(QStringLiteral("Analisar Quebrar"), GroupBox1);
+    btn1->setObjectName(QStringLiteral("btn1"));
+    btn1->setGeometry(455, 63, 191, 30);
+    // Enter presses the button while it has the focus; it is still not the
+    // window's default button (outside a dialog there is none).
+    btn1->setAutoDefault(true);
+    connect(btn1, &QPushButton::clicked, this, [this] { HandleEvent([this] { btn1Click(btn1); }); });
+}
+
+void TForm1::BuildGrid()
+{
+    FDMemTable1 = new TGapTable(this);
+    FDMemTable1->setObjectName(QStringLiteral("FDMemTable1"));
+    FDMemTable1->OnCalcFields = [this](TGapTable &DataSet) { FDMemTable1CalcFields(DataSet); };
+    FDMemTable1Bico = &FDMemTable1->Field(TGapTable::Bico);
+    FDMemTable1Data = &FDMemTable1->Field(TGapTable::Data);
+    FDMemTable1EncerranteInicial = &FDMemTable1->Field(TGapTable::EncerranteInicial);
+    FDMemTable1EncerranteFinal = &FDMemTable1->Field(TGapTable::EncerranteFinal);
+    FDMemTable1Qtde = &FDMemTable1->Field(TGapTable::Qtde);
+    FDMemTable1idVendaAnterior = &FDMemTable1->Field(TGapTable::idVendaAnterior);
+    FDMemTable1idVendaPosterior = &FDMemTable1->Field(TGapTable::idVendaPosterior);
+    FDMemTable1valUn = &FDMemTable1->Field(TGapTable::valUn);
+    FDMemTable1Total = &FDMemTable1->Field(TGapTable::Total);
+
+    ds1 = new TDataSource(this);
+    ds1->setObjectName(QStringLiteral("ds1"));
+    ds1->SetDataSet(FDMemTable1);
+
+    DBGridEx1 = new TDBGridEx(this);
+    DBGridEx1->setObjectName(QStringLiteral("DBGridEx1"));
+    DBGridEx1->setGeometry(0, kGroupHeight, kClientWidth, kClientHeight - kGroupHeight);
+    DBGridEx1->SetDataSource(ds1);
+    connect(DBGridEx1, &TDBGridEx::DblClick, this,
+            [this] { HandleEvent([this] { DBGridEx1DblClick(DBGridEx1); }); });
+}
+
+void TForm1::SetTabOrder()
+{
+    const QList<QWidget *> order{edtLocalHostName, edtLocalDataBase, edtLocalPort, edtLocalUser,
+                                 EdtLocalPassword, dtp1, se1, btn1, dtp2, DBGridEx1};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+}

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QDate>
+#include <QWidget>
+#include <functional>
+#include <memory>
+
+#include "audit/lost_fueling.h"
+#include "db/connection.h"
+#include "db/date_time.h"
+#include "db/query.h"
+
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TDataSource;
+class TDateTimePicker;
+class TDBGridEx;
+class TGapField;
+class TGapTable;
+class TSpinEdit;
+
+// The main window: the connection settings, the period and the nozzle, the
+// Analyze button and the grid of gaps. It owns the connection, the gap
+// table, the lost-fueling record and its three statements.
+class TForm1 : public QWidget {
+    Q_OBJECT
+public:
+    // Today's date for the default period; the system clock unless given.
+    using TClock = std::function<QDate()>;
+
+    explicit TForm1(TClock today = {}, QWidget *parent = nullptr);
+    ~TForm1() override;
+
+    QGroupBox *GroupBox1 = nullptr;
+    QLabel *Label7 = nullptr;
+    QLabel *Label8 = nullptr;
+    QLabel *Label9 = nullptr;
+    QLabel *Label10 = nullptr;
+    QLabel *Label11 = nullptr;
+    QLineEdit *edtLocalDataBase = nullptr;
+    QLineEdit *edtLocalHostName = nullptr;
+    QLineEdit *EdtLocalPassword = nullptr;
+    QLineEdit *edtLocalPort = nullptr;
+    QLineEdit *edtLocalUser = nullptr;
+    TZConnection ZConnection;
+    TDBGridEx *DBGridEx1 = nullptr;
+    QPushButton *btn1 = nullptr;
+    TDataSource *ds1 = nullptr;
+    TGapTable *FDMemTable1 = nullptr;
+    TGapField *FDMemTable1Bico = nullptr;
+    TGapField *FDMemTable1Data = nullptr;
+    TGapField *FDMemTable1EncerranteInicial = nullptr;
+    TGapField *FDMemTable1EncerranteFinal = nullptr;
+    TDateTimePicker *dtp1 = nullptr;
+    QLabel *lbl1 = nullptr;
+    TGapField *FDMemTable1Qtde = nullptr;
+    QLabel *lbl2 = nullptr;
+    TSpinEdit *se1 = nullptr;
+    TGapField *FDMemTable1idVendaAnterior = nullptr;
+    TGapField *FDMemTable1idVendaPosterior = nullptr;
+    TGapField *FDMemTable1valUn = nullptr;
+    TGapField *FDMemTable1Total = nullptr;
+    TDateTimePicker *dtp2 = nullptr;
+
+    // Handlers. Each lets its errors propagate; the window's event routing
+    // hands them to the default error display.
+    void FormCreate(QObject *Sender);
+    void btn1Click(QObject *Sender);
+    void FDMemTable1CalcFields(TGapTable &DataSet);
+    QString dataMySQL(TDateTime Date, TDateTime Time);
+    void DBGridEx1DblClick(QObject *Sender);
+
+    // The lost-fueling statements, null until FormCreate has built them.
+    const TZQuery *zqIdStatement() const { return zqId.get(); }
+    const TZQuery *zqVendasStatement() const { return zqVendas.get(); }
+    const TZQuery *zqItensStatement() const { return zqItens.get(); }
+
+private:
+    void BuildLayout();
+    void BuildConnectionBox();
+    void BuildPeriodAndNozzle();
+    void BuildGrid();
+    void SetTabOrder();
+
+    TAbastecimento Abastecimento;
+    std::unique_ptr<TZQuery> zqId;
+    std::unique_ptr<TZQuery> zqVendas;
+    std::unique_ptr<TZQuery> zqItens;
+
+    TClock today_;
+};

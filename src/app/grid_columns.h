@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <QVariant>
+#include <array>
+
+#include "audit/gap_table.h"
+
+// How a grid column turns its field's raw value into text.
+enum class TDisplayKind {
+    Integer,   // decimal digits, no separators
+    Text,      // as stored
+    Grouped2,  // "###,###,##0.00"
+    Fixed3,    // "0.000"
+    Currency,  // the locale's currency format
+};
+
+// One visible column of the gap grid.
+struct TGridColumn {
+    TGapTable::Column Field;
+    const char *Title;
+    int Width;
+    Qt::Alignment Alignment;
+    TDisplayKind Kind;
+};
+
+inline constexpr int kIndicatorWidth = 11;
+
+// The seven columns in their order; idVendaAnterior and idVendaPosterior
+// are not shown.
+const std::array<TGridColumn, 7> &GapGridColumns();
+
+// The column that shows a field of the gap table, or null when it is hidden.
+const TGridColumn *GapGridColumnFor(int field);
+
+// The text of a raw field value; an empty (null) value gives an empty text.
+QString DisplayText(TDisplayKind kind, const QVariant &value, const QLocale &locale);

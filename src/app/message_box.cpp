@@ -1,0 +1,23 @@
+#include "app/message_box.h"
+
+#include <QApplication>
+#include <QPointer>
+
+QMessageBox::StandardButton ApplicationMessageBox(const QString &text, const QString &caption,
+                                                  QMessageBox::Icon icon,
+                                                  QMessageBox::StandardButtons buttons,
+                                                  QMessageBox::StandardButton defaultButton)
+{
+    const QPointer<QWidget> focused = QApplication::focusWidget();
+
+    QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
+    box.setObjectName(QStringLiteral("MessageBox"));
+    box.setWindowModality(Qt::ApplicationModal);
+    box.setDefaultButton(defaultButton);
+    box.exec();
+
+    const auto pressed = box.standardButton(box.clickedButton());
+    if (focused)
+        focused->setFocus(Qt::OtherFocusReason);
+    return pressed == QMessageBox::NoButton ? QMessageBox::Cancel : pressed;
+}
