@@ -28,11 +28,14 @@ void Check(MYSQL *mysql, int rc, const std::string &sql) {
     if (rc != 0) Fail("test database: " + std::string(mysql_error(mysql)) + "\n  in: " + sql.substr(0, 400));
 }
 
-// Drains every result of a multi-statement script.
-void DrainResults(MYSQL *mysql, const std::string &sql) {
-    for (;;) {
-        if (MYSQL_RES *res = mysql_store_result(mysql)) mysql_free_result(res);
-        else if (mysql_field_count(mysql) != 0) Check(mysql, 1, sql);
+// Drains every result of a multi-statement script; firstTaken when the
+// caller has already stored the first result itself.
+void DrainResults(MYSQL *mysql, const std::string &sql, bool firstTaken = false) {
+    for (bool taken = firstTaken;; taken = false) {
+        if (!taken) {
+            if (MYSQL_RES *res = mysql_store_result(mysql)) mysql_free_result(res);
+            else if (mysql_field_count(mysql) != 0) Check(mysql, 1, sql);
+        }
         int more = mysql_next_result(mysql);
         if (more > 0) Check(mysql, more, sql);
         if (more != 0) break;
@@ -114,7 +117,7 @@ std::vector<TestRow> TestDatabase::Query(const std::string &sql) {
         rows.push_back(std::move(values));
     }
     mysql_free_result(res);
-    DrainResults(mysql, sql);
+    DrainResults(mysql, sql, true);
     return rows;
 }
 
