@@ -1,0 +1,78 @@
+#include "analysis_fixture.h"
+
+#include <QDateTime>
+#include <fstream>
+#include <ostream>
+#include <sstream>
+
+void PrintTo(const GapRow &row, std::ostream *out) {
+    out->precision(17);
+    *out << "{Bico " << row.bico << ", \"" << row.data.toStdString() << "\", " << row.encerranteInicial << " -> "
+         << row.encerranteFinal << ", Qtde " << row.qtde << ", vendas " << row.idVendaAnterior << "/"
+         << row.idVendaPosterior << ", valUn ";
+    if (row.valUn) *out << *row.valUn;
+    else *out << "NULL";
+    *out << ", Total " << row.total << "}";
+}
+
+std::vector<GapRow> ReadRows(TGapTable &table) {
+    std::vector<GapRow> rows;
+    for (int r = 0; r < table.RecordCount(); ++r) {
+        table.SetRecNo(r);
+        GapRow row;
+        row.bico = table.Field(TGapTable::Bico).AsInteger();
+        row.data = table.Field(TGapTable::Data).AsString();
+        row.encerranteInicial = table.Field(TGapTable::EncerranteInicial).AsFloat();
+        row.encerranteFinal = table.Field(TGapTable::EncerranteFinal).AsFloat();
+        row.qtde = table.Field(TGapTable::Qtde).AsFloat();
+        row.idVendaAnterior = table.Field(TGapTable::idVendaAnterior).AsLargeInt();
+        row.idVendaPosterior = table.Field(TGapTable::idVendaPosterior).AsLargeInt();
+        if (!table.Field(TGapTable::valUn).IsNull()) row.valUn = table.Field(TGapTable::valUn).AsFloat();
+        row.total = table.Field(TGapTable::Total).AsFloat();
+        rows.push_back(row);
+    }
+    if (!rows.empty()) table.First();
+    return rows;
+}
+
+TDateTime At(int y, int m, int d, int h, int mi, int s) {
+    return EncodeDateTime(QDateTime(QDate(y, m, d), QTime(h, mi, s)));
+}
+
+AnalysisDatabase::AnalysisDatabase() {
+    ZConnection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
+    FDMemTable1.OnCalcFields = FDMemTable1CalcFields;
+    FDMemTable1.CreateDataSet();
+}
+
+void AnalysisDatabase::Load(const std::string &fixtureName) {
+    std::ifstream in(std::string(QE_ANALYSIS_FIXTURES_DIR) + "/" + fixtureName, std::ios::binary);
+    ASSERT_TRUE(in) << "missing fixture " << fixtureName;
+    std::ostringstream text;
+    text << in.rdbuf();
+    db.Exec(text.str());
+}
+
+TConnectionTexts AnalysisDatabase::Texts() const {
+    const TestServer &server = TestServer::Get();
+    return {QString::fromStdString(server.host), QString::fromStdString(db.Name()), QString::number(server.port),
+            QString::fromStdString(server.user), QString::fromStdString(server.password)};
+}
+
+void AnalysisDatabase::Analyze(TDateTime periodStart, TDateTime periodEnd, int nozzle) {
+    Analyze(Texts(), periodStart, periodEnd, nozzle);
+}
+
+void AnalysisDatabase::Analyze(const TConnectionTexts &texts, TDateTime periodStart, TDateTime periodEnd,
+                               int nozzle) {
+    TCommandHooks hooks;
+    hooks.SetWaitCursor = [this] { ++waitCursorSets; };
+    hooks.ResetCursor = [this] {
+        // The clean-up resets the cursor last: the table is already back on
+        // its first row with the grid following it.
+        EXPECT_FALSE(FDMemTable1.ControlsDisabled());
+        EXPECT_FALSE(FDMemTable1.Inserting());
+        ++cursorResets;
+    };
+    AnalyzeGaps(ZConnection, FDMemTable1, texts, periodStart, periodEnd, nozzle, hooks);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "audit/analysis.h"
+#include "audit/gap_table.h"
+#include "db/connection.h"
+#include "test_database.h"
+
+// One gap row as the fields hand it out.
+struct GapRow {
+    int bico = 0;
+    QString data;
+    double encerranteInicial = 0;
+    double encerranteFinal = 0;
+    double qtde = 0;
+    std::int64_t idVendaAnterior = 0;
+    std::int64_t idVendaPosterior = 0;
+    std::optional<double> valUn;  // nullopt: empty
+    double total = 0;
+
+    friend bool operator==(const GapRow &, const GapRow &) = default;
+};
+void PrintTo(const GapRow &row, std::ostream *out);
+
+// Every row of the table, read through its fields from the first to the last.
+std::vector<GapRow> ReadRows(TGapTable &table);
+
+TDateTime At(int y, int m, int d, int h = 0, int mi = 0, int s = 0);
+
+// A fresh station database on the private server, a connection pointed at
+// the client library, and a gap table as the window creates it.
+class AnalysisDatabase : public ::testing::Test {
+protected:
+    AnalysisDatabase();
+
+    // Runs a .sql file that lies beside the tests.
+    void Load(const std::string &fixtureName);
+    // The connection boxes filled for the private server and this database.
+    TConnectionTexts Texts() const;
+    // The Analyze command over the period and nozzle, counting the hooks.
+    void Analyze(TDateTime periodStart, TDateTime periodEnd, int nozzle = 0);
+    void Analyze(const TConnectionTexts &texts, TDateTime periodStart, TDateTime periodEnd, int nozzle = 0);
+
+    TestDatabase db;
+    TZConnection ZConnection;
+    TGapTable FDMemTable1;
+    int waitCursorSets = 0;
+    int cursorResets = 0;
+};

@@ -1,0 +1,108 @@
+#include <gtest/gtest.h>
+
+#include <QDateTime>
+
+#include "audit/analysis.h"
+#include "audit/gap_table.h"
+
+namespace {
+
+TDateTime At(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0) {
+    return EncodeDateTime(QDateTime(QDate(y, m, d), QTime(h, mi, s, ms)));
+}
+
+TEST(AnalysisText, DataMySqlIsTheQuotedCalendarDate) {
+    struct Case {
+        TDateTime date;
+        const char *literal;
+    };
+    const Case cases[] = {
+        {At(2018, 9, 1), "'2018-09-01'"},
+        {At(2018, 9, 30, 23, 59, 59, 999), "'2018-09-30'"},  // the time of day is dropped
+        {At(2024, 2, 29, 12), "'2024-02-29'"},
+        {0.0, "'1899-12-30'"},
+        {At(999, 1, 2), "'0999-01-02'"},
+    };
+    for (const Case &c : cases) EXPECT_EQ(dataMySQL(c.date, 0), QLatin1String(c.literal)) << c.literal;
+}
+
+TEST(AnalysisText, DateTimeTextIsShortDateAndLongTimeWithoutZone) {
+    struct Case {
+        TDateTime value;
+        const char *text;
+    };
+    const Case cases[] = {
+        {At(2018, 9, 14, 17, 10, 41), "14/09/2018 17:10:41"},
+        {At(2018, 9, 14), "14/09/2018"},  // exactly midnight: the date alone
+        {At(2018, 9, 14, 0, 0, 1), "14/09/2018 00:00:01"},
+        {At(2018, 9, 14, 0, 0, 0, 500), "14/09/2018 00:00:00"},  // not exactly midnight
+        {0.0, "30/12/1899"},  // an empty date-time reads as day zero
+    };
+    for (const Case &c : cases) EXPECT_EQ(DateTimeText(c.value), QString::fromUtf8(c.text)) << c.text;
+}
+
+TEST(AnalysisText, QueryLinesForEachNozzleFilter) {
+    const QStringList fixed = {
+        "SELECT",
+        "  ADDTIME(dtVenda, hrVenda) AS DtHrVenda,",
+        "  idBico,",
+        "  idVenda,",
+        "  encerranteInicial,",
+        "  encerranteFinal,",
+        "  (SELECT",
+        "     p.valVenda",
+        "   FROM bicos b",
+        "     JOIN tanques t ON(t.idTanque = b.idTanque)",
+        "     JOIN produtos p ON(p.idProduto = t.idProduto)",
+        "   WHERE b.idBico = v.idBico",
+        "   LIMIT 1) AS ValVenda",
+        "FROM vendas v",
+    };
+    const QStringList tail = {"ORDER BY", "  idBico,", "  encerranteFinal,", "  idVenda"};
+    struct Case {
+        int nozzle;
+        const char *line16;
+    };
+    const Case cases[] = {
+        {7, "  AND idBico = 7"},
+        {2147483647, "  AND idBico = 2147483647"},
+        {0, "  AND idBico > 0"},
+        {-3, "  AND idBico > 0"},
+    };
+    for (const Case &c : cases) {
+        const QStringList lines = AnalysisQueryLines(At(2018, 9, 1), At(2018, 9, 30, 23, 59, 59, 999), c.nozzle);
+        const QStringList expected = fixed + QStringList{"WHERE dtVenda BETWEEN '2018-09-01' AND '2018-09-30'",
+                                                         QString::fromLatin1(c.line16)} + tail;
+        ASSERT_EQ(lines.size(), 20);
+        EXPECT_EQ(lines, expected) << c.nozzle;
+    }
+}
+
+TEST(AnalysisText, CalculatedFieldsOfAGap) {
+    // Qtde is the difference of the two stored doubles, not of the decimals.
+    struct Case {
+        double from, to, price;
+        double qtde, total;
+    };
+    const Case cases[] = {
+        {1000.00, 1012.34, 5.679, 12.340000000000032, 70.08},  // 70.07886
+        {1000.00, 1000.06, 5.679, 1000.06 - 1000.00, 0.34},    // 0.34074
+        {0.00, 500.00, 4.5, 500.0, 2250.0},
+        {1000.00, 1000.06, 0.0, 1000.06 - 1000.00, 0.0},
+    };
+    for (const Case &c : cases) {
+        TGapTable table;
+        table.OnCalcFields = FDMemTable1CalcFields;
+        table.CreateDataSet();
+        table.Append();
+        table.Field(TGapTable::EncerranteInicial).SetAsFloat(c.from);
+        table.Field(TGapTable::EncerranteFinal).SetAsFloat(c.to);
+        table.Field(TGapTable::valUn).SetAsFloat(c.price);
+        table.Post();
+        SCOPED_TRACE(c.to);
+        EXPECT_EQ(table.Field(TGapTable::Qtde).AsFloat(), c.qtde);
+        EXPECT_EQ(table.Field(TGapTable::Total).AsFloat(), c.total);
+    }
+}
+
+}  // namespace
