@@ -64,7 +64,7 @@ bool ResolveAll(void *handle, ClientApi &api) {
            Resolve(handle, "mysql_free_result", api.free_result) &&
            Resolve(handle, "mysql_real_escape_string", api.real_escape_string) &&
            Resolve(handle, "mysql_autocommit", api.autocommit) && Resolve(handle, "mysql_commit", api.commit) &&
-           Resolve(handle, "mysql_rollback", api.rollback) && Resolve(handle, "mysql_thread_id", api.thread_id);
+           Resolve(handle, "mysql_rollback", api.rollback);
 }
 
 }  // namespace

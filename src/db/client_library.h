@@ -29,7 +29,6 @@ struct ClientApi {
     decltype(&::mysql_autocommit) autocommit = nullptr;
     decltype(&::mysql_commit) commit = nullptr;
     decltype(&::mysql_rollback) rollback = nullptr;
-    decltype(&::mysql_thread_id) thread_id = nullptr;
 };
 
 // One loaded client library file and its entry points. Loading tries that

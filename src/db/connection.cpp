@@ -119,5 +119,3 @@ int TZConnection::TransactionLevel() const { return d->level; }
 QString TZConnection::ClientCharacterSet() const {
     return d->session ? QString::fromLatin1(d->session->Charset().Name()) : QString();
 }
-
-unsigned long TZConnection::ServerThreadId() const { return d->session ? d->session->ThreadId() : 0; }

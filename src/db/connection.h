@@ -42,8 +42,6 @@ public:
     // The session's character set name as the client library reported it
     // (empty while disconnected).
     QString ClientCharacterSet() const;
-    // The server's id of the open session (0 while disconnected).
-    unsigned long ServerThreadId() const;
 
 private:
     friend class TZQuery;

@@ -52,8 +52,6 @@ std::unique_ptr<Session> Session::Open(const ClientApi &api, const SessionLogin 
     return session;
 }
 
-unsigned long Session::ThreadId() const { return api_.thread_id(handle_.get()); }
-
 EZSQLException Session::LastError() const { return SqlError(api_, handle_.get(), charset_); }
 
 void Session::Execute(const QByteArray &statement) {

@@ -31,7 +31,6 @@ public:
     const SessionCharset &Charset() const { return charset_; }
     // Distinguishes sessions, so that query objects know when theirs ended.
     std::uint64_t Serial() const { return serial_; }
-    unsigned long ThreadId() const;
 
     // Sends one statement; raises "SQL Error: ..." when the server rejects it.
     void Execute(const QByteArray &statement);

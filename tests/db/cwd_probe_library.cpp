@@ -1,0 +1,10 @@
+// A loadable shared library that is not a client library. Loading it
+// records the current directory, so a test sees where the layer stood
+// while it loaded the file.
+#include <cstdlib>
+#include <unistd.h>
+
+__attribute__((constructor)) static void RecordLoadDirectory() {
+    char folder[4096];
+    if (getcwd(folder, sizeof folder)) setenv("QE_PROBE_LOAD_DIRECTORY", folder, 1);
+}
