@@ -10,8 +10,14 @@ using extended::Int;
 using extended::IntPower;
 using extended::Trunc;
 
-long double SimpleRoundToEX(long double AValue, TRoundToRange ADigit) {
-    const Extended LFactor = IntPower(10.0L, ADigit);
+namespace {
+
+// 1 / 10^9 rounded to Extended, as IntPower forms it for -9.
+constexpr Extended kNinePlaces = IntPower(10.0L, -9);
+
+// SimpleRoundToEX with its factor already formed, so that RoundABNT does not
+// form the factor of its constant -9 on every call.
+inline Extended SimpleRoundWithFactor(Extended AValue, Extended LFactor) {
     // The sign test is an ordered comparison: NaN makes it invalid.
     if (std::isnan(AValue)) extended::RaiseInvalidOp();
     const Extended scaled = AValue / LFactor;
@@ -24,6 +30,12 @@ long double SimpleRoundToEX(long double AValue, TRoundToRange ADigit) {
     }
     if (std::isinf(result) && std::isfinite(AValue)) extended::RaiseOverflow();
     return result;
+}
+
+}  // namespace
+
+long double SimpleRoundToEX(long double AValue, TRoundToRange ADigit) {
+    return SimpleRoundWithFactor(AValue, IntPower(10.0L, ADigit));
 }
 
 double RoundABNT(double AValue, TRoundToRange Digits, double Delta) {
@@ -40,7 +52,7 @@ double RoundABNT(double AValue, TRoundToRange Digits, double Delta) {
     // Units digit and kept decimals in the integer part, dropped decimals in
     // the fraction; the pre-rounding to nine places absorbs the binary
     // representation error of AValue.
-    PowValue = SimpleRoundToEX((FracValue * 10.0L) * Pow, -9);
+    PowValue = SimpleRoundWithFactor((FracValue * 10.0L) * Pow, kNinePlaces);
     std::int64_t IntCalc = Trunc(PowValue);
     const std::int64_t FracCalc = Trunc(Frac(PowValue) * 100.0L);  // first two dropped digits
 

@@ -67,6 +67,21 @@ INSTANTIATE_TEST_SUITE_P(EdgeCases, RoundABNTCases,
                                          // result stays the value itself.
                                          RoundingCase{1e19, -2, 1e19}));
 
+// Where the decimal reading and the binary steps part ways, the steps decide.
+// These results were cross-checked against an exact-rational model of the
+// steps (64-bit significands, ties to even after every operation).
+INSTANTIATE_TEST_SUITE_P(
+    BinaryBoundaries, RoundABNTCases,
+    testing::Values(
+        // A rest of exactly 10^-8 after the 5: the binary value lands on
+        // either side of Delta.
+        RoundingCase{2.34500001, -2, 2.35}, RoundingCase{0.12500001, -2, 0.13},
+        RoundingCase{0.02500001, -2, 0.02}, RoundingCase{6.12500001, -2, 6.12},
+        // A tie in the ninth place of the pre-rounding, which decides between
+        // FracCalc 49 and 50; it needs every bit of the Extended rest.
+        RoundingCase{3.734999999995, -2, 3.73}, RoundingCase{1.634999999995, -2, 1.64},
+        RoundingCase{0.774999999995, -2, 0.78}, RoundingCase{1.754999999995, -2, 1.75}));
+
 TEST(RoundABNT, TheToleranceIsTheDeltaPassedIn) {
     EXPECT_EQ(RoundABNT(2.3451, -2, kDelta), 2.35);
     EXPECT_EQ(RoundABNT(2.3451, -2, 0.2), 2.34);  // rest 0.1 no longer exceeds it

@@ -74,7 +74,11 @@ TEST(RoundingProperties, BelowTwoToTheSixteenMatchesTheIntegerRule) {
         // The nearest double to the amount, and the amount as the analysis
         // hands it over (To Double), which may be the neighbouring double.
         for (double value : {static_cast<double>(raw) / 10000.0, Currency::FromRaw(raw).ToDouble()}) {
-            ASSERT_EQ(TCalculo::Arredondamento(value, -2).ToCurrency().Raw(), expected) << "raw " << raw;
+            const Variant rounded = TCalculo::Arredondamento(value, -2);
+            ASSERT_EQ(rounded.ToCurrency().Raw(), expected) << "raw " << raw;
+            // At these magnitudes the Extended sum stored as a double is the
+            // double nearest to the hundredths.
+            ASSERT_EQ(rounded.ToDouble(), static_cast<double>(expected / 100) / 100.0) << "raw " << raw;
         }
     }
 }

@@ -1,0 +1,112 @@
+// Times the Analyze command on a station database filled by
+// scripts/bench-analysis.sh. The server comes from the QE_TEST_DB_* variables
+// that scripts/test-db-server.sh exports.
+//
+//   analysis_bench query DATABASE   prints the analysis query as it is sent
+//   analysis_bench run DATABASE     one whole analysis: connect, query, walk, fill
+//   analysis_bench walk DATABASE [REPEATS]
+//                                   opens the query once, then times the walk
+//                                   alone on the rows already in memory
+#include <QDate>
+#include <QDateTime>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "audit/analysis.h"
+#include "audit/gap_table.h"
+#include "db/connection.h"
+#include "db/query.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// The generated sales span 2023 and 2024.
+const TDateTime kPeriodStart = EncodeDate(QDate(2023, 1, 1));
+const TDateTime kPeriodEnd = EncodeDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)));
+
+QString Env(const char *name) { return qEnvironmentVariable(name); }
+
+TConnectionTexts Texts(const char *database) {
+    return {Env("QE_TEST_DB_HOST"), QString::fromLocal8Bit(database), Env("QE_TEST_DB_PORT"), Env("QE_TEST_DB_USER"),
+            Env("QE_TEST_DB_PASSWORD")};
+}
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+int Query() {
+    const QString text = AnalysisQueryLines(kPeriodStart, kPeriodEnd, 0).join(QStringLiteral("\r\n")) +
+                         QStringLiteral("\r\n");
+    std::fputs(text.toUtf8().constData(), stdout);
+    return 0;
+}
+
+int Run(const char *database) {
+    TZConnection connection;
+    connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
+    TGapTable table;
+    table.OnCalcFields = FDMemTable1CalcFields;
+    table.CreateDataSet();
+    const auto start = Clock::now();
+    AnalyzeGaps(connection, table, Texts(database), kPeriodStart, kPeriodEnd, 0, {});
+    std::printf("gaps %d seconds %.3f\n", table.RecordCount(), Seconds(Clock::now() - start));
+    return 0;
+}
+
+int Walk(const char *database, int repeats) {
+    TZConnection connection;
+    connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
+    const TConnectionTexts texts = Texts(database);
+    connection.HostName = texts.HostName;
+    connection.Database = texts.Database;
+    connection.Port = texts.Port.toInt();
+    connection.User = texts.User;
+    connection.Password = texts.Password;
+    connection.Connect();
+
+    TZQuery zqAbs(&connection);
+    for (const QString &line : AnalysisQueryLines(kPeriodStart, kPeriodEnd, 0)) zqAbs.SQL().Add(line);
+    auto start = Clock::now();
+    zqAbs.Open();
+    const double open = Seconds(Clock::now() - start);
+
+    TGapTable table;
+    table.OnCalcFields = FDMemTable1CalcFields;
+    table.CreateDataSet();
+    std::vector<double> walks;
+    for (int r = 0; r < repeats; ++r) {
+        table.DisableControls();
+        table.EmptyDataSet();
+        start = Clock::now();
+        WalkAnalysisRows(zqAbs, table);
+        walks.push_back(Seconds(Clock::now() - start));
+        table.First();
+        table.EnableControls();
+    }
+    std::sort(walks.begin(), walks.end());
+    const double median = walks[walks.size() / 2];
+    const int rows = zqAbs.RecordCount();
+    std::printf("rows %d gaps %d open %.3f walk-median %.4f rows-per-second %.0f\n", rows, table.RecordCount(), open,
+                median, rows / median);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    const std::string mode = argc > 1 ? argv[1] : "";
+    try {
+        if (mode == "query") return Query();
+        if (mode == "run" && argc > 2) return Run(argv[2]);
+        if (mode == "walk" && argc > 2) return Walk(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 5);
+    } catch (const std::exception &error) {
+        std::fprintf(stderr, "analysis_bench: %s\n", error.what());
+        return 1;
+    }
+    std::fprintf(stderr, "usage: analysis_bench query | run DATABASE | walk DATABASE [REPEATS]\n");
+    return 2;
+}
