@@ -20,12 +20,13 @@ namespace {
 std::atomic<std::int64_t> heapAllocations{0};
 }
 
-void *operator new(std::size_t size) {
+// Not inlined, so that g++ does not pair malloc and free across the
+// replacement operators and warn about a mismatch.
+[[gnu::noinline]] void *operator new(std::size_t size) {
     heapAllocations.fetch_add(1, std::memory_order_relaxed);
     if (void *memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
 }
-// Not inlined: g++ would otherwise see free() meet a pointer from operator new.
 [[gnu::noinline]] void operator delete(void *memory) noexcept { std::free(memory); }
 [[gnu::noinline]] void operator delete(void *memory, std::size_t) noexcept { std::free(memory); }
 
