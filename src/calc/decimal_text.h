@@ -6,7 +6,8 @@
 
 // A decimal number written as text: optional blanks, an optional sign,
 // digits with an optional "." and fraction, optional blanks. No exponent, no
-// grouping, no locale: "12.5", "-0.0050", ".5", "7.".
+// grouping, no locale: "12.5", "-0.0050", ".5", "7.". It refers to the
+// parsed text, which must outlive it.
 class DecimalText {
 public:
     // Nothing when the text is not such a number.

@@ -27,6 +27,10 @@ public:
     bool IsNull() const { return type_ == Type::Null; }
     bool IsEmpty() const { return type_ == Type::Empty; }
 
+    // A Double or Date payload goes to Currency as payload x 10 000 in
+    // Extended and to the integer types rounded, both to nearest with ties to
+    // even; a Currency goes to Double as raw / 10 000 in Extended. A String
+    // must be a decimal number with "." as separator, or the conversion fails.
     ::Currency ToCurrency() const;
     double ToDouble() const;
     std::int32_t ToInteger() const;
