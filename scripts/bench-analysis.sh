@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The analysis on a large station database, against the stock client.
+#
+#   scripts/bench-analysis.sh [SALES] [ROUNDS]
+#
+# Builds analysis_bench (BUILD_DIR, default build), starts a private MariaDB
+# (scripts/test-db-server.sh), fills a station database with SALES sales
+# (default 1 000 000) on 16 nozzles over two years, with a totalizer gap every
+# 1000 sales of a nozzle, then times ROUNDS times (default 5), alternating:
+#   - the whole analysis through the project's code (connect, query, walk, fill),
+#   - the stock `mariadb` client running the same query text with --compress,
+#     its output discarded,
+# and prints both medians, their ratio, the peak memory of both, and the walk
+# alone on rows already in memory.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+sales=${1:-1000000}
+rounds=${2:-5}
+[[ "$sales" =~ ^[0-9]+$ && "$sales" -ge 16 ]] || { echo "usage: $0 [SALES>=16] [ROUNDS]" >&2; exit 2; }
+[[ "$rounds" =~ ^[0-9]+$ && "$rounds" -ge 1 ]] || { echo "usage: $0 [SALES>=16] [ROUNDS]" >&2; exit 2; }
+
+if [ -z "${QE_TEST_DB_HOST:-}" ]; then
+    build_dir=${BUILD_DIR:-build}
+    [ -f "$build_dir/build.ninja" ] || cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+    cmake --build "$build_dir" --target analysis_bench >/dev/null
+    export QE_BENCH_BINARY="$PWD/$build_dir/bin/analysis_bench"
+    exec scripts/test-db-server.sh "$0" "$sales" "$rounds"
+fi
+
+# The date-time texts of the gap rows follow the locale: the station's own.
+bench=(env LC_ALL=pt_BR.UTF-8 LANG=pt_BR.UTF-8 "${QE_BENCH_BINARY:?}")
+database=qe_bench
+# The stock client reads the password from here, so it stays off the command line.
+export MYSQL_PWD="$QE_TEST_DB_PASSWORD"
+client=(mariadb --no-defaults -h "$QE_TEST_DB_HOST" -P "$QE_TEST_DB_PORT" -u "$QE_TEST_DB_USER")
+
+echo "filling $database with $sales sales ..."
+fill_start=$(date +%s)
+{
+    echo "CREATE DATABASE $database; USE $database;"
+    # The tables only: getId is not needed to read sales.
+    sed '/^CREATE FUNCTION/,$d' tests/fixtures/station_schema.sql
+    cat <<SQL
+INSERT INTO produtos (idProduto, descricao, valVenda) VALUES
+  (1, 'Gasolina comum', 5.679), (2, 'Gasolina aditivada', 5.899), (3, 'Etanol', 3.999), (4, 'Diesel S10', 4.879);
+INSERT INTO tanques (idTanque, idProduto) VALUES (1, 1), (2, 2), (3, 3), (4, 4);
+INSERT INTO bicos (idBico, idTanque) SELECT seq, 1 + (seq - 1) % 4 FROM seq_1_to_16;
+-- Sale s is the i-th of nozzle b (s = 16 i + b - 1). A nozzle's totalizer runs
+-- from 10^5 + b x 55 000 upwards by about 18 litres a sale; every 1000th sale
+-- of a nozzle starts 1.237 above the previous end (a gap), and starts up to
+-- 0.004 above it otherwise (no gap). The dates run evenly over two years.
+INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal)
+SELECT s.seq + 1,
+       1 + s.seq % 16,
+       DATE_ADD('2023-01-01', INTERVAL s.seq * 731 DIV $sales DAY),
+       SEC_TO_TIME(s.seq * 731 * 86400 DIV $sales % 86400),
+       100000 + (s.seq % 16) * 55000 + (s.seq DIV 16) * 18 + ((s.seq DIV 16) % 7) * 0.123
+         + ((s.seq DIV 16) DIV 1000) * 1.237 + ((s.seq DIV 16) % 3) * 0.002,
+       100000 + (s.seq % 16) * 55000 + (s.seq DIV 16 + 1) * 18 + ((s.seq DIV 16 + 1) % 7) * 0.123
+         + ((s.seq DIV 16) DIV 1000) * 1.237
+FROM seq_0_to_$((sales - 1)) s;
+ANALYZE TABLE vendas;
+SQL
+} | "${client[@]}" >/dev/null
+echo "filled in $(( $(date +%s) - fill_start )) s"
+
+query=$("${bench[@]}" query)
+measure() {  # measure OUTPUT_FILE COMMAND...: "seconds peak-KiB" of one run
+    local out=$1
+    shift
+    /usr/bin/time -f '%e %M' -o "$out.time" "$@" >/dev/null
+    cat "$out.time"
+}
+
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+# One untimed run of each warms the server's buffer pool and the page cache.
+"${bench[@]}" run "$database" >/dev/null
+"${client[@]}" --compress -D "$database" -e "$query" >/dev/null
+
+for round in $(seq 1 "$rounds"); do
+    measure "$tmp/tool" "${bench[@]}" run "$database" >> "$tmp/tool.runs"
+    measure "$tmp/client" "${client[@]}" --compress -D "$database" -e "$query" >> "$tmp/client.runs"
+    echo "round $round: tool $(tail -n1 "$tmp/tool.runs"), client $(tail -n1 "$tmp/client.runs") (seconds, peak KiB)"
+done
+
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+tool_s=$(cut -d' ' -f1 "$tmp/tool.runs" | median)
+client_s=$(cut -d' ' -f1 "$tmp/client.runs" | median)
+tool_kib=$(cut -d' ' -f2 "$tmp/tool.runs" | sort -n | tail -n1)
+client_kib=$(cut -d' ' -f2 "$tmp/client.runs" | sort -n | tail -n1)
+gaps=$("${bench[@]}" run "$database" | awk '{ print $2 }')
+
+echo
+echo "sales:              $sales on 16 nozzles, $gaps gaps"
+echo "analysis (tool):    median ${tool_s} s, peak $((tool_kib / 1024)) MiB"
+echo "mariadb --compress: median ${client_s} s, peak $((client_kib / 1024)) MiB"
+awk -v t="$tool_s" -v c="$client_s" -v tm="$tool_kib" -v cm="$client_kib" \
+    'BEGIN { printf "ratio tool/client:  time %.2f, memory %.2f\n", t / c, tm / cm }'
+echo "walk alone:         $("${bench[@]}" walk "$database" 5)"
