@@ -46,6 +46,12 @@ void TDateTimePicker::changeEvent(QEvent *event)
     QDateEdit::changeEvent(event);
 }
 
+bool TDateTimePicker::focusNextPrevChild(bool next)
+{
+    // Tab goes to the next control, not to the next part of the date.
+    return QWidget::focusNextPrevChild(next);
+}
+
 void TDateTimePicker::ApplyLocaleFormat()
 {
     setDisplayFormat(ShortDateFormat(QLocale::system()));

@@ -58,8 +58,10 @@ TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent), indicator_(new TGrid
     if (cornerWidget_)
         cornerWidget_->installEventFilter(this);
 
-    connect(indicator_, &QHeaderView::sectionPressed, this, [this] { MakeCurrentRowActive(); });
-    connect(indicator_, &QHeaderView::sectionEntered, this, [this] { MakeCurrentRowActive(); });
+    // A click on a row's indicator makes that row current (the view itself
+    // selects no rows while it selects single cells).
+    connect(indicator_, &QHeaderView::sectionPressed, this, &TDBGridEx::MoveToRowOfIndicator);
+    connect(indicator_, &QHeaderView::sectionEntered, this, &TDBGridEx::MoveToRowOfIndicator);
 }
 
 void TDBGridEx::SetDataSource(TDataSource *dataSource)
@@ -120,12 +122,7 @@ void TDBGridEx::FollowDataSet()
         indicator_->SetMarkedRow(-1);
         return;
     }
-    int column = currentIndex().isValid() ? currentIndex().column() : -1;
-    if (column < 0 || isColumnHidden(column)) {
-        const QList<int> visible = VisibleColumnsInVisualOrder();
-        column = visible.isEmpty() ? 0 : visible.first();
-    }
-    const QModelIndex target = model()->index(row, column);
+    const QModelIndex target = model()->index(row, CurrentOrFirstColumn());
     if (target != currentIndex())
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
     indicator_->SetMarkedRow(row);
@@ -138,6 +135,23 @@ void TDBGridEx::MakeCurrentRowActive()
     if (!table || table->ControlsDisabled() || !current.isValid() || current.row() == table->RecNo())
         return;
     HandleEvent([&] { table->SetRecNo(current.row()); });
+}
+
+int TDBGridEx::CurrentOrFirstColumn() const
+{
+    const int column = currentIndex().isValid() ? currentIndex().column() : -1;
+    if (column >= 0 && !isColumnHidden(column))
+        return column;
+    const QList<int> visible = VisibleColumnsInVisualOrder();
+    return visible.isEmpty() ? 0 : visible.first();
+}
+
+void TDBGridEx::MoveToRowOfIndicator(int row)
+{
+    if (!model() || row < 0 || row >= model()->rowCount())
+        return;
+    MoveToCell(row, CurrentOrFirstColumn());
+    MakeCurrentRowActive();
 }
 
 void TDBGridEx::MoveToCell(int row, int logicalColumn)

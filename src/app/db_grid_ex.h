@@ -36,6 +36,8 @@ private:
     void MakeCurrentRowActive();   // the table moves to the row the user chose
     void ConfirmDelete();
     void MoveToCell(int row, int logicalColumn);
+    void MoveToRowOfIndicator(int row);
+    int CurrentOrFirstColumn() const;
     bool MoveByTab(bool forward);
     QList<int> VisibleColumnsInVisualOrder() const;
     void ApplyColumnLayout();

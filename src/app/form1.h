@@ -73,9 +73,9 @@ public:
     void DBGridEx1DblClick(QObject *Sender);
 
     // The lost-fueling statements, null until FormCreate has built them.
-    const TZQuery *zqIdStatement() const { return zqId.get(); }
-    const TZQuery *zqVendasStatement() const { return zqVendas.get(); }
-    const TZQuery *zqItensStatement() const { return zqItens.get(); }
+    TZQuery *zqIdStatement() const { return zqId.get(); }
+    TZQuery *zqVendasStatement() const { return zqVendas.get(); }
+    TZQuery *zqItensStatement() const { return zqItens.get(); }
 
 private:
     void BuildLayout();

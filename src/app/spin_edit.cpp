@@ -82,7 +82,12 @@ int TSpinEdit::Value() const
 
 void TSpinEdit::SetValue(int value)
 {
-    lineEdit()->setText(QString::number(value));
+    SetText(QString::number(value));
+}
+
+void TSpinEdit::SetText(const QString &text)
+{
+    lineEdit()->setText(text);
 }
 
 void TSpinEdit::stepBy(int steps)

@@ -14,6 +14,7 @@ public:
 
     int Value() const;
     void SetValue(int value);
+    void SetText(const QString &text);
 
     // An optional sign and decimal digits within the 32-bit range; else 0.
     static int ReadInteger(const QString &text);
@@ -21,13 +22,13 @@ public:
     void stepBy(int steps) override;
     QValidator::State validate(QString &input, int &pos) const override;
     void fixup(QString &input) const override;
+    StepEnabled stepEnabled() const override;
 
 signals:
     // A key was refused (and the beep sounded).
     void KeyRefused();
 
 protected:
-    StepEnabled stepEnabled() const override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -1,0 +1,136 @@
+// The window against the private test server.
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "app/data_source.h"
+#include "app/date_time_picker.h"
+#include "app/db_grid_ex.h"
+#include "app/form1.h"
+#include "app/spin_edit.h"
+#include "audit/gap_table.h"
+#include "gap_rows.h"
+#include "modal_answerer.h"
+#include "test_database.h"
+
+namespace {
+
+const QString kNbsp(QChar(0x00A0));
+
+// Nozzle 1 has a gap from 1000.00 to 1012.34 at 5.679; nozzle 2 a gap of
+// exactly 0.05, which is not reported.
+const char *const kStation = R"SQL(
+INSERT INTO produtos (idProduto, descricao, valVenda) VALUES (3, 'GASOLINA COMUM', 5.679);
+INSERT INTO tanques (idTanque, idProduto) VALUES (1, 3);
+INSERT INTO bicos (idBico, idTanque) VALUES (1, 1), (2, 1);
+INSERT INTO vendas (idVenda, tipo, status, idBico, dtVenda, hrVenda, subtotal, vTotal,
+                    encerranteInicial, encerranteFinal, custoVenda) VALUES
+  (10, 'VEN', 'F', 1, '2018-09-13', '08:00:00', 54.99, 54.99, 990.000, 1000.000, 40.0000),
+  (11, 'VEN', 'F', 1, '2018-09-14', '17:10:41', 102.22, 102.22, 1012.340, 1030.340, 74.2212),
+  (20, 'VEN', 'F', 2, '2018-09-15', '09:00:00', 10.00, 10.00, 1990.000, 2000.000, 1.0000),
+  (21, 'VEN', 'F', 2, '2018-09-16', '00:00:00', 10.00, 10.00, 2000.050, 2010.050, 1.0000);
+INSERT INTO itens_vendas (idVenda, idItem, tipo, dtInclusao, idEstoque, idProduto, nome, un, cstICMS,
+                          pICMS, qtde, custoUn, vAquisicao, valUn, vSubTotal, vTotal) VALUES
+  (11, 1, 'C', '2018-09-14', 7, 3, 'GASOLINA COMUM', 'L', '060', 0.0000, 18.000, 4.1234, 4.1234, 5.679,
+   102.22, 102.22);
+)SQL";
+
+class WindowOnServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db.Exec(kStation);
+        const TestServer &server = TestServer::Get();
+        form.edtLocalHostName->setText(QString::fromStdString(server.host));
+        form.edtLocalPort->setText(QString::number(server.port));
+        form.edtLocalUser->setText(QString::fromStdString(server.user));
+        form.EdtLocalPassword->setText(QString::fromStdString(server.password));
+        form.edtLocalDataBase->setText(QString::fromStdString(db.Name()));
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    }
+
+    QString Cell(int row, int field) const
+    {
+        return form.ds1->index(row, field).data().toString();
+    }
+
+    TestDatabase db;
+    TForm1 form{[] { return QDate(2018, 9, 20); }};
+};
+
+TEST_F(WindowOnServer, AnalyzeFillsTheGridWithTheGapsOfThePeriod)
+{
+    ModalAnswerer answerer({QMessageBox::Ok});
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    ASSERT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text.toStdString();
+
+    ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, TGapTable::Bico), QStringLiteral("1"));
+    EXPECT_EQ(Cell(0, TGapTable::Data), QStringLiteral("13/09/2018 08:00:00 - 14/09/2018 17:10:41"));
+    EXPECT_EQ(Cell(0, TGapTable::EncerranteInicial), QStringLiteral("1.000,00"));
+    EXPECT_EQ(Cell(0, TGapTable::EncerranteFinal), QStringLiteral("1.012,34"));
+    EXPECT_EQ(Cell(0, TGapTable::Qtde), QStringLiteral("12,34"));
+    EXPECT_EQ(Cell(0, TGapTable::valUn), QStringLiteral("5,679"));
+    EXPECT_EQ(Cell(0, TGapTable::Total), "R$" + kNbsp + "70,08");
+    EXPECT_EQ(form.DBGridEx1->currentIndex().row(), 0);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(form.ZConnection.Connected());
+
+    // Only nozzle 2, which has no gap above 0.05.
+    form.se1->SetValue(2);
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
+
+    // A period without sales.
+    form.se1->SetValue(0);
+    form.dtp1->setDate(QDate(2019, 1, 1));
+    form.dtp2->setDate(QDate(2019, 1, 31));
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
+    EXPECT_TRUE(answerer.Seen().empty());
+}
+
+TEST_F(WindowOnServer, ADeletedRowComesBackWithTheNextAnalysis)
+{
+    ModalAnswerer answerer({QMessageBox::Ok});
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    ASSERT_EQ(form.FDMemTable1->RecordCount(), 1);
+
+    form.DBGridEx1->setFocus();
+    QTest::keyClick(form.DBGridEx1, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(form.FDMemTable1->RecordCount(), 0);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas"), "4");
+
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    EXPECT_EQ(form.FDMemTable1->RecordCount(), 1);
+}
+
+TEST_F(WindowOnServer, DoubleClickOnAGapWritesTheLostFuelingAndListsAgain)
+{
+    {
+        ModalAnswerer answerer({QMessageBox::Ok});
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+        ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
+    }
+    ModalAnswerer answerer({QMessageBox::Ok});
+    const QRect cell = form.DBGridEx1->visualRect(form.ds1->index(0, TGapTable::Qtde));
+    DoubleClick(form.DBGridEx1->viewport(), cell.center());
+
+    ASSERT_EQ(answerer.Seen().size(), 1u);  // the confirmation only, no error
+    EXPECT_EQ(answerer.Seen()[0].title, QStringLiteral("Gerar ABS"));
+    const auto written = db.Query(
+        "SELECT tipo, idBico, encerranteInicial, encerranteFinal, subtotal FROM vendas WHERE tipo = 'ABS'");
+    ASSERT_EQ(written.size(), 1u);
+    EXPECT_EQ(written[0][1], "1");
+    EXPECT_EQ(written[0][2], "1000.000");
+    EXPECT_EQ(written[0][3], "1012.340");
+    EXPECT_EQ(written[0][4], "70.08");
+    EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);  // listed again: the gap is closed
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
