@@ -128,6 +128,14 @@ TEST_F(QueryTest, ZeroDateReadsAsNullButMidnightTimeDoesNot) {
     EXPECT_EQ(query.FieldByName("tm").AsDateTime(), 0.0);
 }
 
+TEST_F(QueryTest, DateJoinedWithTimeByTheServerReadsAsDateTime) {
+    TZQuery query(&connection_);
+    query.SQL().Add("SELECT ADDTIME(dt, tm) AS DtHrVenda FROM kinds WHERE id = 1");
+    query.Open();
+    EXPECT_EQ(DateTimeOf(query.FieldByName("DtHrVenda").AsDateTime()),
+              QDateTime(QDate(2018, 9, 14), QTime(14, 5, 33)));
+}
+
 TEST_F(QueryTest, CursorWalksEveryRowOnce) {
     TZQuery query(&connection_);
     query.SQL().Add("SELECT id FROM kinds ORDER BY id");
