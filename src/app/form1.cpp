@@ -10,6 +10,7 @@
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
 #include "app/error_display.h"
+#include "app/group_box.h"
 #include "app/spin_edit.h"
 #include "app/window_font.h"
 #include "audit/gap_table.h"
@@ -85,7 +86,7 @@ void TForm1::BuildLayout()
 
 void TForm1::BuildConnectionBox()
 {
-    GroupBox1 = new QGroupBox(QStringLiteral("Servidor Local"), this);
+    GroupBox1 = new TGroupBox(QStringLiteral("Servidor Local"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(0, 0, kClientWidth, kGroupHeight);
 

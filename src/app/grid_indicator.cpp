@@ -24,12 +24,16 @@ void TGridIndicator::SetMarkedRow(int row)
 
 void TGridIndicator::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
+    // The header leaves the painter clipped to nothing when it had no
+    // clipping before: keep our own state around it.
+    painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
+    painter->restore();
     if (logicalIndex != markedRow_)
         return;
 
     // A small solid triangle pointing right, centred in the cell.
-    const int half = qMax(2, qMin(rect.width(), rect.height()) / 3);
+    const int half = qMax(2, qMin(rect.width(), rect.height()) / 3 + 1);
     const QPoint centre = rect.center();
     const int left = centre.x() - half / 2;
     const QPolygon arrow({QPoint(left, centre.y() - half), QPoint(left + half, centre.y()),

@@ -190,6 +190,28 @@ TEST_F(GridTest, FollowsTheTablesCurrentRowAndAClickMakesARowCurrent)
     EXPECT_EQ(grid.currentIndex().row(), 0);
 }
 
+// Dark pixels in a row's indicator cell: the arrow.
+int ArrowPixels(TDBGridEx &grid, int row)
+{
+    const QHeaderView *indicator = grid.verticalHeader();
+    const QImage image = grid.Indicator()->viewport()->grab().toImage();
+    const int top = indicator->sectionViewportPosition(row);
+    int dark = 0;
+    for (int y = top + 2; y < top + indicator->sectionSize(row) - 2; ++y)
+        for (int x = 1; x < image.width() - 2; ++x)
+            dark += qGray(image.pixel(x, y)) < 100;
+    return dark;
+}
+
+TEST_F(GridTest, TheIndicatorDrawsAnArrowOnTheCurrentRowOnly)
+{
+    Fill(3);
+    table.SetRecNo(1);
+    EXPECT_EQ(ArrowPixels(grid, 0), 0);
+    EXPECT_GT(ArrowPixels(grid, 1), 5);
+    EXPECT_EQ(ArrowPixels(grid, 2), 0);
+}
+
 TEST_F(GridTest, DoubleClickAnywhereInTheClientAreaFiresOnce)
 {
     Fill(3);

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Renders the main window under Brazilian regional settings, with a sample
+# gap list, to docs/screenshot.png (Qt's offscreen platform: no display needed).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+build_dir=${BUILD_DIR:-build}
+output=${1:-docs/screenshot.png}
+
+cmake -S . -B "$build_dir" -G Ninja >/dev/null
+cmake --build "$build_dir" --target window_screenshot
+mkdir -p "$(dirname "$output")"
+env LC_ALL=pt_BR.UTF-8 LANG=pt_BR.UTF-8 TZ=America/Sao_Paulo QT_QPA_PLATFORM=offscreen \
+    "$build_dir/bin/window_screenshot" "$output"
+echo "Wrote $output"

@@ -1,0 +1,73 @@
+// Renders the main window with a sample gap list to a PNG file, for the
+// README. Run it under the regional settings the picture should show.
+#include <QApplication>
+#include <QDateTime>
+#include <QPixmap>
+#include <cstdio>
+
+#include "app/form1.h"
+#include "audit/analysis.h"
+#include "audit/gap_table.h"
+
+namespace {
+
+struct SampleGap {
+    int bico;
+    QDateTime before;
+    QDateTime after;
+    double inicial;
+    double final_;
+    qint64 anterior;
+    qint64 posterior;
+    double valUn;
+};
+
+QDateTime At(int day, int hour, int minute, int second)
+{
+    return QDateTime(QDate(2024, 9, day), QTime(hour, minute, second));
+}
+
+void AppendSample(TGapTable &table)
+{
+    const SampleGap gaps[] = {
+        {1, At(3, 7, 12, 5), At(3, 7, 40, 51), 152310.42, 152331.87, 100231, 100236, 5.799},
+        {1, At(11, 18, 2, 33), At(11, 18, 25, 9), 154877.10, 154912.34, 100874, 100879, 5.799},
+        {2, At(5, 0, 0, 0), At(5, 6, 15, 44), 98044.75, 98060.00, 100402, 100411, 6.190},
+        {3, At(8, 13, 47, 20), At(8, 14, 3, 2), 210533.01, 210540.38, 100655, 100659, 5.799},
+        {4, At(14, 21, 30, 0), At(14, 21, 58, 17), 87112.60, 87150.00, 101033, 101038, 6.190},
+        {6, At(19, 9, 5, 41), At(19, 9, 31, 8), 1234567.89, 1234580.23, 101402, 101407, 4.389},
+    };
+    for (const SampleGap &gap : gaps) {
+        table.Append();
+        table.Field(TGapTable::Bico).SetAsInteger(gap.bico);
+        table.Field(TGapTable::Data)
+            .SetAsString(DateTimeText(EncodeDateTime(gap.before)) + " - " + DateTimeText(EncodeDateTime(gap.after)));
+        table.Field(TGapTable::EncerranteInicial).SetAsFloat(gap.inicial);
+        table.Field(TGapTable::EncerranteFinal).SetAsFloat(gap.final_);
+        table.Field(TGapTable::idVendaAnterior).SetAsLargeInt(gap.anterior);
+        table.Field(TGapTable::idVendaPosterior).SetAsLargeInt(gap.posterior);
+        table.Field(TGapTable::valUn).SetAsFloat(gap.valUn);
+        table.Post();
+    }
+    table.First();
+}
+
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+        return 2;
+    }
+    TForm1 form([] { return QDate(2024, 9, 20); });
+    AppendSample(*form.FDMemTable1);
+    form.show();
+    QApplication::processEvents();
+    if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
