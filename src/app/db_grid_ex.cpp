@@ -250,6 +250,14 @@ void TDBGridEx::mouseMoveEvent(QMouseEvent *event)
         MakeCurrentRowActive();
 }
 
+void TDBGridEx::changeEvent(QEvent *event)
+{
+    // The texts follow the regional settings again when they change.
+    if (event->type() == QEvent::LocaleChange)
+        viewport()->update();
+    QTableView::changeEvent(event);
+}
+
 bool TDBGridEx::eventFilter(QObject *watched, QEvent *event)
 {
     // Only the client area counts: the scroll bars have this view as their
