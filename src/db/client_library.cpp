@@ -61,6 +61,7 @@ bool ResolveAll(void *handle, ClientApi &api) {
            Resolve(handle, "mysql_fetch_fields", api.fetch_fields) &&
            Resolve(handle, "mysql_fetch_row", api.fetch_row) &&
            Resolve(handle, "mysql_fetch_lengths", api.fetch_lengths) &&
+           Resolve(handle, "mysql_num_rows", api.num_rows) && Resolve(handle, "mysql_data_seek", api.data_seek) &&
            Resolve(handle, "mysql_free_result", api.free_result) &&
            Resolve(handle, "mysql_real_escape_string", api.real_escape_string) &&
            Resolve(handle, "mysql_autocommit", api.autocommit) && Resolve(handle, "mysql_commit", api.commit) &&

@@ -24,6 +24,8 @@ struct ClientApi {
     decltype(&::mysql_fetch_fields) fetch_fields = nullptr;
     decltype(&::mysql_fetch_row) fetch_row = nullptr;
     decltype(&::mysql_fetch_lengths) fetch_lengths = nullptr;
+    decltype(&::mysql_num_rows) num_rows = nullptr;
+    decltype(&::mysql_data_seek) data_seek = nullptr;
     decltype(&::mysql_free_result) free_result = nullptr;
     decltype(&::mysql_real_escape_string) real_escape_string = nullptr;
     decltype(&::mysql_autocommit) autocommit = nullptr;

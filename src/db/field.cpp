@@ -37,10 +37,10 @@ TDateTime ParseTextDateTime(const QString &field, const QString &text) {
     RaiseConversion(field, text, "a date-time");
 }
 
-std::int32_t ToInt32(const QString &field, const QString &text, long double value) {
+std::int32_t ToInt32(const QString &field, const ResultCell &cell, long double value) {
     const long double truncated = std::trunc(value);
     if (!(truncated >= std::numeric_limits<std::int32_t>::min() && truncated <= std::numeric_limits<std::int32_t>::max()))
-        RaiseConversion(field, text, "a 32-bit integer");
+        RaiseConversion(field, CellText(cell), "a 32-bit integer");
     return static_cast<std::int32_t>(truncated);
 }
 
@@ -93,10 +93,10 @@ std::int32_t TZField::AsInteger() const {
     case Held::Null:
         return 0;
     case Held::Integer:
-        return ToInt32(name_, cell->text, cell->integer);
+        return ToInt32(name_, *cell, cell->integer);
     case Held::Number:
     case Held::DateTime:
-        return ToInt32(name_, cell->text, cell->number);
+        return ToInt32(name_, *cell, cell->number);
     case Held::Text: {
         bool ok = false;
         const std::int32_t value = cell->text.trimmed().toInt(&ok);
@@ -109,7 +109,7 @@ std::int32_t TZField::AsInteger() const {
 
 QString TZField::AsString() const {
     const ResultCell *cell = rows_->Current(column_);
-    return cell && cell->held != Held::Null ? cell->text : QString();
+    return cell ? CellText(*cell) : QString();
 }
 
 QString TZField::Text() const { return AsString(); }
@@ -121,7 +121,7 @@ Variant TZField::AsVariant() const {
     case Held::Null:
         return Variant::Null();
     case Held::Integer:
-        if (rows_->columns[column_].kind == ColumnKind::Integer)
+        if (rows_->Columns()[column_].kind == ColumnKind::Integer)
             return Variant::FromInteger(static_cast<std::int32_t>(cell->integer));
         return Variant::FromInt64(cell->integer);
     case Held::Number:

@@ -93,8 +93,8 @@ void TZQuery::Open() {
     Close();
     ResultSet rows = PrepareAndSend().FetchResult();
     rows_ = std::move(rows);
-    for (std::size_t c = 0; c < rows_.columns.size(); ++c)
-        fields_.push_back(std::make_unique<TZField>(&rows_, c, rows_.columns[c].label));
+    for (std::size_t c = 0; c < rows_.Columns().size(); ++c)
+        fields_.push_back(std::make_unique<TZField>(&rows_, c, rows_.Columns()[c].label));
     active_ = true;
 }
 
@@ -104,15 +104,15 @@ void TZQuery::Close() {
     active_ = false;
 }
 
-void TZQuery::First() { rows_.cursor = 0; }
+void TZQuery::First() { rows_.First(); }
 
 void TZQuery::Next() {
-    if (!rows_.Eof()) ++rows_.cursor;
+    rows_.Next();
 }
 
 bool TZQuery::Eof() const { return !active_ || rows_.Eof(); }
 
-int TZQuery::RecordCount() const { return static_cast<int>(rows_.rows.size()); }
+int TZQuery::RecordCount() const { return static_cast<int>(rows_.RowCount()); }
 
 TZField &TZQuery::FieldByName(const QString &name) {
     for (const auto &field : fields_)

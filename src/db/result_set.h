@@ -2,7 +2,14 @@
 
 #include <QString>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <vector>
+
+#include "db/session_charset.h"
+
+struct ClientApi;
+struct st_mysql_res;  // MYSQL_RES, kept out of the public headers
 
 // How a result column's values are held, from the kind the server reports.
 enum class ColumnKind {
@@ -28,18 +35,56 @@ struct ResultCell {
     Held held = Held::Null;
     std::int64_t integer = 0;
     double number = 0;  // Number and DateTime
-    QString text;       // the value as text (the server's digits for numbers)
+    QString text;       // Text: the converted value
+    // The server's bytes, valid while the result is open.
+    const char *bytes = nullptr;
+    std::size_t size = 0;
 };
 
-// The rows of one result, all in client memory, and the cursor on them.
-struct ResultSet {
-    std::vector<ResultColumn> columns;
-    std::vector<std::vector<ResultCell>> rows;
-    std::size_t cursor = 0;
+// The value as text: the converted text of a character column, the
+// server's digits for the other kinds (made only when asked for).
+QString CellText(const ResultCell &cell);
 
-    bool Eof() const { return cursor >= rows.size(); }
+// The rows of one result, all in client memory as the client library
+// stored them, and the cursor on them. A value is parsed when it is first
+// read on the current row: the rows are not copied, so a large result costs
+// what the library holds and nothing more.
+class ResultSet {
+public:
+    ResultSet() = default;
+    // Takes over a stored result, freed through api; the charset converts the
+    // values of text columns.
+    ResultSet(const ClientApi &api, st_mysql_res *result, std::vector<ResultColumn> columns, SessionCharset charset);
+    ResultSet(ResultSet &&other) noexcept;
+    ResultSet &operator=(ResultSet &&other) noexcept;
+
+    const std::vector<ResultColumn> &Columns() const { return columns_; }
+    std::size_t RowCount() const { return rowCount_; }
+
+    void First();
+    void Next();
+    bool Eof() const { return cursor_ >= rowCount_; }
     // The cell of the current row; null when the cursor is past the end.
-    const ResultCell *Current(std::size_t column) const { return Eof() ? nullptr : &rows[cursor][column]; }
+    const ResultCell *Current(std::size_t column) const;
+
+private:
+    void Fetch();  // makes the row at the library's cursor current
+
+    struct ResultFreer {
+        const ClientApi *api;
+        void operator()(st_mysql_res *result) const noexcept;
+    };
+
+    std::unique_ptr<st_mysql_res, ResultFreer> result_{nullptr, ResultFreer{nullptr}};
+    std::vector<ResultColumn> columns_;
+    std::optional<SessionCharset> charset_;
+    std::size_t rowCount_ = 0;
+    std::size_t cursor_ = 0;
+    char **row_ = nullptr;  // MYSQL_ROW
+    const unsigned long *lengths_ = nullptr;
+    // The current row's values, parsed on first read.
+    mutable std::vector<ResultCell> cells_;
+    mutable std::vector<bool> parsed_;
 };
 
 // The column kind from what the server reports for a result column.

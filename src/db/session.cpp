@@ -85,32 +85,17 @@ ResultSet Session::FetchResult() {
         throw EZSQLException("Cannot retrieve Resultset data", number);
     }
 
-    ResultSet rows;
     const unsigned columnCount = api_.num_fields(result.get());
     const MYSQL_FIELD *fields = api_.fetch_fields(result.get());
-    rows.columns.reserve(columnCount);
+    std::vector<ResultColumn> columns;
+    columns.reserve(columnCount);
     for (unsigned c = 0; c < columnCount; ++c) {
         const MYSQL_FIELD &field = fields[c];
-        rows.columns.push_back({charset_.Decode(QByteArrayView(field.name, field.name_length)),
-                                ColumnKindOf(field.type, field.flags, field.decimals, field.length, field.charsetnr)});
+        columns.push_back({charset_.Decode(QByteArrayView(field.name, field.name_length)),
+                           ColumnKindOf(field.type, field.flags, field.decimals, field.length, field.charsetnr)});
     }
-    while (MYSQL_ROW row = api_.fetch_row(result.get())) {
-        const unsigned long *lengths = api_.fetch_lengths(result.get());
-        std::vector<ResultCell> cells;
-        cells.reserve(columnCount);
-        for (unsigned c = 0; c < columnCount; ++c) {
-            if (!row[c]) {
-                cells.emplace_back();
-                continue;
-            }
-            const QByteArrayView bytes(row[c], static_cast<qsizetype>(lengths[c]));
-            const ColumnKind kind = rows.columns[c].kind;
-            QString text = kind == ColumnKind::Text ? charset_.Decode(bytes) : QString::fromLatin1(bytes);
-            cells.push_back(ParseCell(kind, row[c], lengths[c], std::move(text)));
-        }
-        rows.rows.push_back(std::move(cells));
-    }
-    result.reset();
+    // The rows stay where the library stored them; values are parsed as read.
+    ResultSet rows(api_, result.release(), std::move(columns), charset_);
     DrainFurtherResults();
     return rows;
 }
