@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -37,6 +38,13 @@ TConnectionTexts Texts(const char *database) {
 }
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// The process's CPU time: the walk's own cost, whatever else the machine runs.
+double CpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+}
 
 int Query() {
     const QString text = AnalysisQueryLines(kPeriodStart, kPeriodEnd, 0).join(QStringLiteral("\r\n")) +
@@ -78,20 +86,25 @@ int Walk(const char *database, int repeats) {
     table.OnCalcFields = FDMemTable1CalcFields;
     table.CreateDataSet();
     std::vector<double> walks;
+    std::vector<double> cpu;
     for (int r = 0; r < repeats; ++r) {
         table.DisableControls();
         table.EmptyDataSet();
         start = Clock::now();
+        const double cpuStart = CpuSeconds();
         WalkAnalysisRows(zqAbs, table);
+        cpu.push_back(CpuSeconds() - cpuStart);
         walks.push_back(Seconds(Clock::now() - start));
         table.First();
         table.EnableControls();
     }
     std::sort(walks.begin(), walks.end());
+    std::sort(cpu.begin(), cpu.end());
     const double median = walks[walks.size() / 2];
+    const double cpuMedian = cpu[cpu.size() / 2];
     const int rows = zqAbs.RecordCount();
-    std::printf("rows %d gaps %d open %.3f walk-median %.4f rows-per-second %.0f\n", rows, table.RecordCount(), open,
-                median, rows / median);
+    std::printf("%d rows, %d gaps; open %.2f s; walk median %.3f s (%.0f rows/s), CPU %.3f s (%.0f rows/s)\n", rows,
+                table.RecordCount(), open, median, rows / median, cpuMedian, rows / cpuMedian);
     return 0;
 }
 

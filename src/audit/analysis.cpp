@@ -82,6 +82,18 @@ QString dataMySQL(TDateTime Date, TDateTime /*Time*/) {
 
 QString DateTimeText(TDateTime value) { return TDateTimeTextFormat().Text(value); }
 
+bool CannotBeAGap(Currency encerranteInicial, Currency vEncerranteFinal) {
+    // Rounding to two places gives the hundredth at or next above an amount
+    // of this size, never more; and the rounded end is a whole hundredth. So
+    // a start at most 0.05 above it rounds to at most 0.05 above it.
+    constexpr std::int64_t kExactBelow = 1'000'000'000'000'000;  // 10^11 as raw
+    std::int64_t difference = 0;
+    return encerranteInicial.Raw() > -kExactBelow && encerranteInicial.Raw() < kExactBelow &&
+           vEncerranteFinal.Raw() % 100 == 0 &&
+           !__builtin_sub_overflow(encerranteInicial.Raw(), vEncerranteFinal.Raw(), &difference) &&
+           difference <= 500;
+}
+
 QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int nozzle) {
     return {
         QStringLiteral("SELECT"),
@@ -153,23 +165,31 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
     TGapField &FDMemTable1idVendaPosterior = FDMemTable1.Field(TGapTable::idVendaPosterior);
     TGapField &FDMemTable1valUn = FDMemTable1.Field(TGapTable::valUn);
 
+    // A gap row: its fields set in this order, then posted.
+    const auto appendGapRow = [&] {
+        const QString sData = sDataValue ? dateTimeText.Text(*sDataValue) : QString();
+        FDMemTable1.Append();
+        FDMemTable1Bico.SetAsInteger(IdBico.AsVariant().ToInteger());
+        FDMemTable1Data.SetAsString(sData + QStringLiteral(" - ") + dateTimeText.Text(DtHrVenda.AsDateTime()));
+        FDMemTable1EncerranteInicial.SetAsFloat(vEncerranteFinal.ToDouble());
+        FDMemTable1EncerranteFinal.SetAsFloat(
+            TCalculo::Arredondamento(EncerranteInicial.AsCurrency().ToDouble(), -2).ToDouble());
+        FDMemTable1idVendaAnterior.SetAsLargeInt(idVenda);
+        FDMemTable1idVendaPosterior.SetAsLargeInt(IdVenda.AsVariant().ToInt64());
+        FDMemTable1valUn.SetAsFloat(ValVenda.AsVariant().ToDouble());
+        FDMemTable1.Post();
+    };
+
     while (!zqAbs.Eof()) {
         QString idBicoText = IdBico.Text();
         if (idBicoText == sIdBico) {
-            vEncerranteInicial = RoundedToCents(EncerranteInicial.AsCurrency());
-            vTemp = vEncerranteInicial - vEncerranteFinal;
-            if (vTemp.ExceedsFiveHundredths()) {
-                const QString sData = sDataValue ? dateTimeText.Text(*sDataValue) : QString();
-                FDMemTable1.Append();
-                FDMemTable1Bico.SetAsInteger(IdBico.AsVariant().ToInteger());
-                FDMemTable1Data.SetAsString(sData + QStringLiteral(" - ") + dateTimeText.Text(DtHrVenda.AsDateTime()));
-                FDMemTable1EncerranteInicial.SetAsFloat(vEncerranteFinal.ToDouble());
-                FDMemTable1EncerranteFinal.SetAsFloat(
-                    TCalculo::Arredondamento(EncerranteInicial.AsCurrency().ToDouble(), -2).ToDouble());
-                FDMemTable1idVendaAnterior.SetAsLargeInt(idVenda);
-                FDMemTable1idVendaPosterior.SetAsLargeInt(IdVenda.AsVariant().ToInt64());
-                FDMemTable1valUn.SetAsFloat(ValVenda.AsVariant().ToDouble());
-                FDMemTable1.Post();
+            const Currency encerranteInicial = EncerranteInicial.AsCurrency();
+            // Where rounding cannot make a gap, the rounding (the dearest step
+            // of a sale, its result used for nothing else) is skipped.
+            if (!CannotBeAGap(encerranteInicial, vEncerranteFinal)) {
+                vEncerranteInicial = RoundedToCents(encerranteInicial);
+                vTemp = vEncerranteInicial - vEncerranteFinal;
+                if (vTemp.ExceedsFiveHundredths()) appendGapRow();
             }
         }
         vEncerranteFinal = RoundedToCents(EncerranteFinal.AsCurrency());

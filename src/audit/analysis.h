@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "audit/command_hooks.h"
+#include "calc/currency.h"
 #include "db/date_time.h"
 
 class TGapTable;
@@ -25,6 +26,11 @@ QString dataMySQL(TDateTime Date, TDateTime Time);
 // The short date, then a space and the long time unless it is exactly
 // midnight, under QLocale::system(); no time-zone part.
 QString DateTimeText(TDateTime value);
+
+// True when a sale starting at encerranteInicial (before rounding) cannot
+// be a gap after vEncerranteFinal (already rounded to two places): the walk
+// then skips rounding the start, which changes nothing it reports.
+bool CannotBeAGap(Currency encerranteInicial, Currency vEncerranteFinal);
 
 // The lines of the analysis query for a period and a nozzle (0 or less: all).
 QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int nozzle);

@@ -4,6 +4,7 @@
 
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
+#include "calc/calculo.h"
 
 namespace {
 
@@ -103,6 +104,33 @@ TEST(AnalysisText, CalculatedFieldsOfAGap) {
         EXPECT_EQ(table.Field(TGapTable::Qtde).AsFloat(), c.qtde);
         EXPECT_EQ(table.Field(TGapTable::Total).AsFloat(), c.total);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The walk skips rounding a sale's start where rounding cannot make a gap;
+// this holds the rounding itself to that promise around every hundredth.
+TEST(AnalysisText, AStartAtMostFiveHundredthsAboveTheRoundedEndIsNeverAGap) {
+    const std::int64_t hundredths[] = {0, 99'999, 6'553'599, 98'765'433, 200'000'000, 9'999'999'999'000, -100'000};
+    for (const std::int64_t base : hundredths) {
+        for (std::int64_t step = 0; step < 20; ++step) {
+            const Currency end = Currency::FromRaw((base + step) * 100);
+            for (std::int64_t offset = -1000; offset <= 700; ++offset) {
+                const Currency start = Currency::FromRaw(end.Raw() + offset);
+                const Currency rounded = TCalculo::Arredondamento(start.ToDouble(), -2).ToCurrency();
+                const bool gap = (rounded - end).ExceedsFiveHundredths();
+                ASSERT_EQ(CannotBeAGap(start, end), offset <= 500) << start.Raw();
+                if (offset <= 500) {
+                    ASSERT_FALSE(gap) << start.Raw() << " after " << end.Raw();
+                }
+            }
+        }
+    }
+    // Beyond 10^11, or after an end that is not a whole hundredth, the walk rounds.
+    EXPECT_FALSE(CannotBeAGap(Currency::FromRaw(1'000'000'000'000'000), Currency::FromRaw(1'000'000'000'000'000)));
+    EXPECT_FALSE(CannotBeAGap(Currency::FromRaw(10'000'001), Currency::FromRaw(10'000'050)));
 }
 
 }  // namespace
