@@ -24,6 +24,9 @@ class LostFuelingFaults : public ::testing::Test {
 protected:
     void SetUp() override {
         LoadGaps(db);
+        // A session the command wrongly left in a transaction fails the setup
+        // statements here instead of blocking them.
+        db.Exec("SET SESSION lock_wait_timeout = 20");
         window.analysis = [this] { station.Analyze(); };
     }
 
@@ -116,8 +119,9 @@ TEST_F(LostFuelingFaults, FailedItemInsertRollsBackSaleAndIdAndTheNextGeneration
         ADD_FAILURE() << "unexpected error: " << e.what();
     }
     EXPECT_EQ(window.events, (Events{"confirm", "wait", "reset"}));
-    EXPECT_TRUE(station.connection.AutoCommit());
-    EXPECT_EQ(station.connection.TransactionLevel(), 0);
+    // A transaction left open would also hold the table the trigger is dropped from.
+    ASSERT_TRUE(station.connection.AutoCommit());
+    ASSERT_EQ(station.connection.TransactionLevel(), 0);
     EXPECT_EQ(station.ListedNozzles(), listed);
     ExpectBooksUntouched();
 
@@ -165,13 +169,15 @@ TEST_F(LostFuelingFaults, KilledSessionLeavesNothingAndTheNextAnalysisReconnects
     db.Exec("ROLLBACK");
     ASSERT_EQ(killerError, "");
 
-    // The statement's own error, not the failed roll-back's "gone away".
+    // The item insert's own error, not the failed roll-back's 2006 "Server
+    // has gone away".
     ASSERT_TRUE(error);
     try {
         std::rethrow_exception(error);
     } catch (const EZSQLException &e) {
+        // 2013 when the server closes without a word, 1927 when it says why.
+        EXPECT_TRUE(e.ErrorCode() == 2013 || e.ErrorCode() == 1927) << e.ErrorCode() << " " << e.Message();
         EXPECT_TRUE(e.Message().starts_with("SQL Error: ")) << e.Message();
-        EXPECT_NE(e.ErrorCode(), 2006) << e.Message();
     } catch (const std::exception &e) {
         ADD_FAILURE() << "unexpected error: " << e.what();
     }

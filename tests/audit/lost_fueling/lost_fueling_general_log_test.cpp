@@ -42,13 +42,17 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
     {
         GeneralLog log(db);
         station.Generate(window.Hooks());
+        // The log also records the statement inside getId; it is the
+        // station's, not ours.
         for (const TestRow &row : db.Query("SELECT CONVERT(argument USING utf8mb4) FROM mysql.general_log "
-                                           "WHERE command_type = 'Query' AND thread_id = " + session))
+                                           "WHERE command_type = 'Query' AND thread_id = " + session +
+                                           " AND argument NOT LIKE 'UPDATE ids %'"))
             statements.push_back(row[0].value_or("NULL"));
     }
 
-    // Without a colon the lookup goes as written, every line ended by CR LF;
-    // the statements with parameters go as one line each.
+    // Without a colon the lookup goes as written, every line ended by CR LF
+    // (the server drops the last one before logging); the statements with
+    // parameters go as one line each.
     const std::vector<std::string> expected = {
         "SELECT\r\n"
         "  v.idVenda,\r\n"
@@ -67,7 +71,7 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         "FROM itens_vendas AS i\r\n"
         "  JOIN vendas     AS v  ON (v.idVenda = i.idVenda)\r\n"
         "WHERE v.idVenda = 11\r\n"
-        "  AND i.idItem = 1\r\n",
+        "  AND i.idItem = 1",
         "SET autocommit=0",
         R"(SELECT @idVenda:= getId("vendas"))",
         R"(INSERT INTO vendas SET idVenda = @idVenda ,tipo = "ABS" ,status = "A" ,idBico = 1 )"
