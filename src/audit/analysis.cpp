@@ -68,6 +68,39 @@ private:
 // A Currency rounded to two places: To Double, Arredondamento, back to Currency.
 Currency RoundedToCents(Currency value) { return TCalculo::Arredondamento(value.ToDouble(), -2).ToCurrency(); }
 
+// Amounts below 10^11, where rounding to two places cannot fail and stays
+// next to the amount.
+bool WithinExactRange(Currency value) {
+    constexpr std::int64_t kLimit = 1'000'000'000'000'000;  // 10^11 as raw
+    return value.Raw() > -kLimit && value.Raw() < kLimit;
+}
+
+// The whole hundredths at or below and at or above an amount, as raw values.
+std::int64_t FloorHundredth(Currency value) { return value.Raw() - ((value.Raw() % 100) + 100) % 100; }
+std::int64_t CeilingHundredth(Currency value) { return -FloorHundredth(Currency::FromRaw(-value.Raw())); }
+
+// A sale's end and its rounding to two places, made when first asked for:
+// most sales start where the previous one ended, and no rounding is needed to
+// tell that they are no gap. Beyond the exact range the rounding is made at
+// once, so that an error stops the walk on the sale that causes it.
+class TRoundedOnFirstUse {
+public:
+    void Set(Currency value) {
+        value_ = value;
+        rounded_.reset();
+        if (!WithinExactRange(value)) rounded_ = RoundedToCents(value);
+    }
+    Currency Value() const { return value_; }
+    Currency Rounded() {
+        if (!rounded_) rounded_ = RoundedToCents(value_);
+        return *rounded_;
+    }
+
+private:
+    Currency value_;
+    std::optional<Currency> rounded_ = Currency();
+};
+
 void Call(const std::function<void()> &hook) {
     if (hook) hook();
 }
@@ -82,16 +115,12 @@ QString dataMySQL(TDateTime Date, TDateTime /*Time*/) {
 
 QString DateTimeText(TDateTime value) { return TDateTimeTextFormat().Text(value); }
 
-bool CannotBeAGap(Currency encerranteInicial, Currency vEncerranteFinal) {
-    // Rounding to two places gives the hundredth at or next above an amount
-    // of this size, never more; and the rounded end is a whole hundredth. So
-    // a start at most 0.05 above it rounds to at most 0.05 above it.
-    constexpr std::int64_t kExactBelow = 1'000'000'000'000'000;  // 10^11 as raw
-    std::int64_t difference = 0;
-    return encerranteInicial.Raw() > -kExactBelow && encerranteInicial.Raw() < kExactBelow &&
-           vEncerranteFinal.Raw() % 100 == 0 &&
-           !__builtin_sub_overflow(encerranteInicial.Raw(), vEncerranteFinal.Raw(), &difference) &&
-           difference <= 500;
+bool CannotBeAGap(Currency encerranteInicial, Currency previousEncerranteFinal) {
+    // Below 10^11 an amount rounds to the hundredth at or just below it or the
+    // one just above it, so the rounded break is at most the start's upper
+    // hundredth minus the end's lower one.
+    if (!WithinExactRange(encerranteInicial) || !WithinExactRange(previousEncerranteFinal)) return false;
+    return CeilingHundredth(encerranteInicial) - FloorHundredth(previousEncerranteFinal) <= 500;
 }
 
 QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int nozzle) {
@@ -144,7 +173,7 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
     std::optional<TDateTime> sDataValue;
     std::int64_t idVenda = 0;
     Currency vEncerranteInicial;
-    Currency vEncerranteFinal;
+    TRoundedOnFirstUse vEncerranteFinal;
     Currency vTemp;
 
     zqAbs.First();
@@ -171,7 +200,7 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
         FDMemTable1.Append();
         FDMemTable1Bico.SetAsInteger(IdBico.AsVariant().ToInteger());
         FDMemTable1Data.SetAsString(sData + QStringLiteral(" - ") + dateTimeText.Text(DtHrVenda.AsDateTime()));
-        FDMemTable1EncerranteInicial.SetAsFloat(vEncerranteFinal.ToDouble());
+        FDMemTable1EncerranteInicial.SetAsFloat(vEncerranteFinal.Rounded().ToDouble());
         FDMemTable1EncerranteFinal.SetAsFloat(
             TCalculo::Arredondamento(EncerranteInicial.AsCurrency().ToDouble(), -2).ToDouble());
         FDMemTable1idVendaAnterior.SetAsLargeInt(idVenda);
@@ -184,15 +213,15 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
         QString idBicoText = IdBico.Text();
         if (idBicoText == sIdBico) {
             const Currency encerranteInicial = EncerranteInicial.AsCurrency();
-            // Where rounding cannot make a gap, the rounding (the dearest step
-            // of a sale, its result used for nothing else) is skipped.
-            if (!CannotBeAGap(encerranteInicial, vEncerranteFinal)) {
+            // Where rounding cannot make a gap, the roundings (the dearest
+            // steps of a sale, their results used for nothing else) are skipped.
+            if (!CannotBeAGap(encerranteInicial, vEncerranteFinal.Value())) {
                 vEncerranteInicial = RoundedToCents(encerranteInicial);
-                vTemp = vEncerranteInicial - vEncerranteFinal;
+                vTemp = vEncerranteInicial - vEncerranteFinal.Rounded();
                 if (vTemp.ExceedsFiveHundredths()) appendGapRow();
             }
         }
-        vEncerranteFinal = RoundedToCents(EncerranteFinal.AsCurrency());
+        vEncerranteFinal.Set(EncerranteFinal.AsCurrency());
         sDataValue = DtHrVenda.AsDateTime();
         sIdBico = std::move(idBicoText);
         idVenda = IdVenda.AsVariant().ToInt64();

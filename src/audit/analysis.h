@@ -27,10 +27,10 @@ QString dataMySQL(TDateTime Date, TDateTime Time);
 // midnight, under QLocale::system(); no time-zone part.
 QString DateTimeText(TDateTime value);
 
-// True when a sale starting at encerranteInicial (before rounding) cannot
-// be a gap after vEncerranteFinal (already rounded to two places): the walk
-// then skips rounding the start, which changes nothing it reports.
-bool CannotBeAGap(Currency encerranteInicial, Currency vEncerranteFinal);
+// True when a sale starting at encerranteInicial cannot be a gap after a
+// sale ending at previousEncerranteFinal, both before rounding: the walk then
+// skips rounding them, which changes nothing it reports.
+bool CannotBeAGap(Currency encerranteInicial, Currency previousEncerranteFinal);
 
 // The lines of the analysis query for a period and a nozzle (0 or less: all).
 QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int nozzle);

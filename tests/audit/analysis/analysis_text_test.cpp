@@ -110,27 +110,33 @@ TEST(AnalysisText, CalculatedFieldsOfAGap) {
 
 namespace {
 
-// The walk skips rounding a sale's start where rounding cannot make a gap;
-// this holds the rounding itself to that promise around every hundredth.
-TEST(AnalysisText, AStartAtMostFiveHundredthsAboveTheRoundedEndIsNeverAGap) {
+// The walk skips rounding a sale's start and the previous end where rounding
+// cannot make a gap; this holds the rounding itself to that promise around
+// every hundredth, at magnitudes where doubles are exact and where they are not.
+TEST(AnalysisText, RoundingCannotMakeAGapWhereTheWalkSkipsIt) {
     const std::int64_t hundredths[] = {0, 99'999, 6'553'599, 98'765'433, 200'000'000, 9'999'999'999'000, -100'000};
+    const auto rounded = [](Currency value) { return TCalculo::Arredondamento(value.ToDouble(), -2).ToCurrency(); };
+    int skipped = 0;
     for (const std::int64_t base : hundredths) {
-        for (std::int64_t step = 0; step < 20; ++step) {
-            const Currency end = Currency::FromRaw((base + step) * 100);
-            for (std::int64_t offset = -1000; offset <= 700; ++offset) {
+        for (std::int64_t endOffset = 0; endOffset < 200; endOffset += 3) {
+            const Currency end = Currency::FromRaw(base * 100 + endOffset);
+            const Currency roundedEnd = rounded(end);
+            for (std::int64_t offset = -300; offset <= 800; ++offset) {
                 const Currency start = Currency::FromRaw(end.Raw() + offset);
-                const Currency rounded = TCalculo::Arredondamento(start.ToDouble(), -2).ToCurrency();
-                const bool gap = (rounded - end).ExceedsFiveHundredths();
-                ASSERT_EQ(CannotBeAGap(start, end), offset <= 500) << start.Raw();
-                if (offset <= 500) {
-                    ASSERT_FALSE(gap) << start.Raw() << " after " << end.Raw();
-                }
+                if (!CannotBeAGap(start, end)) continue;
+                ++skipped;
+                ASSERT_FALSE((rounded(start) - roundedEnd).ExceedsFiveHundredths())
+                    << start.Raw() << " after " << end.Raw();
             }
         }
     }
-    // Beyond 10^11, or after an end that is not a whole hundredth, the walk rounds.
+    // The skip covers the usual sale, which starts at or just above the last end.
+    EXPECT_GT(skipped, 7 * 67 * 500);
+    EXPECT_TRUE(CannotBeAGap(Currency::FromRaw(10'000'040), Currency::FromRaw(10'000'004)));
+    EXPECT_TRUE(CannotBeAGap(Currency::FromRaw(10'000'500), Currency::FromRaw(10'000'000)));
+    EXPECT_FALSE(CannotBeAGap(Currency::FromRaw(10'000'560), Currency::FromRaw(10'000'040)));
+    // Beyond 10^11 the walk always rounds.
     EXPECT_FALSE(CannotBeAGap(Currency::FromRaw(1'000'000'000'000'000), Currency::FromRaw(1'000'000'000'000'000)));
-    EXPECT_FALSE(CannotBeAGap(Currency::FromRaw(10'000'001), Currency::FromRaw(10'000'050)));
 }
 
 }  // namespace
