@@ -91,11 +91,16 @@ client_s=$(cut -d' ' -f1 "$tmp/client.runs" | median)
 tool_kib=$(cut -d' ' -f2 "$tmp/tool.runs" | sort -n | tail -n1)
 client_kib=$(cut -d' ' -f2 "$tmp/client.runs" | sort -n | tail -n1)
 gaps=$("${bench[@]}" run "$database" | awk '{ print $2 }')
+# The same programs on a period without sales: what each needs before any row.
+tool_base_kib=$(measure "$tmp/tool-empty" "${bench[@]}" run "$database" empty | cut -d' ' -f2)
+client_base_kib=$(measure "$tmp/client-empty" "${client[@]}" --compress -D "$database" -e "$("${bench[@]}" query empty)" |
+    cut -d' ' -f2)
 
 echo
 echo "sales:              $sales on 16 nozzles, $gaps gaps"
-echo "analysis (tool):    median ${tool_s} s, peak $((tool_kib / 1024)) MiB"
-echo "mariadb --compress: median ${client_s} s, peak $((client_kib / 1024)) MiB"
-awk -v t="$tool_s" -v c="$client_s" -v tm="$tool_kib" -v cm="$client_kib" \
-    'BEGIN { printf "ratio tool/client:  time %.2f, memory %.2f\n", t / c, tm / cm }'
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+echo "analysis (tool):    median ${tool_s} s, peak $(mib "$tool_kib") MiB ($(mib "$tool_base_kib") MiB without rows)"
+echo "mariadb --compress: median ${client_s} s, peak $(mib "$client_kib") MiB ($(mib "$client_base_kib") MiB without rows)"
+awk -v t="$tool_s" -v c="$client_s" -v tm="$tool_kib" -v cm="$client_kib" -v tb="$tool_base_kib" -v cb="$client_base_kib" \
+    'BEGIN { printf "ratio tool/client:  time %.2f, memory %.3f, memory for the rows %.3f\n", t / c, tm / cm, (tm - tb) / (cm - cb) }'
 echo "walk alone:         $("${bench[@]}" walk "$database" 5)"

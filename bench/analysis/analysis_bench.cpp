@@ -2,11 +2,15 @@
 // scripts/bench-analysis.sh. The server comes from the QE_TEST_DB_* variables
 // that scripts/test-db-server.sh exports.
 //
-//   analysis_bench query DATABASE   prints the analysis query as it is sent
-//   analysis_bench run DATABASE     one whole analysis: connect, query, walk, fill
+//   analysis_bench query [empty]    prints the analysis query as it is sent
+//   analysis_bench run DATABASE [empty]
+//                                   one whole analysis: connect, query, walk, fill
 //   analysis_bench walk DATABASE [REPEATS]
 //                                   opens the query once, then times the walk
 //                                   alone on the rows already in memory
+//
+// "empty" asks for a period without sales (1990): the same work without rows,
+// so that the fixed cost of each program can be told from the rows' cost.
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
@@ -27,8 +31,15 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The generated sales span 2023 and 2024.
-const TDateTime kPeriodStart = EncodeDate(QDate(2023, 1, 1));
-const TDateTime kPeriodEnd = EncodeDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)));
+struct Period {
+    TDateTime start, end;
+};
+const Period kSales = {EncodeDate(QDate(2023, 1, 1)), EncodeDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)))};
+const Period kNoSales = {EncodeDate(QDate(1990, 1, 1)), EncodeDate(QDate(1990, 12, 31))};
+
+Period PeriodOf(int argc, char **argv, int index) {
+    return argc > index && std::string(argv[index]) == "empty" ? kNoSales : kSales;
+}
 
 QString Env(const char *name) { return qEnvironmentVariable(name); }
 
@@ -46,21 +57,21 @@ double CpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-int Query() {
-    const QString text = AnalysisQueryLines(kPeriodStart, kPeriodEnd, 0).join(QStringLiteral("\r\n")) +
+int Query(Period period) {
+    const QString text = AnalysisQueryLines(period.start, period.end, 0).join(QStringLiteral("\r\n")) +
                          QStringLiteral("\r\n");
     std::fputs(text.toUtf8().constData(), stdout);
     return 0;
 }
 
-int Run(const char *database) {
+int Run(const char *database, Period period) {
     TZConnection connection;
     connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
     TGapTable table;
     table.OnCalcFields = FDMemTable1CalcFields;
     table.CreateDataSet();
     const auto start = Clock::now();
-    AnalyzeGaps(connection, table, Texts(database), kPeriodStart, kPeriodEnd, 0, {});
+    AnalyzeGaps(connection, table, Texts(database), period.start, period.end, 0, {});
     std::printf("gaps %d seconds %.3f\n", table.RecordCount(), Seconds(Clock::now() - start));
     return 0;
 }
@@ -77,7 +88,7 @@ int Walk(const char *database, int repeats) {
     connection.Connect();
 
     TZQuery zqAbs(&connection);
-    for (const QString &line : AnalysisQueryLines(kPeriodStart, kPeriodEnd, 0)) zqAbs.SQL().Add(line);
+    for (const QString &line : AnalysisQueryLines(kSales.start, kSales.end, 0)) zqAbs.SQL().Add(line);
     auto start = Clock::now();
     zqAbs.Open();
     const double open = Seconds(Clock::now() - start);
@@ -113,13 +124,13 @@ int Walk(const char *database, int repeats) {
 int main(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     try {
-        if (mode == "query") return Query();
-        if (mode == "run" && argc > 2) return Run(argv[2]);
+        if (mode == "query") return Query(PeriodOf(argc, argv, 2));
+        if (mode == "run" && argc > 2) return Run(argv[2], PeriodOf(argc, argv, 3));
         if (mode == "walk" && argc > 2) return Walk(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 5);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "analysis_bench: %s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: analysis_bench query | run DATABASE | walk DATABASE [REPEATS]\n");
+    std::fprintf(stderr, "usage: analysis_bench query [empty] | run DATABASE [empty] | walk DATABASE [REPEATS]\n");
     return 2;
 }
