@@ -1,7 +1,9 @@
 #include "audit/analysis.h"
 
 #include <QLocale>
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -37,9 +39,11 @@ QString WithoutTimeZone(const QString &format) {
             continue;
         }
         while (i + 1 < format.size() && format.at(i + 1) == u't') ++i;
-        if (!result.isEmpty() && result.back().isSpace()) result.chop(1);
-        else
+        if (!result.isEmpty() && result.back().isSpace()) {
+            result.chop(1);
+        } else {
             while (i + 1 < format.size() && format.at(i + 1).isSpace()) ++i;
+        }
     }
     return result.trimmed();
 }
