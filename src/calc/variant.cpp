@@ -51,53 +51,13 @@ std::int64_t CurrencyToWhole(Currency value) {
 
 }  // namespace
 
-Variant Variant::Null() {
-    Variant v;
-    v.type_ = Type::Null;
-    return v;
-}
-
-Variant Variant::FromInteger(std::int32_t value) {
-    Variant v;
-    v.type_ = Type::Integer;
-    v.value_ = static_cast<std::int64_t>(value);
-    return v;
-}
-
-Variant Variant::FromInt64(std::int64_t value) {
-    Variant v;
-    v.type_ = Type::Int64;
-    v.value_ = value;
-    return v;
-}
-
-Variant Variant::FromDouble(double value) {
-    Variant v;
-    v.type_ = Type::Double;
-    v.value_ = value;
-    return v;
-}
-
-Variant Variant::FromCurrency(::Currency value) {
-    Variant v;
-    v.type_ = Type::Currency;
-    v.value_ = value;
-    return v;
-}
-
-Variant Variant::FromDate(double dateTime) {
-    Variant v;
-    v.type_ = Type::Date;
-    v.value_ = dateTime;
-    return v;
-}
-
-Variant Variant::FromString(std::string utf8) {
-    Variant v;
-    v.type_ = Type::String;
-    v.value_ = std::move(utf8);
-    return v;
-}
+Variant Variant::Null() { return Variant(Type::Null, {}); }
+Variant Variant::FromInteger(std::int32_t value) { return Variant(Type::Integer, std::int64_t{value}); }
+Variant Variant::FromInt64(std::int64_t value) { return Variant(Type::Int64, value); }
+Variant Variant::FromDouble(double value) { return Variant(Type::Double, value); }
+Variant Variant::FromCurrency(::Currency value) { return Variant(Type::Currency, value); }
+Variant Variant::FromDate(double dateTime) { return Variant(Type::Date, dateTime); }
+Variant Variant::FromString(std::string utf8) { return Variant(Type::String, std::move(utf8)); }
 
 const char *Variant::TypeName(Type type) {
     switch (type) {

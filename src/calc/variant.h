@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <variant>
 
 #include "currency.h"
@@ -40,9 +41,12 @@ public:
     static const char *TypeName(Type type);
 
 private:
+    using Payload = std::variant<std::monostate, std::int64_t, double, ::Currency, std::string>;
+    Variant(Type type, Payload value) : type_(type), value_(std::move(value)) {}
+
     // The value as a whole number in [low, high], for the integer targets.
     std::int64_t ToWhole(Type target, std::int64_t low, std::int64_t high) const;
 
     Type type_ = Type::Empty;
-    std::variant<std::monostate, std::int64_t, double, ::Currency, std::string> value_;
+    Payload value_;
 };

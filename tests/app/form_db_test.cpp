@@ -12,6 +12,7 @@
 #include "app/spin_edit.h"
 #include "audit/gap_table.h"
 #include "gap_rows.h"
+#include "form_on_test_server.h"
 #include "modal_answerer.h"
 #include "test_database.h"
 
@@ -42,15 +43,7 @@ protected:
     void SetUp() override
     {
         db.Exec(kStation);
-        const TestServer &server = TestServer::Get();
-        form.edtLocalHostName->setText(QString::fromStdString(server.host));
-        form.edtLocalPort->setText(QString::number(server.port));
-        form.edtLocalUser->setText(QString::fromStdString(server.user));
-        form.EdtLocalPassword->setText(QString::fromStdString(server.password));
-        form.edtLocalDataBase->setText(QString::fromStdString(db.Name()));
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(PointFormAtTestServer(form, db.Name()));
     }
 
     QString Cell(int row, int field) const

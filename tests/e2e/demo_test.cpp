@@ -10,8 +10,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <ctime>
 #include <map>
 #include <set>
 
@@ -19,6 +17,7 @@
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
 #include "audit/gap_table.h"
+#include "form_on_test_server.h"
 #include "modal_answerer.h"
 #include "test_database.h"
 
@@ -49,16 +48,7 @@ protected:
         // The script creates the database itself; the helper only lends its name and drops it afterwards.
         db.Exec("DROP DATABASE " + db.Name());
         RunDemoScript(db.Name());
-
-        const TestServer &server = TestServer::Get();
-        form.edtLocalHostName->setText(QString::fromStdString(server.host));
-        form.edtLocalPort->setText(QString::number(server.port));
-        form.edtLocalUser->setText(QString::fromStdString(server.user));
-        form.EdtLocalPassword->setText(QString::fromStdString(server.password));
-        form.edtLocalDataBase->setText(QString::fromStdString(db.Name()));
-        form.show();
-        form.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        ASSERT_TRUE(PointFormAtTestServer(form, db.Name()));
     }
 
     // Nozzle -> grid row, for the rows the grid shows now.
@@ -141,15 +131,3 @@ TEST_F(DemoStation, AnalyzeListsTheMonthsGapsAndADoubleClickWritesOne) {
 }
 
 }  // namespace
-
-int main(int argc, char **argv) {
-    setenv("LC_ALL", "pt_BR.UTF-8", 1);
-    setenv("LANG", "pt_BR.UTF-8", 1);
-    setenv("TZ", "America/Sao_Paulo", 1);
-    tzset();
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}
