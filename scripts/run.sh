@@ -18,7 +18,8 @@ BUILD_DIR="$build_dir" BUILD_TYPE=Release scripts/build.sh \
 # The window connects to "localhost", which the client library reaches through
 # the server's local socket; so does this check.
 client=(mariadb --no-defaults --host=localhost --protocol=socket --user=root)
-[ -n "${QE_DEFAULT_PASSWORD:-}" ] && client+=("--password=$QE_DEFAULT_PASSWORD")
+# The client takes the password from its environment, never from the command line.
+[ -n "${QE_DEFAULT_PASSWORD:-}" ] && export MYSQL_PWD="$QE_DEFAULT_PASSWORD"
 
 server_answers() { "${client[@]}" -e 'SELECT 1' >/dev/null 2>&1; }
 
@@ -45,8 +46,8 @@ if ! server_answers; then
     fi
 fi
 
-scripts/demo-database.sh --host=localhost --protocol=socket --user=root \
-    ${QE_DEFAULT_PASSWORD:+"--password=$QE_DEFAULT_PASSWORD"}
+scripts/demo-database.sh --host=localhost --protocol=socket --user=root
+unset MYSQL_PWD
 
 binary="$build_dir/bin/quebra-encerrante"
 if [ ! -x "$binary" ]; then

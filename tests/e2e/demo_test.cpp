@@ -29,12 +29,12 @@ QString RunDemoScript(const std::string &database) {
     QProcess script;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QE_DEMO_DATABASE", QString::fromStdString(database));
+    environment.insert("MYSQL_PWD", QString::fromStdString(server.password));
     script.setProcessEnvironment(environment);
     script.setProcessChannelMode(QProcess::MergedChannels);
     script.start(QStringLiteral(QE_SOURCE_DIR "/scripts/demo-database.sh"),
                  {"--host=" + QString::fromStdString(server.host), "--port=" + QString::number(server.port),
-                  "--user=" + QString::fromStdString(server.user),
-                  "--password=" + QString::fromStdString(server.password)});
+                  "--user=" + QString::fromStdString(server.user)});
     EXPECT_TRUE(script.waitForFinished(120000));
     const QString output = QString::fromUtf8(script.readAll());
     EXPECT_EQ(script.exitStatus(), QProcess::NormalExit);
