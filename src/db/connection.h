@@ -7,6 +7,9 @@
 class TZQuery;
 class Session;
 
+enum class TZControlsCodePage { cCP_UTF16 };
+enum class TZTransactIsolationLevel { tiReadCommitted };
+
 // The one connection to the station database. Settings take effect at the
 // next Connect(); the open session keeps those it was opened with.
 class TZConnection {
@@ -27,6 +30,10 @@ public:
     QString LibraryLocation;  // the one client library file that is loaded
     QStringList Properties = {QStringLiteral("compress=yes"), QStringLiteral("AutoEncodeStrings=ON"),
                               QStringLiteral("controls_cp=CP_UTF16")};
+    // Fixed: text crosses the layer as UTF-16, and every new session is
+    // switched to READ COMMITTED.
+    const TZControlsCodePage ControlsCodePage = TZControlsCodePage::cCP_UTF16;
+    const TZTransactIsolationLevel TransactIsolationLevel = TZTransactIsolationLevel::tiReadCommitted;
 
     void Connect();     // does nothing when connected
     void Disconnect();  // does nothing when disconnected; closes the bound queries

@@ -41,6 +41,8 @@ TEST(ConnectionSettings, ValuesAtCreation) {
     EXPECT_EQ(connection.User, "root");
     EXPECT_EQ(connection.Password, QString::fromUtf8(QE_DEFAULT_PASSWORD));
     EXPECT_EQ(connection.Properties, QStringList({"compress=yes", "AutoEncodeStrings=ON", "controls_cp=CP_UTF16"}));
+    EXPECT_EQ(connection.ControlsCodePage, TZControlsCodePage::cCP_UTF16);
+    EXPECT_EQ(connection.TransactIsolationLevel, TZTransactIsolationLevel::tiReadCommitted);
     EXPECT_FALSE(connection.Connected());
     EXPECT_TRUE(connection.AutoCommit());
     EXPECT_EQ(connection.TransactionLevel(), 0);

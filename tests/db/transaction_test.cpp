@@ -159,6 +159,27 @@ TEST_F(TransactionTest, SessionKilledMidTransactionLosesItAndAFreshSessionCommit
     EXPECT_EQ(CommittedSales(), std::vector<TestRow>{{"3"}});
 }
 
+TEST_F(TransactionTest, FailedCommitLeavesTheLevelAndFlagForRollback) {
+    connection_.Connect();
+    const std::string id = FirstValue(connection_, "SELECT CONNECTION_ID() AS v").toStdString();
+    connection_.StartTransaction();
+    InsertSale(1);
+    database_.Exec("KILL " + id);
+
+    try {
+        connection_.Commit();
+        FAIL() << "committed on a killed session";
+    } catch (const EZSQLException &error) {
+        EXPECT_EQ(error.Message().rfind("SQL Error: ", 0), 0u) << error.Message();
+    }
+    // Still in the transaction: the caller ends it with Rollback.
+    EXPECT_EQ(connection_.TransactionLevel(), 1);
+    EXPECT_FALSE(connection_.AutoCommit());
+    EXPECT_THROW(connection_.Rollback(), EZSQLException);
+    ExpectAutoCommitMode();
+    EXPECT_TRUE(CommittedSales().empty());
+}
+
 TEST_F(TransactionTest, DisconnectDiscardsAnOpenTransaction) {
     connection_.Connect();
     connection_.StartTransaction();
