@@ -1,6 +1,7 @@
 #include "audit/analysis.h"
 
 #include <QLocale>
+#include <cmath>
 #include <cstdint>
 #include <exception>
 #include <functional>
@@ -112,7 +113,8 @@ void Call(const std::function<void()> &hook) {
 }  // namespace
 
 QString dataMySQL(TDateTime Date, TDateTime /*Time*/) {
-    const QDate date = DateOf(Date);
+    // The integral part, truncated: a value a hair before midnight is still that day.
+    const QDate date = DateOf(std::trunc(Date));
     QString text = QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
     return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
 }

@@ -20,6 +20,8 @@ TEST(AnalysisText, DataMySqlIsTheQuotedCalendarDate) {
     const Case cases[] = {
         {At(2018, 9, 1), "'2018-09-01'"},
         {At(2018, 9, 30, 23, 59, 59, 999), "'2018-09-30'"},  // the time of day is dropped
+        {At(2018, 9, 30) + 0.9999999999, "'2018-09-30'"},     // truncated, not rounded to the millisecond
+        {-1.75, "'1899-12-29'"},                              // toward zero before day zero
         {At(2024, 2, 29, 12), "'2024-02-29'"},
         {0.0, "'1899-12-30'"},
         {At(999, 1, 2), "'0999-01-02'"},
