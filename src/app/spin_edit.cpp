@@ -115,8 +115,8 @@ bool TSpinEdit::AcceptsTypedText(const QString &typed) const
     for (const QChar c : typed) {
         if (c == u'\r' || c == u'\n')
             return false;
-        if (c.unicode() < 0x20)
-            continue;  // control keys: Backspace, Ctrl+V, ...
+        if (c.category() == QChar::Other_Control)
+            continue;  // control keys: Backspace, Ctrl+V, Delete (DEL on X11), ...
         if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || QString(c) == decimalPoint)
             continue;
         return false;

@@ -126,6 +126,13 @@ TEST_F(SpinEditTest, TypingTakesDigitsSignsAndTheDecimalSeparatorOnly)
     box.findChild<QLineEdit *>()->end(false);
     QTest::keyClick(&box, Qt::Key_Backspace);
     EXPECT_EQ(box.text(), QStringLiteral("12"));
+    // X11 gives Delete the text DEL (0x7f): still a control key.
+    box.findChild<QLineEdit *>()->home(false);
+    refused.clear();
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QStringLiteral("\x7f"));
+    QApplication::sendEvent(&box, &del);
+    EXPECT_EQ(box.text(), QStringLiteral("2"));
+    EXPECT_EQ(refused.count(), 0);
 }
 
 TEST_F(SpinEditTest, PasteTakesAnyTextThatThenReadsZero)
