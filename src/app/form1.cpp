@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <limits>
 
 #include "app/data_source.h"
 #include "app/date_time_picker.h"
@@ -49,6 +50,7 @@ QLineEdit *MakeEdit(const QString &name, const QString &text, QWidget *parent, c
 {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
+    edit->setMaxLength(std::numeric_limits<int>::max());  // no limit; Qt's default cuts at 32767
     edit->setGeometry(geometry);
     return edit;
 }

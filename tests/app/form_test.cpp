@@ -123,6 +123,14 @@ TEST_F(ShownForm, ControlsStandWhereTheLayoutPutsThemWithTheirStartTexts)
         EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;
     }
     EXPECT_EQ(form.EdtLocalPassword->echoMode(), QLineEdit::Password);
+    // The edit boxes take any length of text.
+    const QString longText(40000, QLatin1Char('x'));
+    for (QLineEdit *edit : {form.edtLocalHostName, form.edtLocalDataBase, form.edtLocalPort, form.edtLocalUser,
+                            form.EdtLocalPassword}) {
+        edit->clear();
+        edit->insert(longText);
+        EXPECT_EQ(edit->text().size(), longText.size()) << edit->objectName().toStdString();
+    }
     EXPECT_EQ(form.findChild<TDataSource *>(QStringLiteral("ds1")), form.ds1);
     EXPECT_EQ(form.findChild<TGapTable *>(QStringLiteral("FDMemTable1")), form.FDMemTable1);
     EXPECT_EQ(form.DBGridEx1->DataSource(), form.ds1);
