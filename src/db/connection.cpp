@@ -94,7 +94,11 @@ void TZConnection::Commit() {
     if (!d->session->Commit()) throw d->session->LastError();
     d->level = 0;
     d->autoCommit = true;
-    if (!d->session->SetAutoCommit(true)) throw d->session->LastError();
+    // The transaction is committed: reporting a failure now would have the
+    // caller write it again. A session that could not be put back into
+    // autocommit mode would hold every later statement in a transaction no
+    // one ends, so it is dropped; the next statement opens a fresh one.
+    if (!d->session->SetAutoCommit(true)) Disconnect();
 }
 
 void TZConnection::Rollback() {

@@ -1,5 +1,6 @@
 // Transactions against the private server: levels, misuse, a statement the
 // server rejects inside a transaction, and a session killed from outside.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -178,6 +179,31 @@ TEST_F(TransactionTest, FailedCommitLeavesTheLevelAndFlagForRollback) {
     EXPECT_THROW(connection_.Rollback(), EZSQLException);
     ExpectAutoCommitMode();
     EXPECT_TRUE(CommittedSales().empty());
+}
+
+// A commit that took effect is never reported as failed: when the switch back
+// to autocommit fails after it, the session is dropped (so nothing later runs
+// in a transaction that no one ends) and the next statement reconnects.
+TEST_F(TransactionTest, CommitThatTookEffectStandsWhenAutocommitCannotBeRestored) {
+    connection_.LibraryLocation = QStringLiteral(QE_AUTOCOMMIT_FAULT_LIBRARY);
+    connection_.Connect();
+    void *library = dlopen(QE_AUTOCOMMIT_FAULT_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    const auto arm = reinterpret_cast<void (*)()>(dlsym(library, "qe_fail_next_autocommit_on"));
+    ASSERT_NE(arm, nullptr);
+
+    connection_.StartTransaction();
+    InsertSale(1);
+    arm();
+    EXPECT_NO_THROW(connection_.Commit());
+    ExpectAutoCommitMode();
+    EXPECT_FALSE(connection_.Connected());
+    EXPECT_EQ(CommittedSales(), std::vector<TestRow>{{"1"}});
+
+    InsertSale(2);  // a fresh session, committing each statement by itself
+    EXPECT_TRUE(connection_.Connected());
+    EXPECT_EQ(CommittedSales(), (std::vector<TestRow>{{"1"}, {"2"}}));
+    dlclose(library);
 }
 
 TEST_F(TransactionTest, DisconnectDiscardsAnOpenTransaction) {
