@@ -3,9 +3,12 @@
 #include "app/form1.h"
 #include "calc/extended.h"
 
-int main(int argc, char *argv[])
+int main(int, char *argv[])
 {
-    QApplication application(argc, argv);
+    // The program reads no command line: Qt gets only the program's name, so
+    // its own options (-platform, -style, -stylesheet, -reverse) do nothing.
+    int argumentCount = 1;
+    QApplication application(argumentCount, argv);
     SetArithmeticEnvironment();  // once, before the window exists
     TForm1 Form1;
     Form1.show();
