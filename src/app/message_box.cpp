@@ -12,6 +12,7 @@ QMessageBox::StandardButton ApplicationMessageBox(const QString &text, const QSt
 
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
     box.setObjectName(QStringLiteral("MessageBox"));
+    box.setTextFormat(Qt::PlainText);  // error texts may echo typed input: show it as it is, never as markup
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(defaultButton);
     box.exec();

@@ -1,5 +1,9 @@
 #include <QCoreApplication>
+#include <QApplication>
 #include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
@@ -78,6 +82,29 @@ TEST(DefaultErrorDisplay, ShowsAStopBoxWithTheApplicationTitleAndOneOk)
     EXPECT_EQ(box.title, QStringLiteral("app_tests"));
     EXPECT_EQ(box.icon, QMessageBox::Critical);
     EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
+}
+
+TEST(DefaultErrorDisplay, ShowsTheMessageAsPlainTextEvenWhenItLooksLikeMarkup)
+{
+    // A server message may echo what the user typed, tags included.
+    const QString message = QStringLiteral("Unknown server host '<b>posto</b>' (-2)");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        shown = label ? label->text() : QString();
+        format = label ? label->textFormat() : Qt::AutoText;
+        box->button(QMessageBox::Ok)->click();
+    });
+    poll.start(10);
+    HandleEvent([&] { throw Exception(message.toStdString()); });
+
+    EXPECT_EQ(shown, message);
+    EXPECT_EQ(format, Qt::PlainText);
 }
 
 TEST(DefaultErrorDisplay, CatchesEveryKindOfError)
