@@ -238,9 +238,17 @@ TEST_F(GridTest, DoubleClickAnywhereInTheClientAreaFiresOnce)
     EXPECT_EQ(grid.columnWidth(TGapTable::Bico), 34);
     EXPECT_EQ(table.RecNo(), 1);
 
+    // On the title row's cell above the indicator column (a disabled corner button).
+    QWidget *corner = grid.childAt(grid.frameWidth() + 3, grid.frameWidth() + 3);
+    ASSERT_NE(corner, nullptr);
+    ASSERT_NE(corner, grid.viewport());
+    DoubleClick(corner, QPoint(3, 3));
+    EXPECT_EQ(fired.count(), 5);
+    EXPECT_EQ(table.RecNo(), 1);
+
     // On the blank area below the last row.
     DoubleClick(grid.viewport(), QPoint(100, grid.viewport()->height() - 5));
-    EXPECT_EQ(fired.count(), 5);
+    EXPECT_EQ(fired.count(), 6);
     EXPECT_EQ(table.RecNo(), 1);
 }
 
