@@ -27,6 +27,16 @@ protected:
     // The sale ids another session sees.
     std::vector<TestRow> CommittedSales() { return database_.Query("SELECT idVenda FROM vendas ORDER BY idVenda"); }
 
+    // Opens a session, starts a transaction, inserts a sale and has another
+    // session kill this one.
+    void KillSessionInTransactionWithSale(int id) {
+        connection_.Connect();
+        const std::string session = FirstValue(connection_, "SELECT CONNECTION_ID() AS v").toStdString();
+        connection_.StartTransaction();
+        InsertSale(id);
+        database_.Exec("KILL " + session);
+    }
+
     void ExpectAutoCommitMode() {
         EXPECT_TRUE(connection_.AutoCommit());
         EXPECT_EQ(connection_.TransactionLevel(), 0);
@@ -129,11 +139,7 @@ TEST_F(TransactionTest, RejectedStatementLeavesTheTransactionOpenUntilRollback) 
 }
 
 TEST_F(TransactionTest, SessionKilledMidTransactionLosesItAndAFreshSessionCommits) {
-    connection_.Connect();
-    const std::string id = FirstValue(connection_, "SELECT CONNECTION_ID() AS v").toStdString();
-    connection_.StartTransaction();
-    InsertSale(1);
-    database_.Exec("KILL " + id);
+    KillSessionInTransactionWithSale(1);
 
     try {
         InsertSale(2);
@@ -161,11 +167,7 @@ TEST_F(TransactionTest, SessionKilledMidTransactionLosesItAndAFreshSessionCommit
 }
 
 TEST_F(TransactionTest, FailedCommitLeavesTheLevelAndFlagForRollback) {
-    connection_.Connect();
-    const std::string id = FirstValue(connection_, "SELECT CONNECTION_ID() AS v").toStdString();
-    connection_.StartTransaction();
-    InsertSale(1);
-    database_.Exec("KILL " + id);
+    KillSessionInTransactionWithSale(1);
 
     try {
         connection_.Commit();
