@@ -14,6 +14,10 @@ struct TZConnection::Impl {
     bool autoCommit = true;
     int level = 0;
     std::vector<TZQuery *> queries;
+
+    // What Commit and Rollback share: the misuse checks, and an inner level
+    // that only counts down. True when the outermost transaction is to end.
+    bool EndsOutermostTransaction();
 };
 
 namespace {
@@ -25,6 +29,17 @@ void RaiseIfNotConnected(const Session *session) {
 }
 
 }  // namespace
+
+bool TZConnection::Impl::EndsOutermostTransaction() {
+    RaiseIfNotConnected(session.get());
+    if (autoCommit) throw EZDatabaseError("Invalid operation in AutoCommit mode");
+    if (level >= 2) {
+        --level;
+        return false;
+    }
+    return true;
+}
+
 
 TZConnection::TZConnection() : Password(QString::fromUtf8(QE_DEFAULT_PASSWORD)), d(std::make_unique<Impl>()) {}
 
@@ -85,12 +100,7 @@ void TZConnection::StartTransaction() {
 }
 
 void TZConnection::Commit() {
-    RaiseIfNotConnected(d->session.get());
-    if (d->autoCommit) throw EZDatabaseError("Invalid operation in AutoCommit mode");
-    if (d->level >= 2) {
-        --d->level;
-        return;
-    }
+    if (!d->EndsOutermostTransaction()) return;
     if (!d->session->Commit()) throw d->session->LastError();
     d->level = 0;
     d->autoCommit = true;
@@ -102,12 +112,7 @@ void TZConnection::Commit() {
 }
 
 void TZConnection::Rollback() {
-    RaiseIfNotConnected(d->session.get());
-    if (d->autoCommit) throw EZDatabaseError("Invalid operation in AutoCommit mode");
-    if (d->level >= 2) {
-        --d->level;
-        return;
-    }
+    if (!d->EndsOutermostTransaction()) return;
     std::optional<EZSQLException> failure;
     if (!d->session->Rollback()) failure = d->session->LastError();
     d->level = 0;
