@@ -255,7 +255,7 @@ void AnalyzeGaps(TZConnection &connection, TGapTable &table, const TConnectionTe
         connection.Connect();
         zqAbs = std::make_unique<TZQuery>();
         zqAbs->SetConnection(&connection);
-        for (const QString &line : AnalysisQueryLines(periodStart, periodEnd, nozzle)) zqAbs->SQL().Add(line);
+        zqAbs->SQL().SetLines(AnalysisQueryLines(periodStart, periodEnd, nozzle));
         zqAbs->Open();
         WalkAnalysisRows(*zqAbs, table);
     } catch (...) {

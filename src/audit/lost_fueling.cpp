@@ -189,8 +189,7 @@ void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecime
 
     zqTemp = std::make_unique<TZQuery>();
     zqTemp->SetConnection(&connection);
-    for (const QString &line : LookupLines(table.Field(TGapTable::idVendaPosterior).AsLargeInt()))
-        zqTemp->SQL().Add(line);
+    zqTemp->SQL().SetLines(LookupLines(table.Field(TGapTable::idVendaPosterior).AsLargeInt()));
     zqTemp->Open();
     FillFromLookup(*zqTemp, Abastecimento);
 

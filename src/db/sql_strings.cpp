@@ -20,6 +20,11 @@ void TZSQLStrings::SetText(const QString &text) {
     Changed();
 }
 
+void TZSQLStrings::SetLines(const QStringList &lines) {
+    lines_ = lines;
+    Changed();
+}
+
 QString TZSQLStrings::Text() const {
     QString text;
     for (const QString &line : lines_) text += line + QStringLiteral("\r\n");
