@@ -9,7 +9,7 @@ packages=(
     libmariadb-dev mariadb-server mariadb-client
     libgtest-dev libbenchmark-dev
     fonts-wine fonts-dejavu-core
-    python3 tzdata
+    python3 tzdata clang-format git
 )
 
 missing=()

@@ -15,9 +15,9 @@
 #include <QDateTime>
 #include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -34,21 +34,26 @@ using Clock = std::chrono::steady_clock;
 struct Period {
     TDateTime start, end;
 };
-const Period kSales = {EncodeDate(QDate(2023, 1, 1)), EncodeDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)))};
+const Period kSales = {EncodeDate(QDate(2023, 1, 1)),
+                       EncodeDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)))};
 const Period kNoSales = {EncodeDate(QDate(1990, 1, 1)), EncodeDate(QDate(1990, 12, 31))};
 
 Period PeriodOf(int argc, char **argv, int index) {
     return argc > index && std::string(argv[index]) == "empty" ? kNoSales : kSales;
 }
 
-QString Env(const char *name) { return qEnvironmentVariable(name); }
-
-TConnectionTexts Texts(const char *database) {
-    return {Env("QE_TEST_DB_HOST"), QString::fromLocal8Bit(database), Env("QE_TEST_DB_PORT"), Env("QE_TEST_DB_USER"),
-            Env("QE_TEST_DB_PASSWORD")};
+QString Env(const char *name) {
+    return qEnvironmentVariable(name);
 }
 
-double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+TConnectionTexts Texts(const char *database) {
+    return {Env("QE_TEST_DB_HOST"), QString::fromLocal8Bit(database), Env("QE_TEST_DB_PORT"),
+            Env("QE_TEST_DB_USER"), Env("QE_TEST_DB_PASSWORD")};
+}
+
+double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
 
 // The process's CPU time: the walk's own cost, whatever else the machine runs.
 double CpuSeconds() {
@@ -58,8 +63,8 @@ double CpuSeconds() {
 }
 
 int Query(Period period) {
-    const QString text = AnalysisQueryLines(period.start, period.end, 0).join(QStringLiteral("\r\n")) +
-                         QStringLiteral("\r\n");
+    const QString text =
+        AnalysisQueryLines(period.start, period.end, 0).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     std::fputs(text.toUtf8().constData(), stdout);
     return 0;
 }
@@ -114,8 +119,8 @@ int Walk(const char *database, int repeats) {
     const double median = walks[walks.size() / 2];
     const double cpuMedian = cpu[cpu.size() / 2];
     const int rows = zqAbs.RecordCount();
-    std::printf("%d rows, %d gaps; open %.2f s; walk median %.3f s (%.0f rows/s), CPU %.3f s (%.0f rows/s)\n", rows,
-                table.RecordCount(), open, median, rows / median, cpuMedian, rows / cpuMedian);
+    std::printf("%d rows, %d gaps; open %.2f s; walk median %.3f s (%.0f rows/s), CPU %.3f s (%.0f rows/s)\n",
+                rows, table.RecordCount(), open, median, rows / median, cpuMedian, rows / cpuMedian);
     return 0;
 }
 
@@ -131,6 +136,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "analysis_bench: %s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr, "usage: analysis_bench query [empty] | run DATABASE [empty] | walk DATABASE [REPEATS]\n");
+    std::fprintf(stderr,
+                 "usage: analysis_bench query [empty] | run DATABASE [empty] | walk DATABASE [REPEATS]\n");
     return 2;
 }

@@ -10,38 +10,32 @@
 
 TDataSource::TDataSource(QObject *parent) : QIdentityProxyModel(parent) {}
 
-void TDataSource::SetDataSet(TGapTable *dataSet)
-{
+void TDataSource::SetDataSet(TGapTable *dataSet) {
     dataSet_ = dataSet;
     setSourceModel(dataSet);
 }
 
-TGapTable *TDataSource::DataSet() const
-{
+TGapTable *TDataSource::DataSet() const {
     return dataSet_;
 }
 
-QVariant TDataSource::data(const QModelIndex &index, int role) const
-{
-    if (!index.isValid())
-        return {};
+QVariant TDataSource::data(const QModelIndex &index, int role) const {
+    if (!index.isValid()) return {};
     const TGridColumn *column = GapGridColumnFor(index.column());
     try {
         switch (role) {
-        case Qt::DisplayRole: {
-            const QVariant raw = QIdentityProxyModel::data(index, Qt::DisplayRole);
-            if (!column)
-                return raw;
-            return DisplayText(column->Kind, raw, QLocale::system());
-        }
-        case Qt::EditRole:
-            return QIdentityProxyModel::data(index, Qt::EditRole);
-        case Qt::TextAlignmentRole:
-            if (column)
-                return QVariant::fromValue(column->Alignment);
-            return {};
-        default:
-            return {};
+            case Qt::DisplayRole: {
+                const QVariant raw = QIdentityProxyModel::data(index, Qt::DisplayRole);
+                if (!column) return raw;
+                return DisplayText(column->Kind, raw, QLocale::system());
+            }
+            case Qt::EditRole:
+                return QIdentityProxyModel::data(index, Qt::EditRole);
+            case Qt::TextAlignmentRole:
+                if (column) return QVariant::fromValue(column->Alignment);
+                return {};
+            default:
+                return {};
         }
     } catch (const std::exception &error) {
         ReportLater(error);
@@ -49,31 +43,26 @@ QVariant TDataSource::data(const QModelIndex &index, int role) const
     }
 }
 
-QVariant TDataSource::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation == Qt::Vertical)
-        return {};  // the indicator column draws the current-row arrow itself
+QVariant TDataSource::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation == Qt::Vertical) return {};  // the indicator column draws the current-row arrow itself
     const TGridColumn *column = GapGridColumnFor(section);
     switch (role) {
-    case Qt::DisplayRole:
-        return column ? QString::fromLatin1(column->Title)
-                      : QIdentityProxyModel::headerData(section, orientation, role);
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
-    default:
-        return {};
+        case Qt::DisplayRole:
+            return column ? QString::fromLatin1(column->Title)
+                          : QIdentityProxyModel::headerData(section, orientation, role);
+        case Qt::TextAlignmentRole:
+            return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
+        default:
+            return {};
     }
 }
 
-Qt::ItemFlags TDataSource::flags(const QModelIndex &index) const
-{
+Qt::ItemFlags TDataSource::flags(const QModelIndex &index) const {
     return QIdentityProxyModel::flags(index) & ~Qt::ItemIsEditable;
 }
 
-void TDataSource::ReportLater(const std::exception &error) const
-{
-    if (reportPending_)
-        return;
+void TDataSource::ReportLater(const std::exception &error) const {
+    if (reportPending_) return;
     reportPending_ = true;
     const QString text = ErrorDisplayText(error);
     auto shown = std::make_shared<Exception>(text.toStdString());

@@ -13,8 +13,7 @@
 #include "app/message_box.h"
 #include "audit/gap_table.h"
 
-TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent), indicator_(new TGridIndicator(this))
-{
+TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent), indicator_(new TGridIndicator(this)) {
     setVerticalHeader(indicator_);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
@@ -47,16 +46,17 @@ TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent), indicator_(new TGrid
 
     // The current cell shows in the highlight colours only while the grid has the focus.
     QPalette colours = palette();
-    colours.setColor(QPalette::Inactive, QPalette::Highlight, colours.color(QPalette::Active, QPalette::Base));
-    colours.setColor(QPalette::Inactive, QPalette::HighlightedText, colours.color(QPalette::Active, QPalette::Text));
+    colours.setColor(QPalette::Inactive, QPalette::Highlight,
+                     colours.color(QPalette::Active, QPalette::Base));
+    colours.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     colours.color(QPalette::Active, QPalette::Text));
     setPalette(colours);
 
     viewport()->installEventFilter(this);
     titles->viewport()->installEventFilter(this);
     indicator_->viewport()->installEventFilter(this);
     cornerWidget_ = findChild<QAbstractButton *>();
-    if (cornerWidget_)
-        cornerWidget_->installEventFilter(this);
+    if (cornerWidget_) cornerWidget_->installEventFilter(this);
 
     // A click on a row's indicator makes that row current (the view itself
     // selects no rows while it selects single cells).
@@ -64,58 +64,49 @@ TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent), indicator_(new TGrid
     connect(indicator_, &QHeaderView::sectionEntered, this, &TDBGridEx::MoveToRowOfIndicator);
 }
 
-void TDBGridEx::SetDataSource(TDataSource *dataSource)
-{
+void TDBGridEx::SetDataSource(TDataSource *dataSource) {
     dataSource_ = dataSource;
     setModel(dataSource);
     ApplyColumnLayout();
-    if (!dataSource)
-        return;
+    if (!dataSource) return;
 
     connect(dataSource, &QAbstractItemModel::modelReset, this, &TDBGridEx::FollowDataSet);
     connect(dataSource, &QAbstractItemModel::rowsRemoved, this, &TDBGridEx::FollowDataSet);
     connect(dataSource, &QAbstractItemModel::rowsInserted, this, &TDBGridEx::FollowDataSet);
     if (TGapTable *table = DataSet())
         connect(table, &TGapTable::currentRowChanged, this, &TDBGridEx::FollowDataSet);
-    connect(selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) { indicator_->SetMarkedRow(current.isValid() ? current.row() : -1); });
+    connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        indicator_->SetMarkedRow(current.isValid() ? current.row() : -1);
+    });
     FollowDataSet();
 }
 
-TGapTable *TDBGridEx::DataSet() const
-{
+TGapTable *TDBGridEx::DataSet() const {
     return dataSource_ ? dataSource_->DataSet() : nullptr;
 }
 
-void TDBGridEx::ApplyColumnLayout()
-{
-    if (!model())
-        return;
+void TDBGridEx::ApplyColumnLayout() {
+    if (!model()) return;
     for (int field = 0; field < model()->columnCount(); ++field) {
         const TGridColumn *column = GapGridColumnFor(field);
         setColumnHidden(field, column == nullptr);
-        if (column)
-            setColumnWidth(field, column->Width);
+        if (column) setColumnWidth(field, column->Width);
     }
 }
 
-QList<int> TDBGridEx::VisibleColumnsInVisualOrder() const
-{
+QList<int> TDBGridEx::VisibleColumnsInVisualOrder() const {
     QList<int> columns;
     const QHeaderView *titles = horizontalHeader();
     for (int visual = 0; visual < titles->count(); ++visual) {
         const int logical = titles->logicalIndex(visual);
-        if (!titles->isSectionHidden(logical))
-            columns.append(logical);
+        if (!titles->isSectionHidden(logical)) columns.append(logical);
     }
     return columns;
 }
 
-void TDBGridEx::FollowDataSet()
-{
+void TDBGridEx::FollowDataSet() {
     TGapTable *table = DataSet();
-    if (!table || table->ControlsDisabled() || !model())
-        return;
+    if (!table || table->ControlsDisabled() || !model()) return;
     const int row = table->RecNo();
     if (row < 0 || row >= model()->rowCount()) {
         selectionModel()->clear();
@@ -128,59 +119,47 @@ void TDBGridEx::FollowDataSet()
     indicator_->SetMarkedRow(row);
 }
 
-void TDBGridEx::MakeCurrentRowActive()
-{
+void TDBGridEx::MakeCurrentRowActive() {
     TGapTable *table = DataSet();
     const QModelIndex current = currentIndex();
-    if (!table || table->ControlsDisabled() || !current.isValid() || current.row() == table->RecNo())
-        return;
+    if (!table || table->ControlsDisabled() || !current.isValid() || current.row() == table->RecNo()) return;
     HandleEvent([&] { table->SetRecNo(current.row()); });
 }
 
-int TDBGridEx::CurrentOrFirstColumn() const
-{
+int TDBGridEx::CurrentOrFirstColumn() const {
     const int column = currentIndex().isValid() ? currentIndex().column() : -1;
-    if (column >= 0 && !isColumnHidden(column))
-        return column;
+    if (column >= 0 && !isColumnHidden(column)) return column;
     const QList<int> visible = VisibleColumnsInVisualOrder();
     return visible.isEmpty() ? 0 : visible.first();
 }
 
-void TDBGridEx::MoveToRowOfIndicator(int row)
-{
-    if (!model() || row < 0 || row >= model()->rowCount())
-        return;
+void TDBGridEx::MoveToRowOfIndicator(int row) {
+    if (!model() || row < 0 || row >= model()->rowCount()) return;
     MoveToCell(row, CurrentOrFirstColumn());
     MakeCurrentRowActive();
 }
 
-void TDBGridEx::MoveToCell(int row, int logicalColumn)
-{
+void TDBGridEx::MoveToCell(int row, int logicalColumn) {
     const QModelIndex target = model()->index(row, logicalColumn);
-    if (target.isValid())
-        selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
+    if (target.isValid()) selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect);
 }
 
-bool TDBGridEx::MoveByTab(bool forward)
-{
+bool TDBGridEx::MoveByTab(bool forward) {
     const QList<int> columns = VisibleColumnsInVisualOrder();
     const QModelIndex current = currentIndex();
-    if (!model() || columns.isEmpty() || !current.isValid())
-        return false;
+    if (!model() || columns.isEmpty() || !current.isValid()) return false;
     const int rows = model()->rowCount();
     int at = columns.indexOf(current.column());
     int row = current.row();
     if (forward) {
         if (++at >= columns.size()) {
-            if (row + 1 >= rows)
-                return false;
+            if (row + 1 >= rows) return false;
             at = 0;
             ++row;
         }
     } else {
         if (--at < 0) {
-            if (row == 0)
-                return false;
+            if (row == 0) return false;
             at = columns.size() - 1;
             --row;
         }
@@ -189,11 +168,9 @@ bool TDBGridEx::MoveByTab(bool forward)
     return true;
 }
 
-void TDBGridEx::ConfirmDelete()
-{
+void TDBGridEx::ConfirmDelete() {
     TGapTable *table = DataSet();
-    if (!table || table->IsEmpty())
-        return;
+    if (!table || table->IsEmpty()) return;
     HandleEvent([&] {
         if (ApplicationMessageBox(QStringLiteral("Delete record?"), QStringLiteral("Confirm"),
                                   QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel,
@@ -202,70 +179,64 @@ void TDBGridEx::ConfirmDelete()
     });
 }
 
-void TDBGridEx::keyPressEvent(QKeyEvent *event)
-{
+void TDBGridEx::keyPressEvent(QKeyEvent *event) {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
-    case Qt::Key_Delete:
-        if (ctrl) {
+        case Qt::Key_Delete:
+            if (ctrl) {
+                event->accept();
+                ConfirmDelete();
+                return;
+            }
+            break;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // Tab stays in the grid: next or previous column, wrapping rows.
             event->accept();
-            ConfirmDelete();
-            return;
-        }
-        break;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab:
-        // Tab stays in the grid: next or previous column, wrapping rows.
-        event->accept();
-        MoveByTab(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
-        MakeCurrentRowActive();
-        return;
-    case Qt::Key_Home:
-    case Qt::Key_End:
-        if (ctrl && model() && model()->rowCount() > 0 && currentIndex().isValid()) {
-            // First or last row, same column.
-            event->accept();
-            MoveToCell(event->key() == Qt::Key_Home ? 0 : model()->rowCount() - 1, currentIndex().column());
+            MoveByTab(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
             MakeCurrentRowActive();
             return;
-        }
-        break;
-    default:
-        break;
+        case Qt::Key_Home:
+        case Qt::Key_End:
+            if (ctrl && model() && model()->rowCount() > 0 && currentIndex().isValid()) {
+                // First or last row, same column.
+                event->accept();
+                MoveToCell(event->key() == Qt::Key_Home ? 0 : model()->rowCount() - 1,
+                           currentIndex().column());
+                MakeCurrentRowActive();
+                return;
+            }
+            break;
+        default:
+            break;
     }
     QTableView::keyPressEvent(event);
     MakeCurrentRowActive();
 }
 
-void TDBGridEx::mousePressEvent(QMouseEvent *event)
-{
+void TDBGridEx::mousePressEvent(QMouseEvent *event) {
     QTableView::mousePressEvent(event);
     MakeCurrentRowActive();
 }
 
-void TDBGridEx::mouseMoveEvent(QMouseEvent *event)
-{
+void TDBGridEx::mouseMoveEvent(QMouseEvent *event) {
     QTableView::mouseMoveEvent(event);
-    if (event->buttons() != Qt::NoButton)
-        MakeCurrentRowActive();
+    if (event->buttons() != Qt::NoButton) MakeCurrentRowActive();
 }
 
-void TDBGridEx::changeEvent(QEvent *event)
-{
+void TDBGridEx::changeEvent(QEvent *event) {
     // The texts follow the regional settings again when they change.
-    if (event->type() == QEvent::LocaleChange)
-        viewport()->update();
+    if (event->type() == QEvent::LocaleChange) viewport()->update();
     QTableView::changeEvent(event);
 }
 
-bool TDBGridEx::eventFilter(QObject *watched, QEvent *event)
-{
+bool TDBGridEx::eventFilter(QObject *watched, QEvent *event) {
     // Only the client area counts: the scroll bars have this view as their
     // event filter too.
-    const bool clientArea = watched == viewport() || watched == horizontalHeader()->viewport()
-                            || watched == indicator_->viewport() || watched == cornerWidget_;
-    if (clientArea && event->type() == QEvent::MouseButtonDblClick
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    const bool clientArea = watched == viewport() || watched == horizontalHeader()->viewport() ||
+                            watched == indicator_->viewport() || watched == cornerWidget_;
+    if (clientArea && event->type() == QEvent::MouseButtonDblClick &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         setFocus(Qt::MouseFocusReason);
         emit DblClick();
         return true;

@@ -33,8 +33,8 @@ protected:
 
 private:
     TGapTable *DataSet() const;
-    void FollowDataSet();          // the grid moves to the table's current row
-    void MakeCurrentRowActive();   // the table moves to the row the user chose
+    void FollowDataSet();         // the grid moves to the table's current row
+    void MakeCurrentRowActive();  // the table moves to the row the user chose
     void ConfirmDelete();
     void MoveToCell(int row, int logicalColumn);
     void MoveToRowOfIndicator(int row);

@@ -10,25 +10,20 @@ namespace {
 constexpr int kSignificantDigits = 15;
 
 // Number of decimals the locale gives a currency amount (2 for the real).
-int CurrencyDecimals(const QLocale &locale)
-{
+int CurrencyDecimals(const QLocale &locale) {
     const QString one = locale.toCurrencyString(1.0);
     const QString point = locale.decimalPoint();
     const qsizetype at = one.indexOf(QLatin1Char('1'));
-    if (at < 0 || !one.mid(at + 1).startsWith(point))
-        return 0;
+    if (at < 0 || !one.mid(at + 1).startsWith(point)) return 0;
     int decimals = 0;
-    for (qsizetype i = at + 1 + point.size(); i < one.size() && one.at(i).isDigit(); ++i)
-        ++decimals;
+    for (qsizetype i = at + 1 + point.size(); i < one.size() && one.at(i).isDigit(); ++i) ++decimals;
     return decimals;
 }
 
 }  // namespace
 
-double DisplayRound(double value, int places)
-{
-    if (!std::isfinite(value) || value == 0.0)
-        return value;
+double DisplayRound(double value, int places) {
+    if (!std::isfinite(value) || value == 0.0) return value;
 
     // d.dddddddddddddde±XX: the 15 significant digits and the exponent.
     char text[48];
@@ -41,16 +36,12 @@ double DisplayRound(double value, int places)
 
     // Digit i has the weight 10^(exponent - i); keep those down to 10^-places.
     const int keep = exponent + places + 1;
-    if (keep >= kSignificantDigits)
-        return value;
-    if (keep < 0)
-        return 0.0;
+    if (keep >= kSignificantDigits) return value;
+    if (keep < 0) return 0.0;
 
     std::int64_t units = keep == 0 ? 0 : std::stoll(digits.substr(0, keep));
-    if (digits[keep] >= '5')
-        ++units;
-    if (units == 0)
-        return 0.0;
+    if (digits[keep] >= '5') ++units;
+    if (units == 0) return 0.0;
 
     const std::string rounded = std::to_string(units) + "e" + std::to_string(-places);
     double magnitude = 0.0;
@@ -58,22 +49,19 @@ double DisplayRound(double value, int places)
     return value < 0 ? -magnitude : magnitude;
 }
 
-QString FormatGrouped(double value, int places, const QLocale &locale)
-{
+QString FormatGrouped(double value, int places, const QLocale &locale) {
     QLocale grouped = locale;
     grouped.setNumberOptions(locale.numberOptions() & ~QLocale::OmitGroupSeparator);
     return grouped.toString(DisplayRound(value, places), 'f', places);
 }
 
-QString FormatPlain(double value, int places, const QLocale &locale)
-{
+QString FormatPlain(double value, int places, const QLocale &locale) {
     QLocale plain = locale;
     plain.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return plain.toString(DisplayRound(value, places), 'f', places);
 }
 
-QString FormatCurrencyAmount(double value, const QLocale &locale)
-{
+QString FormatCurrencyAmount(double value, const QLocale &locale) {
     const int decimals = CurrencyDecimals(locale);
     return locale.toCurrencyString(DisplayRound(value, decimals), QString(), decimals);
 }

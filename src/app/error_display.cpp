@@ -9,47 +9,37 @@ namespace {
 
 constexpr char16_t kPeriod = u'.';
 
-QString InnermostMessage(const std::exception &error)
-{
+QString InnermostMessage(const std::exception &error) {
     const auto *own = dynamic_cast<const Exception *>(&error);
-    if (!own)
-        return QString::fromUtf8(error.what());
+    if (!own) return QString::fromUtf8(error.what());
 
     QString message = QString::fromStdString(own->Message());
     for (auto inner = own->InnerException(); inner; inner = inner->InnerException())
-        if (!inner->Message().empty())
-            message = QString::fromStdString(inner->Message());
+        if (!inner->Message().empty()) message = QString::fromStdString(inner->Message());
     return message;
 }
 
 }  // namespace
 
-QString ErrorDisplayText(const std::exception &error)
-{
+QString ErrorDisplayText(const std::exception &error) {
     QString text = InnermostMessage(error);
-    if (!text.isEmpty() && text.back().unicode() > kPeriod)
-        text += QChar(kPeriod);
+    if (!text.isEmpty() && text.back().unicode() > kPeriod) text += QChar(kPeriod);
     return text;
 }
 
-QString ApplicationTitleFromPath(const QString &executablePath)
-{
+QString ApplicationTitleFromPath(const QString &executablePath) {
     QString name = QFileInfo(executablePath).fileName();
     const qsizetype period = name.indexOf(QChar(kPeriod));
-    if (period >= 0)
-        name.truncate(period);
-    if (name.isEmpty())
-        return name;
+    if (period >= 0) name.truncate(period);
+    if (name.isEmpty()) return name;
     return name.left(1) + name.mid(1).toLower();
 }
 
-QString ApplicationTitle()
-{
+QString ApplicationTitle() {
     return ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
 }
 
-void ShowException(const std::exception &error)
-{
+void ShowException(const std::exception &error) {
     try {
         ApplicationMessageBox(ErrorDisplayText(error), ApplicationTitle(), QMessageBox::Critical,
                               QMessageBox::Ok, QMessageBox::Ok);

@@ -25,8 +25,7 @@ void ShowException(const std::exception &error);
 // Runs an event handler so that no error escapes into Qt's event loop: any
 // error ends in the default error display.
 template <typename Handler>
-void HandleEvent(Handler &&handler) noexcept
-{
+void HandleEvent(Handler &&handler) noexcept {
     try {
         std::forward<Handler>(handler)();
     } catch (const std::exception &error) {

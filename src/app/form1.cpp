@@ -30,24 +30,21 @@ constexpr int kGroupHeight = 95;
 constexpr Qt::WindowFlags kWindowFlags =
     Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
 
-QIcon ProgramIcon()
-{
+QIcon ProgramIcon() {
     QIcon icon;
     for (int size : {16, 24, 32, 48, 256})
         icon.addFile(QStringLiteral(":/icons/%1.png").arg(size), QSize(size, size));
     return icon;
 }
 
-QLabel *MakeLabel(const QString &name, const QString &text, QWidget *parent, int left, int top)
-{
+QLabel *MakeLabel(const QString &name, const QString &text, QWidget *parent, int left, int top) {
     auto *label = new QLabel(text, parent);
     label->setObjectName(name);
     label->move(left, top);
     return label;
 }
 
-QLineEdit *MakeEdit(const QString &name, const QString &text, QWidget *parent, const QRect &geometry)
-{
+QLineEdit *MakeEdit(const QString &name, const QString &text, QWidget *parent, const QRect &geometry) {
     auto *edit = new QLineEdit(text, parent);
     edit->setObjectName(name);
     edit->setMaxLength(std::numeric_limits<int>::max());  // no limit; Qt's default cuts at 32767
@@ -58,8 +55,7 @@ QLineEdit *MakeEdit(const QString &name, const QString &text, QWidget *parent, c
 }  // namespace
 
 TForm1::TForm1(TClock today, QWidget *parent)
-    : QWidget(parent, kWindowFlags), today_(today ? std::move(today) : TClock(&QDate::currentDate))
-{
+    : QWidget(parent, kWindowFlags), today_(today ? std::move(today) : TClock(&QDate::currentDate)) {
     BuildLayout();
     HandleEvent([this] { FormCreate(this); });
     edtLocalHostName->setFocus(Qt::OtherFocusReason);
@@ -67,8 +63,7 @@ TForm1::TForm1(TClock today, QWidget *parent)
 
 TForm1::~TForm1() = default;
 
-void TForm1::BuildLayout()
-{
+void TForm1::BuildLayout() {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Analisar quebra de Encerrante ABS"));
     setWindowIcon(ProgramIcon());
@@ -86,8 +81,7 @@ void TForm1::BuildLayout()
     SetTabOrder();
 }
 
-void TForm1::BuildConnectionBox()
-{
+void TForm1::BuildConnectionBox() {
     GroupBox1 = new TGroupBox(QStringLiteral("Servidor Local"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(0, 0, kClientWidth, kGroupHeight);
@@ -106,17 +100,16 @@ void TForm1::BuildConnectionBox()
                                 QRect(5, 29, 306, 24));
     edtLocalDataBase = MakeEdit(QStringLiteral("edtLocalDataBase"), QStringLiteral("velq_posto"), GroupBox1,
                                 QRect(317, 29, 150, 24));
-    edtLocalPort = MakeEdit(QStringLiteral("edtLocalPort"), QStringLiteral("3306"), GroupBox1,
-                            QRect(473, 29, 150, 24));
-    edtLocalUser = MakeEdit(QStringLiteral("edtLocalUser"), QStringLiteral("root"), GroupBox1,
-                            QRect(629, 29, 150, 24));
+    edtLocalPort =
+        MakeEdit(QStringLiteral("edtLocalPort"), QStringLiteral("3306"), GroupBox1, QRect(473, 29, 150, 24));
+    edtLocalUser =
+        MakeEdit(QStringLiteral("edtLocalUser"), QStringLiteral("root"), GroupBox1, QRect(629, 29, 150, 24));
     EdtLocalPassword = MakeEdit(QStringLiteral("EdtLocalPassword"), QStringLiteral(QE_DEFAULT_PASSWORD),
                                 GroupBox1, QRect(785, 29, 134, 24));
     EdtLocalPassword->setEchoMode(QLineEdit::Password);
 }
 
-void TForm1::BuildPeriodAndNozzle()
-{
+void TForm1::BuildPeriodAndNozzle() {
     lbl1 = MakeLabel(QStringLiteral("lbl1"), QStringLiteral("Data"), GroupBox1, 165, 54);
     lbl1->adjustSize();
 
@@ -144,8 +137,7 @@ void TForm1::BuildPeriodAndNozzle()
     connect(btn1, &QPushButton::clicked, this, [this] { HandleEvent([this] { btn1Click(btn1); }); });
 }
 
-void TForm1::BuildGrid()
-{
+void TForm1::BuildGrid() {
     FDMemTable1 = new TGapTable(this);
     FDMemTable1->setObjectName(QStringLiteral("FDMemTable1"));
     FDMemTable1->OnCalcFields = [this](TGapTable &DataSet) { FDMemTable1CalcFields(DataSet); };
@@ -171,10 +163,16 @@ void TForm1::BuildGrid()
             [this] { HandleEvent([this] { DBGridEx1DblClick(DBGridEx1); }); });
 }
 
-void TForm1::SetTabOrder()
-{
-    const QList<QWidget *> order{edtLocalHostName, edtLocalDataBase, edtLocalPort, edtLocalUser,
-                                 EdtLocalPassword, dtp1, se1, btn1, dtp2, DBGridEx1};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        setTabOrder(order[i - 1], order[i]);
+void TForm1::SetTabOrder() {
+    const QList<QWidget *> order{edtLocalHostName,
+                                 edtLocalDataBase,
+                                 edtLocalPort,
+                                 edtLocalUser,
+                                 EdtLocalPassword,
+                                 dtp1,
+                                 se1,
+                                 btn1,
+                                 dtp2,
+                                 DBGridEx1};
+    for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
 }

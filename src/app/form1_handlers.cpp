@@ -7,16 +7,15 @@
 #include "app/message_box.h"
 #include "app/spin_edit.h"
 #include "app/wait_cursor.h"
-#include "calc/exception.h"
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
+#include "calc/exception.h"
 
 #ifndef QE_CLIENT_LIBRARY_NAME
 #define QE_CLIENT_LIBRARY_NAME "libmysql55.so"
 #endif
 
-void TForm1::FormCreate(QObject *)
-{
+void TForm1::FormCreate(QObject *) {
     const QDate today = today_();
     const QDate firstDay(today.year(), today.month(), 1);
     const QDate lastDay(today.year(), today.month(), today.daysInMonth());
@@ -34,34 +33,30 @@ void TForm1::FormCreate(QObject *)
     FDMemTable1->CreateDataSet();
 }
 
-void TForm1::btn1Click(QObject *)
-{
+void TForm1::btn1Click(QObject *) {
     const TConnectionTexts texts{edtLocalHostName->text(), edtLocalDataBase->text(), edtLocalPort->text(),
                                  edtLocalUser->text(), EdtLocalPassword->text()};
     AnalyzeGaps(ZConnection, *FDMemTable1, texts, dtp1->DateTime(), dtp2->DateTime(), se1->Value(),
                 WaitCursorHooks());
 }
 
-void TForm1::FDMemTable1CalcFields(TGapTable &DataSet)
-{
+void TForm1::FDMemTable1CalcFields(TGapTable &DataSet) {
     ::FDMemTable1CalcFields(DataSet);
 }
 
-QString TForm1::dataMySQL(TDateTime Date, TDateTime Time)
-{
+QString TForm1::dataMySQL(TDateTime Date, TDateTime Time) {
     return ::dataMySQL(Date, Time);
 }
 
-void TForm1::DBGridEx1DblClick(QObject *)
-{
-    if (!zqId || !zqVendas || !zqItens)
-        throw Exception("The lost-fueling statements were not created");
+void TForm1::DBGridEx1DblClick(QObject *) {
+    if (!zqId || !zqVendas || !zqItens) throw Exception("The lost-fueling statements were not created");
 
     TGenerateHooks hooks;
     static_cast<TCommandHooks &>(hooks) = WaitCursorHooks();
     hooks.Confirm = [] {
-        return ApplicationMessageBox(QStringLiteral("Deseja gerar o ABS perdido?"), QStringLiteral("Gerar ABS"),
-                                     QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel,
+        return ApplicationMessageBox(QStringLiteral("Deseja gerar o ABS perdido?"),
+                                     QStringLiteral("Gerar ABS"), QMessageBox::Warning,
+                                     QMessageBox::Ok | QMessageBox::Cancel,
                                      QMessageBox::Ok) == QMessageBox::Ok;
     };
     hooks.RunAnalysis = [this] { btn1Click(btn1); };

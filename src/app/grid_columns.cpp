@@ -19,34 +19,29 @@ const std::array<TGridColumn, 7> kColumns{{
 
 }  // namespace
 
-const std::array<TGridColumn, 7> &GapGridColumns()
-{
+const std::array<TGridColumn, 7> &GapGridColumns() {
     return kColumns;
 }
 
-const TGridColumn *GapGridColumnFor(int field)
-{
+const TGridColumn *GapGridColumnFor(int field) {
     for (const TGridColumn &column : kColumns)
-        if (column.Field == field)
-            return &column;
+        if (column.Field == field) return &column;
     return nullptr;
 }
 
-QString DisplayText(TDisplayKind kind, const QVariant &value, const QLocale &locale)
-{
-    if (value.isNull())
-        return {};
+QString DisplayText(TDisplayKind kind, const QVariant &value, const QLocale &locale) {
+    if (value.isNull()) return {};
     switch (kind) {
-    case TDisplayKind::Integer:
-        return QString::number(value.toLongLong());
-    case TDisplayKind::Text:
-        return value.toString();
-    case TDisplayKind::Grouped2:
-        return FormatGrouped(value.toDouble(), 2, locale);
-    case TDisplayKind::Fixed3:
-        return FormatPlain(value.toDouble(), 3, locale);
-    case TDisplayKind::Currency:
-        return FormatCurrencyAmount(value.toDouble(), locale);
+        case TDisplayKind::Integer:
+            return QString::number(value.toLongLong());
+        case TDisplayKind::Text:
+            return value.toString();
+        case TDisplayKind::Grouped2:
+            return FormatGrouped(value.toDouble(), 2, locale);
+        case TDisplayKind::Fixed3:
+            return FormatPlain(value.toDouble(), 3, locale);
+        case TDisplayKind::Currency:
+            return FormatCurrencyAmount(value.toDouble(), locale);
     }
     return {};
 }

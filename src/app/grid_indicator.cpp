@@ -5,8 +5,7 @@
 
 #include "app/grid_columns.h"
 
-TGridIndicator::TGridIndicator(QWidget *parent) : QHeaderView(Qt::Vertical, parent)
-{
+TGridIndicator::TGridIndicator(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {
     setObjectName(QStringLiteral("Indicator"));
     setFixedWidth(kIndicatorWidth);
     setHighlightSections(false);
@@ -14,30 +13,26 @@ TGridIndicator::TGridIndicator(QWidget *parent) : QHeaderView(Qt::Vertical, pare
     setSectionResizeMode(QHeaderView::Fixed);
 }
 
-void TGridIndicator::SetMarkedRow(int row)
-{
-    if (row == markedRow_)
-        return;
+void TGridIndicator::SetMarkedRow(int row) {
+    if (row == markedRow_) return;
     markedRow_ = row;
     viewport()->update();
 }
 
-void TGridIndicator::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
-{
+void TGridIndicator::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const {
     // The header leaves the painter clipped to nothing when it had no
     // clipping before: keep our own state around it.
     painter->save();
     QHeaderView::paintSection(painter, rect, logicalIndex);
     painter->restore();
-    if (logicalIndex != markedRow_)
-        return;
+    if (logicalIndex != markedRow_) return;
 
     // A small solid triangle pointing right, centred in the cell.
     const int half = qMax(2, qMin(rect.width(), rect.height()) / 3 + 1);
     const QPoint centre = rect.center();
     const int left = centre.x() - half / 2;
-    const QPolygon arrow({QPoint(left, centre.y() - half), QPoint(left + half, centre.y()),
-                          QPoint(left, centre.y() + half)});
+    const QPolygon arrow(
+        {QPoint(left, centre.y() - half), QPoint(left + half, centre.y()), QPoint(left, centre.y() + half)});
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, false);
     painter->setPen(Qt::NoPen);

@@ -3,8 +3,7 @@
 #include "app/form1.h"
 #include "calc/extended.h"
 
-int main(int, char *argv[])
-{
+int main(int, char *argv[]) {
     // The program reads no command line: Qt gets only the program's name, so
     // its own options (-platform, -style, -stylesheet, -reverse) do nothing.
     int argumentCount = 1;

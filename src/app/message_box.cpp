@@ -6,8 +6,7 @@
 QMessageBox::StandardButton ApplicationMessageBox(const QString &text, const QString &caption,
                                                   QMessageBox::Icon icon,
                                                   QMessageBox::StandardButtons buttons,
-                                                  QMessageBox::StandardButton defaultButton)
-{
+                                                  QMessageBox::StandardButton defaultButton) {
     const QPointer<QWidget> focused = QApplication::focusWidget();
 
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
@@ -18,7 +17,6 @@ QMessageBox::StandardButton ApplicationMessageBox(const QString &text, const QSt
     box.exec();
 
     const auto pressed = box.standardButton(box.clickedButton());
-    if (focused)
-        focused->setFocus(Qt::OtherFocusReason);
+    if (focused) focused->setFocus(Qt::OtherFocusReason);
     return pressed == QMessageBox::NoButton ? QMessageBox::Cancel : pressed;
 }

@@ -18,19 +18,15 @@ constexpr int kRepeatIntervalMs = 100;
 class TSpinRepeatStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
-                  QStyleHintReturn *returnData) const override
-    {
-        if (hint == SH_SpinBox_ClickAutoRepeatThreshold)
-            return kRepeatDelayMs;
-        if (hint == SH_SpinBox_ClickAutoRepeatRate)
-            return kRepeatIntervalMs;
+                  QStyleHintReturn *returnData) const override {
+        if (hint == SH_SpinBox_ClickAutoRepeatThreshold) return kRepeatDelayMs;
+        if (hint == SH_SpinBox_ClickAutoRepeatRate) return kRepeatIntervalMs;
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }
 };
 
 // One style for every spin box, living as long as the application.
-QStyle *SpinRepeatStyle()
-{
+QStyle *SpinRepeatStyle() {
     static QPointer<QStyle> style;
     if (!style) {
         style = new TSpinRepeatStyle;
@@ -41,109 +37,92 @@ QStyle *SpinRepeatStyle()
 
 }  // namespace
 
-TSpinEdit::TSpinEdit(QWidget *parent) : QAbstractSpinBox(parent)
-{
+TSpinEdit::TSpinEdit(QWidget *parent) : QAbstractSpinBox(parent) {
     setStyle(SpinRepeatStyle());
     setAccelerated(false);
     setCorrectionMode(CorrectToPreviousValue);
     lineEdit()->setText(QStringLiteral("0"));
 }
 
-int TSpinEdit::ReadInteger(const QString &text)
-{
+int TSpinEdit::ReadInteger(const QString &text) {
     qsizetype i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
         negative = text[i] == u'-';
         ++i;
     }
-    if (i == text.size())
-        return 0;
+    if (i == text.size()) return 0;
 
     constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
     std::int64_t magnitude = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return 0;
+        if (c < u'0' || c > u'9') return 0;
         magnitude = magnitude * 10 + (c - u'0');
-        if (magnitude > kLimit)
-            return 0;
+        if (magnitude > kLimit) return 0;
     }
-    if (!negative && magnitude == kLimit)
-        return 0;
+    if (!negative && magnitude == kLimit) return 0;
     return static_cast<int>(negative ? -magnitude : magnitude);
 }
 
-int TSpinEdit::Value() const
-{
+int TSpinEdit::Value() const {
     return ReadInteger(text());
 }
 
-void TSpinEdit::SetValue(int value)
-{
+void TSpinEdit::SetValue(int value) {
     SetText(QString::number(value));
 }
 
-void TSpinEdit::SetText(const QString &text)
-{
+void TSpinEdit::SetText(const QString &text) {
     lineEdit()->setText(text);
 }
 
-void TSpinEdit::stepBy(int steps)
-{
+void TSpinEdit::stepBy(int steps) {
     // 64-bit, so that a step past the 32-bit range gives a text that reads 0
     // rather than wrapping around.
     lineEdit()->setText(QString::number(std::int64_t{Value()} + steps));
 }
 
-QValidator::State TSpinEdit::validate(QString &, int &) const
-{
+QValidator::State TSpinEdit::validate(QString &, int &) const {
     return QValidator::Acceptable;  // any text may stand; it reads 0 when not a number
 }
 
 void TSpinEdit::fixup(QString &) const {}
 
-QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const
-{
+QAbstractSpinBox::StepEnabled TSpinEdit::stepEnabled() const {
     return StepUpEnabled | StepDownEnabled;
 }
 
-bool TSpinEdit::AcceptsTypedText(const QString &typed) const
-{
+bool TSpinEdit::AcceptsTypedText(const QString &typed) const {
     const QString decimalPoint = QLocale::system().decimalPoint();
     for (const QChar c : typed) {
-        if (c == u'\r' || c == u'\n')
-            return false;
+        if (c == u'\r' || c == u'\n') return false;
         if (c.category() == QChar::Other_Control)
             continue;  // control keys: Backspace, Ctrl+V, Delete (DEL on X11), ...
-        if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || QString(c) == decimalPoint)
-            continue;
+        if ((c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || QString(c) == decimalPoint) continue;
         return false;
     }
     return true;
 }
 
-void TSpinEdit::Refuse(QKeyEvent *event)
-{
+void TSpinEdit::Refuse(QKeyEvent *event) {
     event->accept();
     QApplication::beep();
     emit KeyRefused();
 }
 
-void TSpinEdit::keyPressEvent(QKeyEvent *event)
-{
+void TSpinEdit::keyPressEvent(QKeyEvent *event) {
     switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        Refuse(event);
-        return;
-    case Qt::Key_PageUp:
-    case Qt::Key_PageDown:
-        event->accept();  // the box steps with the arrows only
-        return;
-    default:
-        break;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            Refuse(event);
+            return;
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+            event->accept();  // the box steps with the arrows only
+            return;
+        default:
+            break;
     }
     const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     if (!shortcut && !AcceptsTypedText(event->text())) {

@@ -3,8 +3,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 
-void SetWaitCursor()
-{
+void SetWaitCursor() {
     // Qt keeps a stack of override cursors; we only ever want one level.
     if (QGuiApplication::overrideCursor())
         QGuiApplication::changeOverrideCursor(QCursor(Qt::WaitCursor));
@@ -12,14 +11,11 @@ void SetWaitCursor()
         QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
 }
 
-void ResetCursor()
-{
-    while (QGuiApplication::overrideCursor())
-        QGuiApplication::restoreOverrideCursor();
+void ResetCursor() {
+    while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
 
-TCommandHooks WaitCursorHooks()
-{
+TCommandHooks WaitCursorHooks() {
     TCommandHooks hooks;
     hooks.SetWaitCursor = &SetWaitCursor;
     hooks.ResetCursor = &ResetCursor;

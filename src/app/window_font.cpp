@@ -15,8 +15,7 @@ const char *const kCompatibleFaces[] = {
     "/usr/share/wine/fonts/tahomabd.ttf",
 };
 
-void EnsureTahoma()
-{
+void EnsureTahoma() {
     static const bool done = [] {
         if (!QFontDatabase::hasFamily(kTahoma))
             for (const char *path : kCompatibleFaces)
@@ -26,8 +25,7 @@ void EnsureTahoma()
     (void)done;
 }
 
-QFont TahomaFont(int pixelSize, bool bold)
-{
+QFont TahomaFont(int pixelSize, bool bold) {
     EnsureTahoma();
     QFont font;
     font.setFamilies({kTahoma});
@@ -39,12 +37,10 @@ QFont TahomaFont(int pixelSize, bool bold)
 
 }  // namespace
 
-QFont WindowFont()
-{
+QFont WindowFont() {
     return TahomaFont(13, false);
 }
 
-QFont ConnectionLabelFont()
-{
+QFont ConnectionLabelFont() {
     return TahomaFont(11, true);
 }

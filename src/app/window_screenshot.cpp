@@ -22,13 +22,11 @@ struct SampleGap {
     double valUn;
 };
 
-QDateTime At(int day, int hour, int minute, int second)
-{
+QDateTime At(int day, int hour, int minute, int second) {
     return QDateTime(QDate(2024, 9, day), QTime(hour, minute, second));
 }
 
-void AppendSample(TGapTable &table)
-{
+void AppendSample(TGapTable &table) {
     const SampleGap gaps[] = {
         {1, At(3, 7, 12, 5), At(3, 7, 40, 51), 152310.42, 152331.87, 100231, 100236, 5.799},
         {1, At(11, 18, 2, 33), At(11, 18, 25, 9), 154877.10, 154912.34, 100874, 100879, 5.799},
@@ -41,7 +39,8 @@ void AppendSample(TGapTable &table)
         table.Append();
         table.Field(TGapTable::Bico).SetAsInteger(gap.bico);
         table.Field(TGapTable::Data)
-            .SetAsString(DateTimeText(EncodeDateTime(gap.before)) + " - " + DateTimeText(EncodeDateTime(gap.after)));
+            .SetAsString(DateTimeText(EncodeDateTime(gap.before)) + " - " +
+                         DateTimeText(EncodeDateTime(gap.after)));
         table.Field(TGapTable::EncerranteInicial).SetAsFloat(gap.inicial);
         table.Field(TGapTable::EncerranteFinal).SetAsFloat(gap.final_);
         table.Field(TGapTable::idVendaAnterior).SetAsLargeInt(gap.anterior);
@@ -54,8 +53,7 @@ void AppendSample(TGapTable &table)
 
 }  // namespace
 
-int main(int argc, char *argv[])
-{
+int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
     if (argc != 2) {
         std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);

@@ -71,7 +71,9 @@ private:
 };
 
 // A Currency rounded to two places: To Double, Arredondamento, back to Currency.
-Currency RoundedToCents(Currency value) { return TCalculo::Arredondamento(value.ToDouble(), -2).ToCurrency(); }
+Currency RoundedToCents(Currency value) {
+    return TCalculo::Arredondamento(value.ToDouble(), -2).ToCurrency();
+}
 
 // Amounts below 10^11, where rounding to two places cannot fail and stays
 // next to the amount.
@@ -81,8 +83,12 @@ bool WithinExactRange(Currency value) {
 }
 
 // The whole hundredths at or below and at or above an amount, as raw values.
-std::int64_t FloorHundredth(Currency value) { return value.Raw() - ((value.Raw() % 100) + 100) % 100; }
-std::int64_t CeilingHundredth(Currency value) { return -FloorHundredth(Currency::FromRaw(-value.Raw())); }
+std::int64_t FloorHundredth(Currency value) {
+    return value.Raw() - ((value.Raw() % 100) + 100) % 100;
+}
+std::int64_t CeilingHundredth(Currency value) {
+    return -FloorHundredth(Currency::FromRaw(-value.Raw()));
+}
 
 // A sale's end and its rounding to two places, made when first asked for:
 // most sales start where the previous one ended, and no rounding is needed to
@@ -119,7 +125,9 @@ QString dataMySQL(TDateTime Date, TDateTime /*Time*/) {
     return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
 }
 
-QString DateTimeText(TDateTime value) { return TDateTimeTextFormat().Text(value); }
+QString DateTimeText(TDateTime value) {
+    return TDateTimeTextFormat().Text(value);
+}
 
 bool CannotBeAGap(Currency encerranteInicial, Currency previousEncerranteFinal) {
     // Below 10^11 an amount rounds to the hundredth at or just below it or the
@@ -147,7 +155,8 @@ QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int n
         QStringLiteral("FROM vendas v"),
         QStringLiteral("WHERE dtVenda BETWEEN ") + dataMySQL(periodStart, 0) + QStringLiteral(" AND ") +
             dataMySQL(periodEnd, 0),
-        nozzle > 0 ? QStringLiteral("  AND idBico = ") + QString::number(nozzle) : QStringLiteral("  AND idBico > 0"),
+        nozzle > 0 ? QStringLiteral("  AND idBico = ") + QString::number(nozzle)
+                   : QStringLiteral("  AND idBico > 0"),
         QStringLiteral("ORDER BY"),
         QStringLiteral("  idBico,"),
         QStringLiteral("  encerranteFinal,"),
@@ -164,10 +173,11 @@ void FDMemTable1CalcFields(TGapTable &DataSet) {
 
     // Both differences and products are taken in extended precision and
     // rounded once, when stored as a double.
-    const long double quantity =
-        static_cast<long double>(FDMemTable1EncerranteFinal.AsFloat()) - FDMemTable1EncerranteInicial.AsFloat();
+    const long double quantity = static_cast<long double>(FDMemTable1EncerranteFinal.AsFloat()) -
+                                 FDMemTable1EncerranteInicial.AsFloat();
     FDMemTable1Qtde.SetAsFloat(static_cast<double>(quantity));
-    const long double total = static_cast<long double>(FDMemTable1valUn.AsFloat()) * FDMemTable1Qtde.AsFloat();
+    const long double total =
+        static_cast<long double>(FDMemTable1valUn.AsFloat()) * FDMemTable1Qtde.AsFloat();
     FDMemTable1Total.SetAsFloat(TCalculo::Arredondamento(static_cast<double>(total), -2).ToDouble());
 }
 
@@ -205,7 +215,8 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
         const QString sData = sDataValue ? dateTimeText.Text(*sDataValue) : QString();
         FDMemTable1.Append();
         FDMemTable1Bico.SetAsInteger(IdBico.AsVariant().ToInteger());
-        FDMemTable1Data.SetAsString(sData + QStringLiteral(" - ") + dateTimeText.Text(DtHrVenda.AsDateTime()));
+        FDMemTable1Data.SetAsString(sData + QStringLiteral(" - ") +
+                                    dateTimeText.Text(DtHrVenda.AsDateTime()));
         FDMemTable1EncerranteInicial.SetAsFloat(vEncerranteFinal.Rounded().ToDouble());
         FDMemTable1EncerranteFinal.SetAsFloat(
             TCalculo::Arredondamento(EncerranteInicial.AsCurrency().ToDouble(), -2).ToDouble());

@@ -7,7 +7,9 @@
 
 namespace {
 
-[[noreturn]] void Raise(const QString &message) { throw Exception(message.toStdString()); }
+[[noreturn]] void Raise(const QString &message) {
+    throw Exception(message.toStdString());
+}
 
 [[noreturn]] void TypeMismatch(const TGapField &field, const char *what) {
     Raise(QStringLiteral("Field '%1' cannot be %2").arg(field.FieldName(), QLatin1String(what)));
@@ -51,13 +53,24 @@ private:
 // TGapField
 
 TGapField::TGapField(TGapTable *table, int index, QString name, DataType type, bool calculated, int size)
-    : table_(table), index_(index), name_(std::move(name)), type_(type), calculated_(calculated), size_(size) {}
+    : table_(table),
+      index_(index),
+      name_(std::move(name)),
+      type_(type),
+      calculated_(calculated),
+      size_(size) {}
 
-const QString &TGapField::FieldName() const { return name_; }
+const QString &TGapField::FieldName() const {
+    return name_;
+}
 
-bool TGapField::IsNull() const { return std::holds_alternative<std::monostate>(table_->FieldValue(index_)); }
+bool TGapField::IsNull() const {
+    return std::holds_alternative<std::monostate>(table_->FieldValue(index_));
+}
 
-void TGapField::Clear() { table_->SetFieldValue(index_, std::monostate{}); }
+void TGapField::Clear() {
+    table_->SetFieldValue(index_, std::monostate{});
+}
 
 std::int32_t TGapField::AsInteger() const {
     const auto &value = table_->FieldValue(index_);
@@ -104,49 +117,67 @@ QString TGapField::AsString() const {
 QVariant TGapField::Value() const {
     if (IsNull()) return {};
     switch (type_) {
-    case DataType::Integer: return AsInteger();
-    case DataType::LargeInt: return qlonglong(AsLargeInt());
-    case DataType::String: return AsString();
-    case DataType::Currency:
-    case DataType::Float: return AsFloat();
+        case DataType::Integer:
+            return AsInteger();
+        case DataType::LargeInt:
+            return qlonglong(AsLargeInt());
+        case DataType::String:
+            return AsString();
+        case DataType::Currency:
+        case DataType::Float:
+            return AsFloat();
     }
     return {};
 }
 
 void TGapField::SetAsInteger(std::int32_t value) {
     switch (type_) {
-    case DataType::Integer: return table_->SetFieldValue(index_, value);
-    case DataType::LargeInt: return table_->SetFieldValue(index_, std::int64_t(value));
-    case DataType::Currency: return table_->SetFieldValue(index_, Currency::FromRaw(value * Currency::kScale));
-    case DataType::Float: return table_->SetFieldValue(index_, double(value));
-    case DataType::String: break;
+        case DataType::Integer:
+            return table_->SetFieldValue(index_, value);
+        case DataType::LargeInt:
+            return table_->SetFieldValue(index_, std::int64_t(value));
+        case DataType::Currency:
+            return table_->SetFieldValue(index_, Currency::FromRaw(value * Currency::kScale));
+        case DataType::Float:
+            return table_->SetFieldValue(index_, double(value));
+        case DataType::String:
+            break;
     }
     TypeMismatch(*this, "set from an integer");
 }
 
 void TGapField::SetAsLargeInt(std::int64_t value) {
     switch (type_) {
-    case DataType::Integer: return table_->SetFieldValue(index_, CheckedInt32(*this, value));
-    case DataType::LargeInt: return table_->SetFieldValue(index_, value);
-    default: break;
+        case DataType::Integer:
+            return table_->SetFieldValue(index_, CheckedInt32(*this, value));
+        case DataType::LargeInt:
+            return table_->SetFieldValue(index_, value);
+        default:
+            break;
     }
     TypeMismatch(*this, "set from a large integer");
 }
 
 void TGapField::SetAsFloat(double value) {
     switch (type_) {
-    case DataType::Float: return table_->SetFieldValue(index_, value);
-    case DataType::Currency: return table_->SetFieldValue(index_, Currency::FromDouble(value));
-    default: break;
+        case DataType::Float:
+            return table_->SetFieldValue(index_, value);
+        case DataType::Currency:
+            return table_->SetFieldValue(index_, Currency::FromDouble(value));
+        default:
+            break;
     }
     TypeMismatch(*this, "set from a number");
 }
 
 void TGapField::SetAsCurrency(Currency value) {
     switch (type_) {
-    case DataType::Currency: return table_->SetFieldValue(index_, value);
-    case DataType::Float: return table_->SetFieldValue(index_, value.ToDouble());
-    default: break;
+        case DataType::Currency:
+            return table_->SetFieldValue(index_, value);
+        case DataType::Float:
+            return table_->SetFieldValue(index_, value.ToDouble());
+        default:
+            break;
     }
     TypeMismatch(*this, "set from an amount");
 }
@@ -187,9 +218,13 @@ TGapTable::TGapTable(QObject *parent) : QAbstractTableModel(parent) {
 
 TGapTable::~TGapTable() = default;
 
-TGapField &TGapTable::Field(Column column) { return fields_.at(column); }
+TGapField &TGapTable::Field(Column column) {
+    return fields_.at(column);
+}
 
-const TGapField &TGapTable::Field(Column column) const { return fields_.at(column); }
+const TGapField &TGapTable::Field(Column column) const {
+    return fields_.at(column);
+}
 
 TGapField *TGapTable::FindField(const QString &name) {
     for (TGapField &field : fields_)
@@ -256,7 +291,9 @@ void TGapTable::EmptyDataSet() {
     NotifyCurrentRow();
 }
 
-bool TGapTable::Active() const { return active_; }
+bool TGapTable::Active() const {
+    return active_;
+}
 
 void TGapTable::Append() {
     CheckActive();
@@ -302,11 +339,17 @@ void TGapTable::Delete() {
     NotifyCurrentRow();
 }
 
-bool TGapTable::IsEmpty() const { return rows_.empty() && !pending_; }
+bool TGapTable::IsEmpty() const {
+    return rows_.empty() && !pending_;
+}
 
-int TGapTable::RecordCount() const { return static_cast<int>(rows_.size()); }
+int TGapTable::RecordCount() const {
+    return static_cast<int>(rows_.size());
+}
 
-int TGapTable::RecNo() const { return recNo_; }
+int TGapTable::RecNo() const {
+    return recNo_;
+}
 
 void TGapTable::SetRecNo(int row) {
     Post();
@@ -317,7 +360,9 @@ void TGapTable::SetRecNo(int row) {
     if (moved) NotifyCurrentRow();
 }
 
-bool TGapTable::Inserting() const { return pending_.has_value(); }
+bool TGapTable::Inserting() const {
+    return pending_.has_value();
+}
 
 void TGapTable::DisableControls() {
     // The views hear nothing until the matching EnableControls, and then
@@ -333,13 +378,17 @@ void TGapTable::EnableControls() {
     }
 }
 
-bool TGapTable::ControlsDisabled() const { return disableCount_ > 0; }
+bool TGapTable::ControlsDisabled() const {
+    return disableCount_ > 0;
+}
 
 int TGapTable::rowCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : RecordCount();
 }
 
-int TGapTable::columnCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : ColumnCount; }
+int TGapTable::columnCount(const QModelIndex &parent) const {
+    return parent.isValid() ? 0 : ColumnCount;
+}
 
 QVariant TGapTable::data(const QModelIndex &index, int role) const {
     if (role != Qt::DisplayRole && role != Qt::EditRole) return {};

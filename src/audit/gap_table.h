@@ -31,10 +31,10 @@ public:
     // Readers; an empty numeric field reads 0, an empty text field "".
     std::int32_t AsInteger() const;
     std::int64_t AsLargeInt() const;
-    double AsFloat() const;      // a Currency field hands out its value as a double
+    double AsFloat() const;  // a Currency field hands out its value as a double
     Currency AsCurrency() const;
     QString AsString() const;
-    QVariant Value() const;      // null QVariant when empty
+    QVariant Value() const;  // null QVariant when empty
 
     // Writers; a Currency field stores a double rounded to four places.
     void SetAsInteger(std::int32_t value);
@@ -65,11 +65,11 @@ public:
         Data,
         EncerranteInicial,
         EncerranteFinal,
-        Qtde,               // calculated
+        Qtde,  // calculated
         idVendaAnterior,
         idVendaPosterior,
         valUn,
-        Total,              // calculated
+        Total,  // calculated
         ColumnCount
     };
 
@@ -89,15 +89,15 @@ public:
     void CreateDataSet();  // open and empty
     void EmptyDataSet();   // drops every row, and a row being filled
     bool Active() const;
-    void Append();         // posts a pending row, then starts a new one
-    void Post();           // nothing when no row is being filled
-    void First();          // posts a pending row, then makes row 0 current
-    void Delete();         // removes the current row; nothing on an empty table
+    void Append();  // posts a pending row, then starts a new one
+    void Post();    // nothing when no row is being filled
+    void First();   // posts a pending row, then makes row 0 current
+    void Delete();  // removes the current row; nothing on an empty table
     bool IsEmpty() const;
     int RecordCount() const;
-    int RecNo() const;            // current row, 0-based; -1 when empty
-    void SetRecNo(int row);       // makes a row current (the grid's cursor)
-    bool Inserting() const;       // a row is being filled
+    int RecNo() const;       // current row, 0-based; -1 when empty
+    void SetRecNo(int row);  // makes a row current (the grid's cursor)
+    bool Inserting() const;  // a row is being filled
 
     // Display updates: while disabled the views are not told of changes; one
     // model reset is sent when they are enabled again. Calls nest.

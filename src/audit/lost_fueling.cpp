@@ -33,24 +33,15 @@ const char *const kVendasLines[] = {
 };
 
 const char *const kItensLines[] = {
-    "INSERT INTO itens_vendas",
-    "SET",
-    "   idVenda    = @idVenda",
-    "  ,idItem     = 1",
-    R"(  ,tipo       = "C")",
-    "  ,dtInclusao = :dtInclusao",
-    "  ,idEstoque  = :idEstoque",
-    "  ,idProduto  = :idProduto",
-    "  ,nome       = :nome",
-    "  ,un         = :un",
-    "  ,cstICMS    = :cstICMS",
-    "  ,pICMS      = :pICMS",
-    "  ,qtde       = :qtde",
-    "  ,custoUn    = :custoUn",
-    "  ,vAquisicao = :vAquisicao",
-    "  ,valUn      = :valUn",
-    "  ,vSubTotal  = :vSubTotal",
-    "  ,vTotal     = :vTotal",
+    "INSERT INTO itens_vendas",    "SET",
+    "   idVenda    = @idVenda",    "  ,idItem     = 1",
+    R"(  ,tipo       = "C")",      "  ,dtInclusao = :dtInclusao",
+    "  ,idEstoque  = :idEstoque",  "  ,idProduto  = :idProduto",
+    "  ,nome       = :nome",       "  ,un         = :un",
+    "  ,cstICMS    = :cstICMS",    "  ,pICMS      = :pICMS",
+    "  ,qtde       = :qtde",       "  ,custoUn    = :custoUn",
+    "  ,vAquisicao = :vAquisicao", "  ,valUn      = :valUn",
+    "  ,vSubTotal  = :vSubTotal",  "  ,vTotal     = :vTotal",
 };
 
 // The later sale and its first item. Only the sale id is joined into the

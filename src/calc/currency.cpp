@@ -6,7 +6,9 @@ Currency Currency::FromDouble(double value) {
     return Currency(extended::Round(static_cast<Extended>(value) * 10000.0L));
 }
 
-double Currency::ToDouble() const { return static_cast<double>(static_cast<Extended>(raw_) / 10000.0L); }
+double Currency::ToDouble() const {
+    return static_cast<double>(static_cast<Extended>(raw_) / 10000.0L);
+}
 
 Currency Currency::operator-(Currency other) const {
     std::int64_t difference;
@@ -15,7 +17,8 @@ Currency Currency::operator-(Currency other) const {
 }
 
 Currency Currency::Product(Currency a, Currency b) {
-    return Currency(extended::Round(static_cast<Extended>(a.raw_) * static_cast<Extended>(b.raw_) / 10000.0L));
+    return Currency(
+        extended::Round(static_cast<Extended>(a.raw_) * static_cast<Extended>(b.raw_) / 10000.0L));
 }
 
 double Currency::ProductAsDouble(Currency a, Currency b) {

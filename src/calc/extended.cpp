@@ -7,9 +7,15 @@
 
 namespace extended {
 
-void RaiseInvalidOp() { throw EInvalidOp(); }
-void RaiseZeroDivide() { throw EZeroDivide(); }
-void RaiseOverflow() { throw EOverflow(); }
+void RaiseInvalidOp() {
+    throw EInvalidOp();
+}
+void RaiseZeroDivide() {
+    throw EZeroDivide();
+}
+void RaiseOverflow() {
+    throw EOverflow();
+}
 
 }  // namespace extended
 

@@ -52,7 +52,9 @@ inline Extended Int(Extended x) {
 }
 
 // x minus Int of x; the difference is exact.
-inline Extended Frac(Extended x) { return x - Int(x); }
+inline Extended Frac(Extended x) {
+    return x - Int(x);
+}
 
 // x truncated toward zero as a signed 64-bit integer. A value that is not
 // finite or whose magnitude is 2^63 or more is an invalid operation.
@@ -67,7 +69,7 @@ inline std::int64_t Trunc(Extended x) {
 inline std::int64_t Round(Extended x) {
     // 2^63 - 0.5 is a tie that goes to the even 2^63, one past the range.
     if (!(x >= -kTwoPow63 && x < kTwoPow63 - 0.5L)) RaiseInvalidOp();
-    const Extended whole = Int(x);  // -2^63 stays as it is
+    const Extended whole = Int(x);    // -2^63 stays as it is
     const Extended rest = x - whole;  // exact
     std::int64_t rounded = WholeToInt64(whole);
     const bool odd = (rounded & 1) != 0;

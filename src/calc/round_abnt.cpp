@@ -73,8 +73,8 @@ double RoundABNT(double AValue, TRoundToRange Digits, double Delta) {
 
     // IntValue x 10 in Extended equals the 64-bit product wherever that
     // fits, and stays a sound value (rounded once) where it would not.
-    double Result = static_cast<double>(static_cast<Extended>(IntValue) * 10.0L +
-                                        static_cast<Extended>(IntCalc) / Pow);
+    double Result =
+        static_cast<double>(static_cast<Extended>(IntValue) * 10.0L + static_cast<Extended>(IntCalc) / Pow);
     if (Negativo) Result = -Result;
     return Result;
 }

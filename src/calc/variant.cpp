@@ -26,7 +26,8 @@ std::string Filled(const char *format, Type from, Type to) {
 }
 
 [[noreturn]] void RaiseOverflowError(Type from, Type to) {
-    throw EVariantOverflowError(Filled("Overflow while converting variant of type (%s) into type (%s)", from, to));
+    throw EVariantOverflowError(
+        Filled("Overflow while converting variant of type (%s) into type (%s)", from, to));
 }
 
 // x rounded to the nearest integer, ties to even, when the result lies in
@@ -45,30 +46,53 @@ std::int64_t CurrencyToWhole(Currency value) {
     std::int64_t whole = raw / Currency::kScale;
     const std::int64_t rest = raw % Currency::kScale;  // same sign as raw
     const std::int64_t twice = 2 * (rest < 0 ? -rest : rest);
-    if (twice > Currency::kScale || (twice == Currency::kScale && (whole & 1) != 0)) whole += raw < 0 ? -1 : 1;
+    if (twice > Currency::kScale || (twice == Currency::kScale && (whole & 1) != 0))
+        whole += raw < 0 ? -1 : 1;
     return whole;
 }
 
 }  // namespace
 
-Variant Variant::Null() { return Variant(Type::Null, {}); }
-Variant Variant::FromInteger(std::int32_t value) { return Variant(Type::Integer, std::int64_t{value}); }
-Variant Variant::FromInt64(std::int64_t value) { return Variant(Type::Int64, value); }
-Variant Variant::FromDouble(double value) { return Variant(Type::Double, value); }
-Variant Variant::FromCurrency(::Currency value) { return Variant(Type::Currency, value); }
-Variant Variant::FromDate(double dateTime) { return Variant(Type::Date, dateTime); }
-Variant Variant::FromString(std::string utf8) { return Variant(Type::String, std::move(utf8)); }
+Variant Variant::Null() {
+    return Variant(Type::Null, {});
+}
+Variant Variant::FromInteger(std::int32_t value) {
+    return Variant(Type::Integer, std::int64_t{value});
+}
+Variant Variant::FromInt64(std::int64_t value) {
+    return Variant(Type::Int64, value);
+}
+Variant Variant::FromDouble(double value) {
+    return Variant(Type::Double, value);
+}
+Variant Variant::FromCurrency(::Currency value) {
+    return Variant(Type::Currency, value);
+}
+Variant Variant::FromDate(double dateTime) {
+    return Variant(Type::Date, dateTime);
+}
+Variant Variant::FromString(std::string utf8) {
+    return Variant(Type::String, std::move(utf8));
+}
 
 const char *Variant::TypeName(Type type) {
     switch (type) {
-        case Type::Empty: return "Empty";
-        case Type::Null: return "Null";
-        case Type::Integer: return "Integer";
-        case Type::Int64: return "Int64";
-        case Type::Double: return "Double";
-        case Type::Currency: return "Currency";
-        case Type::Date: return "Date";
-        case Type::String: return "String";
+        case Type::Empty:
+            return "Empty";
+        case Type::Null:
+            return "Null";
+        case Type::Integer:
+            return "Integer";
+        case Type::Int64:
+            return "Int64";
+        case Type::Double:
+            return "Double";
+        case Type::Currency:
+            return "Currency";
+        case Type::Date:
+            return "Date";
+        case Type::String:
+            return "String";
     }
     return "Unknown";
 }
@@ -76,8 +100,10 @@ const char *Variant::TypeName(Type type) {
 ::Currency Variant::ToCurrency() const {
     constexpr Type kTarget = Type::Currency;
     switch (type_) {
-        case Type::Empty: return {};
-        case Type::Null: RaiseCastError(type_, kTarget);
+        case Type::Empty:
+            return {};
+        case Type::Null:
+            RaiseCastError(type_, kTarget);
         case Type::Integer:
         case Type::Int64: {
             std::int64_t raw;
@@ -94,7 +120,8 @@ const char *Variant::TypeName(Type type) {
             if (!raw) RaiseOverflowError(type_, kTarget);
             return ::Currency::FromRaw(*raw);
         }
-        case Type::Currency: return std::get<::Currency>(value_);
+        case Type::Currency:
+            return std::get<::Currency>(value_);
         case Type::String: {
             const auto text = DecimalText::Parse(std::get<std::string>(value_));
             if (!text) RaiseCastError(type_, kTarget);
@@ -109,13 +136,18 @@ const char *Variant::TypeName(Type type) {
 double Variant::ToDouble() const {
     constexpr Type kTarget = Type::Double;
     switch (type_) {
-        case Type::Empty: return 0.0;
-        case Type::Null: RaiseCastError(type_, kTarget);
+        case Type::Empty:
+            return 0.0;
+        case Type::Null:
+            RaiseCastError(type_, kTarget);
         case Type::Integer:
-        case Type::Int64: return static_cast<double>(static_cast<Extended>(std::get<std::int64_t>(value_)));
+        case Type::Int64:
+            return static_cast<double>(static_cast<Extended>(std::get<std::int64_t>(value_)));
         case Type::Double:
-        case Type::Date: return std::get<double>(value_);
-        case Type::Currency: return std::get<::Currency>(value_).ToDouble();
+        case Type::Date:
+            return std::get<double>(value_);
+        case Type::Currency:
+            return std::get<::Currency>(value_).ToDouble();
         case Type::String: {
             const auto text = DecimalText::Parse(std::get<std::string>(value_));
             if (!text) RaiseCastError(type_, kTarget);
@@ -134,19 +166,28 @@ std::int32_t Variant::ToInteger() const {
 }
 
 std::int64_t Variant::ToInt64() const {
-    return ToWhole(Type::Int64, std::numeric_limits<std::int64_t>::min(), std::numeric_limits<std::int64_t>::max());
+    return ToWhole(Type::Int64, std::numeric_limits<std::int64_t>::min(),
+                   std::numeric_limits<std::int64_t>::max());
 }
 
 std::int64_t Variant::ToWhole(Type target, std::int64_t low, std::int64_t high) const {
     std::optional<std::int64_t> value;
     switch (type_) {
-        case Type::Empty: return 0;
-        case Type::Null: RaiseCastError(type_, target);
+        case Type::Empty:
+            return 0;
+        case Type::Null:
+            RaiseCastError(type_, target);
         case Type::Integer:
-        case Type::Int64: value = std::get<std::int64_t>(value_); break;
+        case Type::Int64:
+            value = std::get<std::int64_t>(value_);
+            break;
         case Type::Double:
-        case Type::Date: value = RoundedInRange(std::get<double>(value_), low, high); break;
-        case Type::Currency: value = CurrencyToWhole(std::get<::Currency>(value_)); break;
+        case Type::Date:
+            value = RoundedInRange(std::get<double>(value_), low, high);
+            break;
+        case Type::Currency:
+            value = CurrencyToWhole(std::get<::Currency>(value_));
+            break;
         case Type::String: {
             const auto text = DecimalText::Parse(std::get<std::string>(value_));
             if (!text) RaiseCastError(type_, target);

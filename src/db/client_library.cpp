@@ -1,8 +1,8 @@
 #include "db/client_library.h"
 
+#include <dlfcn.h>
 #include <QDir>
 #include <QFileInfo>
-#include <dlfcn.h>
 
 #include "calc/exception.h"
 
@@ -48,9 +48,11 @@ bool Resolve(void *handle, const char *name, Fn &slot) {
 }
 
 bool ResolveAll(void *handle, ClientApi &api) {
-    if (!Resolve(handle, "mysql_library_init", api.library_init)) Resolve(handle, "mysql_server_init", api.library_init);
+    if (!Resolve(handle, "mysql_library_init", api.library_init))
+        Resolve(handle, "mysql_server_init", api.library_init);
     return Resolve(handle, "mysql_init", api.init) && Resolve(handle, "mysql_options", api.options) &&
-           Resolve(handle, "mysql_real_connect", api.real_connect) && Resolve(handle, "mysql_close", api.close) &&
+           Resolve(handle, "mysql_real_connect", api.real_connect) &&
+           Resolve(handle, "mysql_close", api.close) &&
            Resolve(handle, "mysql_character_set_name", api.character_set_name) &&
            Resolve(handle, "mysql_errno", api.error_number) && Resolve(handle, "mysql_error", api.error) &&
            Resolve(handle, "mysql_real_query", api.real_query) &&
@@ -61,11 +63,12 @@ bool ResolveAll(void *handle, ClientApi &api) {
            Resolve(handle, "mysql_fetch_fields", api.fetch_fields) &&
            Resolve(handle, "mysql_fetch_row", api.fetch_row) &&
            Resolve(handle, "mysql_fetch_lengths", api.fetch_lengths) &&
-           Resolve(handle, "mysql_num_rows", api.num_rows) && Resolve(handle, "mysql_data_seek", api.data_seek) &&
+           Resolve(handle, "mysql_num_rows", api.num_rows) &&
+           Resolve(handle, "mysql_data_seek", api.data_seek) &&
            Resolve(handle, "mysql_free_result", api.free_result) &&
            Resolve(handle, "mysql_real_escape_string", api.real_escape_string) &&
-           Resolve(handle, "mysql_autocommit", api.autocommit) && Resolve(handle, "mysql_commit", api.commit) &&
-           Resolve(handle, "mysql_rollback", api.rollback);
+           Resolve(handle, "mysql_autocommit", api.autocommit) &&
+           Resolve(handle, "mysql_commit", api.commit) && Resolve(handle, "mysql_rollback", api.rollback);
 }
 
 }  // namespace
@@ -94,4 +97,6 @@ std::unique_ptr<ClientLibrary> ClientLibrary::Load(const QString &location) {
     return library;
 }
 
-ClientLibrary::~ClientLibrary() { dlclose(handle_); }
+ClientLibrary::~ClientLibrary() {
+    dlclose(handle_);
+}

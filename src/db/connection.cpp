@@ -40,8 +40,8 @@ bool TZConnection::Impl::EndsOutermostTransaction() {
     return true;
 }
 
-
-TZConnection::TZConnection() : Password(QString::fromUtf8(QE_DEFAULT_PASSWORD)), d(std::make_unique<Impl>()) {}
+TZConnection::TZConnection()
+    : Password(QString::fromUtf8(QE_DEFAULT_PASSWORD)), d(std::make_unique<Impl>()) {}
 
 TZConnection::~TZConnection() {
     Disconnect();
@@ -72,16 +72,22 @@ void TZConnection::Disconnect() {
     d->autoCommit = true;
 }
 
-bool TZConnection::Connected() const { return d->session != nullptr; }
+bool TZConnection::Connected() const {
+    return d->session != nullptr;
+}
 
 Session &TZConnection::ActiveSession() {
     Connect();
     return *d->session;
 }
 
-void TZConnection::Attach(TZQuery *query) { d->queries.push_back(query); }
+void TZConnection::Attach(TZQuery *query) {
+    d->queries.push_back(query);
+}
 
-void TZConnection::Detach(TZQuery *query) { std::erase(d->queries, query); }
+void TZConnection::Detach(TZQuery *query) {
+    std::erase(d->queries, query);
+}
 
 void TZConnection::StartTransaction() {
     if (!d->autoCommit && d->level == 0) throw EZDatabaseError("Invalid operation in non AutoCommit mode");
@@ -121,9 +127,13 @@ void TZConnection::Rollback() {
     if (failure) throw *failure;
 }
 
-bool TZConnection::AutoCommit() const { return d->autoCommit; }
+bool TZConnection::AutoCommit() const {
+    return d->autoCommit;
+}
 
-int TZConnection::TransactionLevel() const { return d->level; }
+int TZConnection::TransactionLevel() const {
+    return d->level;
+}
 
 QString TZConnection::ClientCharacterSet() const {
     return d->session ? QString::fromLatin1(d->session->Charset().Name()) : QString();

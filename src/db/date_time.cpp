@@ -14,7 +14,7 @@ const QDate &DayZero() {
 }
 
 struct TimeStamp {
-    std::int64_t days;  // signed day count
+    std::int64_t days;   // signed day count
     std::int64_t msecs;  // 0 .. kMSecsPerDay - 1
 };
 
@@ -39,7 +39,8 @@ TDateTime EncodeTime(const QTime &time) {
 }
 
 TDateTime ComposeDateTime(const QDate &date, std::int64_t msecsOfDay) {
-    const Extended days = date.isValid() ? static_cast<Extended>(date.toJulianDay() - DayZero().toJulianDay()) : 0;
+    const Extended days =
+        date.isValid() ? static_cast<Extended>(date.toJulianDay() - DayZero().toJulianDay()) : 0;
     const Extended time = static_cast<Extended>(msecsOfDay) / kMSecsPerDay;
     return static_cast<TDateTime>(days < 0 ? days - time : days + time);
 }
@@ -49,8 +50,14 @@ TDateTime EncodeDateTime(const QDateTime &dateTime) {
     return ComposeDateTime(dateTime.date(), dateTime.time().msecsSinceStartOfDay());
 }
 
-QDate DateOf(TDateTime value) { return DayZero().addDays(Decompose(value).days); }
+QDate DateOf(TDateTime value) {
+    return DayZero().addDays(Decompose(value).days);
+}
 
-QTime TimeOf(TDateTime value) { return QTime::fromMSecsSinceStartOfDay(static_cast<int>(Decompose(value).msecs)); }
+QTime TimeOf(TDateTime value) {
+    return QTime::fromMSecsSinceStartOfDay(static_cast<int>(Decompose(value).msecs));
+}
 
-QDateTime DateTimeOf(TDateTime value) { return QDateTime(DateOf(value), TimeOf(value)); }
+QDateTime DateTimeOf(TDateTime value) {
+    return QDateTime(DateOf(value), TimeOf(value));
+}

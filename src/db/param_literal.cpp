@@ -1,6 +1,5 @@
 #include "db/param_literal.h"
 
-
 namespace {
 
 constexpr int kSignificantDigits = 15;
@@ -25,7 +24,8 @@ QString RoundDigits(QString digits, qsizetype keep) {
 QString CurrencyLiteral(Currency value) {
     const std::int64_t raw = value.Raw();
     // The magnitude as digits; unsigned so that the most negative raw works.
-    const std::uint64_t magnitude = raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
+    const std::uint64_t magnitude =
+        raw < 0 ? 0 - static_cast<std::uint64_t>(raw) : static_cast<std::uint64_t>(raw);
     QString digits = QString::number(magnitude).rightJustified(kDecimals + 1, u'0');
 
     // Significant digits start at the first non-zero one.
@@ -50,22 +50,24 @@ QString DateLiteral(TDateTime value) {
     return u'\'' + DateOf(value).toString(QStringLiteral("yyyy-MM-dd")) + u'\'';
 }
 
-QString TimeLiteral(TDateTime value) { return u'\'' + TimeOf(value).toString(QStringLiteral("HH:mm:ss")) + u'\''; }
+QString TimeLiteral(TDateTime value) {
+    return u'\'' + TimeOf(value).toString(QStringLiteral("HH:mm:ss")) + u'\'';
+}
 
 QString ParamLiteral(const TZParam &param) {
     switch (param.ValueKind()) {
-    case TZParam::Kind::Integer:
-    case TZParam::Kind::LargeInt:
-        return QString::number(param.IntegerValue());
-    case TZParam::Kind::Currency:
-        return CurrencyLiteral(param.CurrencyValue());
-    case TZParam::Kind::Date:
-        return DateLiteral(param.DateTimeValue());
-    case TZParam::Kind::Time:
-        return TimeLiteral(param.DateTimeValue());
-    case TZParam::Kind::Null:
-    case TZParam::Kind::String:
-        break;
+        case TZParam::Kind::Integer:
+        case TZParam::Kind::LargeInt:
+            return QString::number(param.IntegerValue());
+        case TZParam::Kind::Currency:
+            return CurrencyLiteral(param.CurrencyValue());
+        case TZParam::Kind::Date:
+            return DateLiteral(param.DateTimeValue());
+        case TZParam::Kind::Time:
+            return TimeLiteral(param.DateTimeValue());
+        case TZParam::Kind::Null:
+        case TZParam::Kind::String:
+            break;
     }
     return QStringLiteral("NULL");
 }

@@ -78,7 +78,8 @@ Session &TZQuery::PrepareAndSend() {
     Session &session = connection_->ActiveSession();
     if (preparedSession_ != session.Serial()) {
         preparedPieces_.clear();
-        for (const QString &piece : statement_.pieces) preparedPieces_.push_back(session.Charset().Encode(piece));
+        for (const QString &piece : statement_.pieces)
+            preparedPieces_.push_back(session.Charset().Encode(piece));
         preparedSession_ = session.Serial();
     }
     const QByteArray statement = BuildStatement(session);
@@ -87,7 +88,9 @@ Session &TZQuery::PrepareAndSend() {
     return session;
 }
 
-void TZQuery::ExecSQL() { PrepareAndSend().DiscardResults(); }
+void TZQuery::ExecSQL() {
+    PrepareAndSend().DiscardResults();
+}
 
 void TZQuery::Open() {
     Close();
@@ -104,15 +107,21 @@ void TZQuery::Close() {
     active_ = false;
 }
 
-void TZQuery::First() { rows_.First(); }
+void TZQuery::First() {
+    rows_.First();
+}
 
 void TZQuery::Next() {
     rows_.Next();
 }
 
-bool TZQuery::Eof() const { return !active_ || rows_.Eof(); }
+bool TZQuery::Eof() const {
+    return !active_ || rows_.Eof();
+}
 
-int TZQuery::RecordCount() const { return static_cast<int>(rows_.RowCount()); }
+int TZQuery::RecordCount() const {
+    return static_cast<int>(rows_.RowCount());
+}
 
 TZField &TZQuery::FieldByName(const QString &name) {
     for (const auto &field : fields_)

@@ -58,7 +58,7 @@ private:
     TZConnection *connection_ = nullptr;
     TZSQLStrings sql_;
     ParsedStatement statement_;
-    std::optional<EZDatabaseError> textError_;  // the last text change failed
+    std::optional<EZDatabaseError> textError_;      // the last text change failed
     std::vector<std::unique_ptr<TZParam>> params_;  // in the order of statement_.names
 
     // The prepared form: the fixed pieces in the session's character set.

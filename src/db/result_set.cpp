@@ -1,11 +1,11 @@
 #include "db/result_set.h"
 
+#include <mysql.h>
 #include <QDate>
 #include <algorithm>
-#include <utility>
 #include <charconv>
 #include <cmath>
-#include <mysql.h>
+#include <utility>
 
 #include "db/client_library.h"
 #include "db/date_time.h"
@@ -37,8 +37,8 @@ bool TakeNumber(const char *&p, const char *end, int &value, int maxDigits = 9) 
 // "YYYY-MM-DD": an invalid date (the zero date too) gives an invalid QDate.
 QDate ParseDate(const char *&p, const char *end) {
     int y = 0, m = 0, d = 0;
-    if (!TakeNumber(p, end, y) || p == end || *p++ != '-' || !TakeNumber(p, end, m) || p == end || *p++ != '-' ||
-        !TakeNumber(p, end, d))
+    if (!TakeNumber(p, end, y) || p == end || *p++ != '-' || !TakeNumber(p, end, m) || p == end ||
+        *p++ != '-' || !TakeNumber(p, end, d))
         return {};
     return QDate(y, m, d);
 }
@@ -48,8 +48,8 @@ bool ParseTime(const char *&p, const char *end, std::int64_t &msecs) {
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
     int h = 0, m = 0, s = 0;
-    if (!TakeNumber(p, end, h) || p == end || *p++ != ':' || !TakeNumber(p, end, m) || p == end || *p++ != ':' ||
-        !TakeNumber(p, end, s))
+    if (!TakeNumber(p, end, h) || p == end || *p++ != ':' || !TakeNumber(p, end, m) || p == end ||
+        *p++ != ':' || !TakeNumber(p, end, s))
         return false;
     std::int64_t micros = 0;
     if (p < end && *p == '.') {
@@ -106,89 +106,92 @@ QString CellText(const ResultCell &cell) {
     return QString::fromLatin1(cell.bytes, static_cast<qsizetype>(cell.size));
 }
 
-ColumnKind ColumnKindOf(int fieldType, unsigned flags, unsigned decimals, unsigned long length, unsigned charsetNumber) {
+ColumnKind ColumnKindOf(int fieldType, unsigned flags, unsigned decimals, unsigned long length,
+                        unsigned charsetNumber) {
     const bool isUnsigned = (flags & UNSIGNED_FLAG) != 0;
     switch (static_cast<enum_field_types>(fieldType)) {
-    case MYSQL_TYPE_TINY:
-    case MYSQL_TYPE_SHORT:
-    case MYSQL_TYPE_INT24:
-    case MYSQL_TYPE_YEAR:
-        return ColumnKind::Integer;
-    case MYSQL_TYPE_LONG:
-        return isUnsigned ? ColumnKind::LargeInt : ColumnKind::Integer;
-    case MYSQL_TYPE_LONGLONG:
-        return ColumnKind::LargeInt;
-    case MYSQL_TYPE_DECIMAL:
-    case MYSQL_TYPE_NEWDECIMAL: {
-        if (decimals > 0) return ColumnKind::Double;
-        // The display length counts the digits and, for a signed column, the sign.
-        const unsigned long digits = isUnsigned || length == 0 ? length : length - 1;
-        return digits <= kDigitsFitting32Bits ? ColumnKind::Integer : ColumnKind::LargeInt;
-    }
-    case MYSQL_TYPE_DOUBLE:
-        return ColumnKind::Double;
-    case MYSQL_TYPE_FLOAT:
-        return ColumnKind::Float;
-    case MYSQL_TYPE_DATE:
-    case MYSQL_TYPE_NEWDATE:
-        return ColumnKind::Date;
-    case MYSQL_TYPE_TIME:
-        return ColumnKind::Time;
-    case MYSQL_TYPE_DATETIME:
-    case MYSQL_TYPE_TIMESTAMP:
-        return ColumnKind::DateTime;
-    case MYSQL_TYPE_BIT:
-    case MYSQL_TYPE_GEOMETRY:
-        return ColumnKind::Binary;
-    default:
-        return charsetNumber == kBinaryCharset ? ColumnKind::Binary : ColumnKind::Text;
+        case MYSQL_TYPE_TINY:
+        case MYSQL_TYPE_SHORT:
+        case MYSQL_TYPE_INT24:
+        case MYSQL_TYPE_YEAR:
+            return ColumnKind::Integer;
+        case MYSQL_TYPE_LONG:
+            return isUnsigned ? ColumnKind::LargeInt : ColumnKind::Integer;
+        case MYSQL_TYPE_LONGLONG:
+            return ColumnKind::LargeInt;
+        case MYSQL_TYPE_DECIMAL:
+        case MYSQL_TYPE_NEWDECIMAL: {
+            if (decimals > 0) return ColumnKind::Double;
+            // The display length counts the digits and, for a signed column, the sign.
+            const unsigned long digits = isUnsigned || length == 0 ? length : length - 1;
+            return digits <= kDigitsFitting32Bits ? ColumnKind::Integer : ColumnKind::LargeInt;
+        }
+        case MYSQL_TYPE_DOUBLE:
+            return ColumnKind::Double;
+        case MYSQL_TYPE_FLOAT:
+            return ColumnKind::Float;
+        case MYSQL_TYPE_DATE:
+        case MYSQL_TYPE_NEWDATE:
+            return ColumnKind::Date;
+        case MYSQL_TYPE_TIME:
+            return ColumnKind::Time;
+        case MYSQL_TYPE_DATETIME:
+        case MYSQL_TYPE_TIMESTAMP:
+            return ColumnKind::DateTime;
+        case MYSQL_TYPE_BIT:
+        case MYSQL_TYPE_GEOMETRY:
+            return ColumnKind::Binary;
+        default:
+            return charsetNumber == kBinaryCharset ? ColumnKind::Binary : ColumnKind::Text;
     }
 }
 
 ResultCell ParseCell(ColumnKind kind, const char *bytes, std::size_t size, QString text) {
     const char *end = bytes + size;
     switch (kind) {
-    case ColumnKind::Integer:
-    case ColumnKind::LargeInt:
-        return ParseInteger(bytes, end, std::move(text));
-    case ColumnKind::Double: {
-        double value = 0;
-        ParseNumber(bytes, end, value);
-        return Number(value, std::move(text));
-    }
-    case ColumnKind::Float: {
-        float value = 0;
-        ParseNumber(bytes, end, value);
-        return Number(value, std::move(text));
-    }
-    case ColumnKind::Date: {
-        const char *p = bytes;
-        return DateTime(EncodeDate(ParseDate(p, end)), std::move(text));
-    }
-    case ColumnKind::Time: {
-        const char *p = bytes;
-        std::int64_t msecs = 0;
-        ParseTime(p, end, msecs);
-        ResultCell cell = Text(std::move(text));
-        cell.held = ResultCell::Held::DateTime;
-        cell.number = static_cast<double>(static_cast<long double>(msecs) / kMSecsPerDay);
-        return cell;
-    }
-    case ColumnKind::DateTime: {
-        const char *p = bytes;
-        const QDate date = ParseDate(p, end);
-        std::int64_t msecs = 0;
-        if (p < end && *p == ' ') ParseTime(++p, end, msecs);
-        return DateTime(ComposeDateTime(date, msecs), std::move(text));
-    }
-    case ColumnKind::Text:
-    case ColumnKind::Binary:
-        break;
+        case ColumnKind::Integer:
+        case ColumnKind::LargeInt:
+            return ParseInteger(bytes, end, std::move(text));
+        case ColumnKind::Double: {
+            double value = 0;
+            ParseNumber(bytes, end, value);
+            return Number(value, std::move(text));
+        }
+        case ColumnKind::Float: {
+            float value = 0;
+            ParseNumber(bytes, end, value);
+            return Number(value, std::move(text));
+        }
+        case ColumnKind::Date: {
+            const char *p = bytes;
+            return DateTime(EncodeDate(ParseDate(p, end)), std::move(text));
+        }
+        case ColumnKind::Time: {
+            const char *p = bytes;
+            std::int64_t msecs = 0;
+            ParseTime(p, end, msecs);
+            ResultCell cell = Text(std::move(text));
+            cell.held = ResultCell::Held::DateTime;
+            cell.number = static_cast<double>(static_cast<long double>(msecs) / kMSecsPerDay);
+            return cell;
+        }
+        case ColumnKind::DateTime: {
+            const char *p = bytes;
+            const QDate date = ParseDate(p, end);
+            std::int64_t msecs = 0;
+            if (p < end && *p == ' ') ParseTime(++p, end, msecs);
+            return DateTime(ComposeDateTime(date, msecs), std::move(text));
+        }
+        case ColumnKind::Text:
+        case ColumnKind::Binary:
+            break;
     }
     return Text(std::move(text));
 }
 
-void ResultSet::ResultFreer::operator()(st_mysql_res *result) const noexcept { api->free_result(result); }
+void ResultSet::ResultFreer::operator()(st_mysql_res *result) const noexcept {
+    api->free_result(result);
+}
 
 ResultSet::ResultSet(const ClientApi &api, st_mysql_res *result, std::vector<ResultColumn> columns,
                      SessionCharset charset)
@@ -201,7 +204,9 @@ ResultSet::ResultSet(const ClientApi &api, st_mysql_res *result, std::vector<Res
     First();
 }
 
-ResultSet::ResultSet(ResultSet &&other) noexcept { *this = std::move(other); }
+ResultSet::ResultSet(ResultSet &&other) noexcept {
+    *this = std::move(other);
+}
 
 ResultSet &ResultSet::operator=(ResultSet &&other) noexcept {
     if (this == &other) return *this;
@@ -237,8 +242,10 @@ void ResultSet::Fetch() {
     if (Eof()) return;
     const ClientApi &api = *result_.get_deleter().api;
     row_ = api.fetch_row(result_.get());
-    if (row_) lengths_ = api.fetch_lengths(result_.get());
-    else rowCount_ = cursor_;  // a stored result has every row; never expected
+    if (row_)
+        lengths_ = api.fetch_lengths(result_.get());
+    else
+        rowCount_ = cursor_;  // a stored result has every row; never expected
 }
 
 const ResultCell *ResultSet::Current(std::size_t column) const {
@@ -253,8 +260,10 @@ const ResultCell *ResultSet::Current(std::size_t column) const {
             // Only character columns need their text now; the others keep
             // the server's bytes and make their text when it is read.
             QString text;
-            if (kind == ColumnKind::Text) text = charset_->Decode(QByteArrayView(bytes, static_cast<qsizetype>(size)));
-            else if (kind == ColumnKind::Binary) text = QString::fromLatin1(bytes, static_cast<qsizetype>(size));
+            if (kind == ColumnKind::Text)
+                text = charset_->Decode(QByteArrayView(bytes, static_cast<qsizetype>(size)));
+            else if (kind == ColumnKind::Binary)
+                text = QString::fromLatin1(bytes, static_cast<qsizetype>(size));
             ResultCell &cell = cells_[column];
             cell = ParseCell(kind, bytes, size, std::move(text));
             cell.bytes = bytes;

@@ -13,15 +13,15 @@ struct st_mysql_res;  // MYSQL_RES, kept out of the public headers
 
 // How a result column's values are held, from the kind the server reports.
 enum class ColumnKind {
-    Integer,    // integer kinds and decimals without places, up to 32 bits
-    LargeInt,   // the same where the width needs 64 bits
-    Double,     // decimal with places, double
-    Float,      // single precision
-    Date,       // the date at midnight
-    Time,       // the time of day on day 0
-    DateTime,   // date-time, timestamp
-    Text,       // character kinds, converted from the session's set
-    Binary,     // byte strings, one character per byte
+    Integer,   // integer kinds and decimals without places, up to 32 bits
+    LargeInt,  // the same where the width needs 64 bits
+    Double,    // decimal with places, double
+    Float,     // single precision
+    Date,      // the date at midnight
+    Time,      // the time of day on day 0
+    DateTime,  // date-time, timestamp
+    Text,      // character kinds, converted from the session's set
+    Binary,    // byte strings, one character per byte
 };
 
 struct ResultColumn {
@@ -54,7 +54,8 @@ public:
     ResultSet() = default;
     // Takes over a stored result, freed through api; the charset converts the
     // values of text columns.
-    ResultSet(const ClientApi &api, st_mysql_res *result, std::vector<ResultColumn> columns, SessionCharset charset);
+    ResultSet(const ClientApi &api, st_mysql_res *result, std::vector<ResultColumn> columns,
+              SessionCharset charset);
     ResultSet(ResultSet &&other) noexcept;
     ResultSet &operator=(ResultSet &&other) noexcept;
 
@@ -88,7 +89,8 @@ private:
 };
 
 // The column kind from what the server reports for a result column.
-ColumnKind ColumnKindOf(int fieldType, unsigned flags, unsigned decimals, unsigned long length, unsigned charsetNumber);
+ColumnKind ColumnKindOf(int fieldType, unsigned flags, unsigned decimals, unsigned long length,
+                        unsigned charsetNumber);
 
 // Parses the server's text for a value of a column kind; text is already
 // converted for Text columns. A date or date-time that comes to day 0

@@ -25,7 +25,8 @@ Session::Session(const ClientApi &api, ConnectionHandle handle, SessionCharset c
 std::unique_ptr<Session> Session::Open(const ClientApi &api, const SessionLogin &login) {
     if (api.library_init) {
         if (const int rc = api.library_init(0, nullptr, nullptr); rc != 0)
-            throw Exception("Could not initialize the MySQL / MariaDB client library. Error No: " + std::to_string(rc));
+            throw Exception("Could not initialize the MySQL / MariaDB client library. Error No: " +
+                            std::to_string(rc));
     }
     ConnectionHandle handle(api.init(nullptr), ConnectionHandleCloser{&api});
     if (!handle) throw Exception("Could not finish the call to mysql_init. Not enough memory?");
@@ -43,7 +44,8 @@ std::unique_ptr<Session> Session::Open(const ClientApi &api, const SessionLogin 
     if (!api.real_connect(handle.get(), login.host.constData(), user.constData(), login.password.constData(),
                           database.isEmpty() ? nullptr : database.constData(), login.port, nullptr, 0)) {
         if (api.error_number(handle.get()) == 0 || api.error(handle.get())[0] == '\0')
-            throw EZSQLException("Cannot connect to SQL server", static_cast<int>(api.error_number(handle.get())));
+            throw EZSQLException("Cannot connect to SQL server",
+                                 static_cast<int>(api.error_number(handle.get())));
         throw SqlError(api, handle.get(), *charset);
     }
 
@@ -52,10 +54,13 @@ std::unique_ptr<Session> Session::Open(const ClientApi &api, const SessionLogin 
     return session;
 }
 
-EZSQLException Session::LastError() const { return SqlError(api_, handle_.get(), charset_); }
+EZSQLException Session::LastError() const {
+    return SqlError(api_, handle_.get(), charset_);
+}
 
 void Session::Execute(const QByteArray &statement) {
-    if (api_.real_query(handle_.get(), statement.constData(), static_cast<unsigned long>(statement.size())) != 0)
+    if (api_.real_query(handle_.get(), statement.constData(), static_cast<unsigned long>(statement.size())) !=
+        0)
         RaiseLastError();
 }
 
@@ -91,8 +96,9 @@ ResultSet Session::FetchResult() {
     columns.reserve(columnCount);
     for (unsigned c = 0; c < columnCount; ++c) {
         const MYSQL_FIELD &field = fields[c];
-        columns.push_back({charset_.Decode(QByteArrayView(field.name, field.name_length)),
-                           ColumnKindOf(field.type, field.flags, field.decimals, field.length, field.charsetnr)});
+        columns.push_back(
+            {charset_.Decode(QByteArrayView(field.name, field.name_length)),
+             ColumnKindOf(field.type, field.flags, field.decimals, field.length, field.charsetnr)});
     }
     // The rows stay where the library stored them; values are parsed as read.
     ResultSet rows(api_, result.release(), std::move(columns), charset_);
@@ -109,8 +115,14 @@ QByteArray Session::Escape(const QByteArray &bytes) const {
     return escaped;
 }
 
-bool Session::SetAutoCommit(bool on) { return api_.autocommit(handle_.get(), on ? 1 : 0) == 0; }
+bool Session::SetAutoCommit(bool on) {
+    return api_.autocommit(handle_.get(), on ? 1 : 0) == 0;
+}
 
-bool Session::Commit() { return api_.commit(handle_.get()) == 0; }
+bool Session::Commit() {
+    return api_.commit(handle_.get()) == 0;
+}
 
-bool Session::Rollback() { return api_.rollback(handle_.get()) == 0; }
+bool Session::Rollback() {
+    return api_.rollback(handle_.get()) == 0;
+}

@@ -59,13 +59,27 @@ QByteArray QtCodecName(const QByteArray &mysqlName) {
         const char *mysql;
         const char *qt;
     } aliases[] = {
-        {"cp1250", "windows-1250"}, {"cp1251", "windows-1251"}, {"cp1256", "windows-1256"},
-        {"cp1257", "windows-1257"}, {"latin2", "ISO-8859-2"},   {"latin5", "ISO-8859-9"},
-        {"latin7", "ISO-8859-13"},  {"greek", "ISO-8859-7"},    {"hebrew", "ISO-8859-8"},
-        {"koi8r", "KOI8-R"},        {"koi8u", "KOI8-U"},        {"sjis", "Shift_JIS"},
-        {"cp932", "windows-31j"},   {"ujis", "EUC-JP"},         {"eucjpms", "EUC-JP"},
-        {"euckr", "EUC-KR"},        {"gbk", "GBK"},             {"gb2312", "GB2312"},
-        {"big5", "Big5"},           {"cp850", "IBM850"},        {"cp866", "IBM866"},
+        {"cp1250", "windows-1250"},
+        {"cp1251", "windows-1251"},
+        {"cp1256", "windows-1256"},
+        {"cp1257", "windows-1257"},
+        {"latin2", "ISO-8859-2"},
+        {"latin5", "ISO-8859-9"},
+        {"latin7", "ISO-8859-13"},
+        {"greek", "ISO-8859-7"},
+        {"hebrew", "ISO-8859-8"},
+        {"koi8r", "KOI8-R"},
+        {"koi8u", "KOI8-U"},
+        {"sjis", "Shift_JIS"},
+        {"cp932", "windows-31j"},
+        {"ujis", "EUC-JP"},
+        {"eucjpms", "EUC-JP"},
+        {"euckr", "EUC-KR"},
+        {"gbk", "GBK"},
+        {"gb2312", "GB2312"},
+        {"big5", "Big5"},
+        {"cp850", "IBM850"},
+        {"cp866", "IBM866"},
     };
     for (const auto &alias : aliases)
         if (mysqlName == alias.mysql) return alias.qt;
@@ -82,52 +96,53 @@ std::optional<SessionCharset> SessionCharset::ForName(const QByteArray &name) {
     if (key == "ascii") return SessionCharset(name, Kind::Ascii);
     if (key == "binary") return SessionCharset(name, Kind::Binary);
     const QByteArray codec = QtCodecName(key);
-    if (!codec.isEmpty() && QStringEncoder(codec.constData()).isValid() && QStringDecoder(codec.constData()).isValid())
+    if (!codec.isEmpty() && QStringEncoder(codec.constData()).isValid() &&
+        QStringDecoder(codec.constData()).isValid())
         return SessionCharset(name, Kind::Named, codec);
     return std::nullopt;
 }
 
 QByteArray SessionCharset::Encode(const QString &text) const {
     switch (kind_) {
-    case Kind::Utf8:
-        return text.toUtf8();
-    case Kind::Utf8Mb3:
-        return EncodeUtf8Mb3(text);
-    case Kind::Windows1252:
-        return EncodeBytewise(text, ToWindows1252);
-    case Kind::Ascii:
-        return EncodeBytewise(text, [](char16_t c) { return c < 0x80 ? static_cast<char>(c) : '?'; });
-    case Kind::Binary:
-        return EncodeBytewise(text, [](char16_t c) { return c <= 0xFF ? static_cast<char>(c) : '?'; });
-    case Kind::Named: {
-        QStringEncoder encoder(codecName_.constData());
-        return encoder.encode(text);
-    }
+        case Kind::Utf8:
+            return text.toUtf8();
+        case Kind::Utf8Mb3:
+            return EncodeUtf8Mb3(text);
+        case Kind::Windows1252:
+            return EncodeBytewise(text, ToWindows1252);
+        case Kind::Ascii:
+            return EncodeBytewise(text, [](char16_t c) { return c < 0x80 ? static_cast<char>(c) : '?'; });
+        case Kind::Binary:
+            return EncodeBytewise(text, [](char16_t c) { return c <= 0xFF ? static_cast<char>(c) : '?'; });
+        case Kind::Named: {
+            QStringEncoder encoder(codecName_.constData());
+            return encoder.encode(text);
+        }
     }
     return {};
 }
 
 QString SessionCharset::Decode(QByteArrayView bytes) const {
     switch (kind_) {
-    case Kind::Utf8:
-    case Kind::Utf8Mb3:
-        return QString::fromUtf8(bytes);
-    case Kind::Windows1252: {
-        QString text(bytes.size(), Qt::Uninitialized);
-        QChar *out = text.data();
-        for (const char byte : bytes) {
-            const auto b = static_cast<unsigned char>(byte);
-            *out++ = QChar(b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char16_t(b));
+        case Kind::Utf8:
+        case Kind::Utf8Mb3:
+            return QString::fromUtf8(bytes);
+        case Kind::Windows1252: {
+            QString text(bytes.size(), Qt::Uninitialized);
+            QChar *out = text.data();
+            for (const char byte : bytes) {
+                const auto b = static_cast<unsigned char>(byte);
+                *out++ = QChar(b >= 0x80 && b < 0xA0 ? kWindows1252High[b - 0x80] : char16_t(b));
+            }
+            return text;
         }
-        return text;
-    }
-    case Kind::Ascii:
-    case Kind::Binary:
-        return QString::fromLatin1(bytes);
-    case Kind::Named: {
-        QStringDecoder decoder(codecName_.constData());
-        return decoder.decode(bytes);
-    }
+        case Kind::Ascii:
+        case Kind::Binary:
+            return QString::fromLatin1(bytes);
+        case Kind::Named: {
+            QStringDecoder decoder(codecName_.constData());
+            return decoder.decode(bytes);
+        }
     }
     return {};
 }

@@ -18,12 +18,12 @@ public:
 
 private:
     enum class Kind {
-        Utf8,        // utf8mb4: every character
-        Utf8Mb3,     // utf8mb3 / utf8: characters beyond U+FFFF become '?'
-        Windows1252, // latin1, which MySQL defines as Windows-1252
+        Utf8,         // utf8mb4: every character
+        Utf8Mb3,      // utf8mb3 / utf8: characters beyond U+FFFF become '?'
+        Windows1252,  // latin1, which MySQL defines as Windows-1252
         Ascii,
-        Binary,      // one byte per character, as Latin-1
-        Named,       // another set, through Qt's converters
+        Binary,  // one byte per character, as Latin-1
+        Named,   // another set, through Qt's converters
     };
     SessionCharset(QByteArray name, Kind kind, QByteArray codecName = {})
         : name_(std::move(name)), kind_(kind), codecName_(std::move(codecName)) {}

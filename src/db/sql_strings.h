@@ -11,9 +11,9 @@ class TZSQLStrings {
 public:
     void Add(const QString &line);
     void Clear();
-    void SetText(const QString &text);  // replaces the lines with those of text
+    void SetText(const QString &text);        // replaces the lines with those of text
     void SetLines(const QStringList &lines);  // replaces the lines; parameters derived once
-    QString Text() const;               // the lines, each ended by CR LF
+    QString Text() const;                     // the lines, each ended by CR LF
     int Count() const { return static_cast<int>(lines_.size()); }
     const QStringList &Lines() const { return lines_; }
 

@@ -11,7 +11,9 @@ struct Token {
     QString text;
 };
 
-bool IsSpace(QChar c) { return c.unicode() <= u' '; }
+bool IsSpace(QChar c) {
+    return c.unicode() <= u' ';
+}
 
 bool IsWordChar(QChar c) {
     const char16_t u = c.unicode();
@@ -19,7 +21,9 @@ bool IsWordChar(QChar c) {
            u == u'$' || u >= 0x80;
 }
 
-bool IsQuote(QChar c) { return c == u'\'' || c == u'"' || c == u'`'; }
+bool IsQuote(QChar c) {
+    return c == u'\'' || c == u'"' || c == u'`';
+}
 
 class Lexer {
 public:
@@ -54,7 +58,8 @@ private:
     bool At(qsizetype i, char16_t c) const { return i < text_.size() && text_.at(i) == c; }
 
     bool StartsComment() const {
-        return At(pos_, u'#') || (At(pos_, u'-') && At(pos_ + 1, u'-')) || (At(pos_, u'/') && At(pos_ + 1, u'*'));
+        return At(pos_, u'#') || (At(pos_, u'-') && At(pos_ + 1, u'-')) ||
+               (At(pos_, u'/') && At(pos_ + 1, u'*'));
     }
 
     bool IsTwoCharOperator() const {

@@ -1,5 +1,5 @@
-#include <QTest>
 #include <gtest/gtest.h>
+#include <QTest>
 
 #include "app/date_time_picker.h"
 
@@ -7,8 +7,7 @@ namespace {
 
 const TDateTime kLastMoment = EncodeTime(QTime(23, 59, 59, 999));
 
-TEST(DateTimePicker, ShowsTheShortDateWithACalendarAndNoLimits)
-{
+TEST(DateTimePicker, ShowsTheShortDateWithACalendarAndNoLimits) {
     TDateTimePicker picker;
     EXPECT_TRUE(picker.calendarPopup());
     EXPECT_EQ(picker.displayFormat(), QStringLiteral("dd/MM/yyyy"));
@@ -23,8 +22,7 @@ TEST(DateTimePicker, ShowsTheShortDateWithACalendarAndNoLimits)
     EXPECT_EQ(picker.DateTime(), 0.0);
 }
 
-TEST(DateTimePicker, KeepsItsTimeOfDayWhenTheDateChanges)
-{
+TEST(DateTimePicker, KeepsItsTimeOfDayWhenTheDateChanges) {
     TDateTimePicker picker;
     picker.show();
     picker.activateWindow();

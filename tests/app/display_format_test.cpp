@@ -1,5 +1,5 @@
-#include <QLocale>
 #include <gtest/gtest.h>
+#include <QLocale>
 
 #include "app/display_format.h"
 #include "app/grid_columns.h"
@@ -15,8 +15,7 @@ struct FormatCase {
     QString english;
 };
 
-TEST(GridDisplayText, FollowsTheRegionalSettings)
-{
+TEST(GridDisplayText, FollowsTheRegionalSettings) {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const std::vector<FormatCase> cases{
@@ -42,26 +41,26 @@ TEST(GridDisplayText, FollowsTheRegionalSettings)
     }
 }
 
-TEST(GridDisplayText, EmptyValueShowsAnEmptyCell)
-{
+TEST(GridDisplayText, EmptyValueShowsAnEmptyCell) {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     for (TDisplayKind kind : {TDisplayKind::Integer, TDisplayKind::Text, TDisplayKind::Grouped2,
                               TDisplayKind::Fixed3, TDisplayKind::Currency})
         EXPECT_EQ(DisplayText(kind, QVariant(), brazil), QString());
 }
 
-TEST(DisplayRound, TiesGoAwayFromZeroAtFifteenDigits)
-{
+TEST(DisplayRound, TiesGoAwayFromZeroAtFifteenDigits) {
     struct Case {
         double value;
         int places;
         double expected;
     };
     const Case cases[] = {
-        {0.125, 2, 0.13},     {-0.125, 2, -0.13},    {2.675, 2, 2.68},   {1.005, 2, 1.01},
-        {1.0049, 2, 1.0},     {0.004, 2, 0.0},       {0.005, 2, 0.01},   {-0.005, 2, -0.01},
-        {999.995, 2, 1000.0}, {70.07886, 2, 70.08},  {5.6785, 3, 5.679}, {123456789012.345, 2, 123456789012.35},
-        {0.1 + 0.2, 1, 0.3},  {1e-20, 2, 0.0},       {0.0, 2, 0.0},      {42.0, 0, 42.0},
+        {0.125, 2, 0.13},     {-0.125, 2, -0.13}, {2.675, 2, 2.68},
+        {1.005, 2, 1.01},     {1.0049, 2, 1.0},   {0.004, 2, 0.0},
+        {0.005, 2, 0.01},     {-0.005, 2, -0.01}, {999.995, 2, 1000.0},
+        {70.07886, 2, 70.08}, {5.6785, 3, 5.679}, {123456789012.345, 2, 123456789012.35},
+        {0.1 + 0.2, 1, 0.3},  {1e-20, 2, 0.0},    {0.0, 2, 0.0},
+        {42.0, 0, 42.0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(DisplayRound(c.value, c.places), c.expected) << c.value << " to " << c.places;

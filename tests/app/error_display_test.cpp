@@ -1,10 +1,10 @@
-#include <QCoreApplication>
+#include <gtest/gtest.h>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
 #include <QTimer>
-#include <gtest/gtest.h>
 #include <memory>
 #include <stdexcept>
 
@@ -14,8 +14,7 @@
 
 namespace {
 
-TEST(ErrorDisplayText, AppendsAPeriodAfterCodesAboveThePeriod)
-{
+TEST(ErrorDisplayText, AppendsAPeriodAfterCodesAboveThePeriod) {
     struct Case {
         const char *message;
         const char *shown;
@@ -40,11 +39,11 @@ TEST(ErrorDisplayText, AppendsAPeriodAfterCodesAboveThePeriod)
     for (const Case &c : cases)
         EXPECT_EQ(ErrorDisplayText(Exception(c.message)), QString::fromUtf8(c.shown)) << c.message;
 
-    EXPECT_EQ(ErrorDisplayText(std::runtime_error("plain library error")), QStringLiteral("plain library error."));
+    EXPECT_EQ(ErrorDisplayText(std::runtime_error("plain library error")),
+              QStringLiteral("plain library error."));
 }
 
-TEST(ErrorDisplayText, ShowsTheInnermostNonEmptyInnerMessage)
-{
+TEST(ErrorDisplayText, ShowsTheInnermostNonEmptyInnerMessage) {
     auto innermost = std::make_shared<Exception>("Can't connect to server on '127.0.0.1' (111)");
     auto emptyMiddle = std::make_shared<Exception>("", innermost);
     const Exception outer("TCalculo.Arredondamento: \r\nwrapped", emptyMiddle);
@@ -56,8 +55,7 @@ TEST(ErrorDisplayText, ShowsTheInnermostNonEmptyInnerMessage)
     EXPECT_EQ(ErrorDisplayText(Exception("Outer", emptyInner)), QStringLiteral("Outer."));
 }
 
-TEST(ApplicationTitle, IsTheFileNameBeforeItsFirstPeriodWithTheRestInLowerCase)
-{
+TEST(ApplicationTitle, IsTheFileNameBeforeItsFirstPeriodWithTheRestInLowerCase) {
     const std::pair<const char *, const char *> cases[] = {
         {"C:/Programas/ZIVIVIZ.EXE", "Ziviviz"},
         {"/opt/quebra-encerrante/bin/quebra-encerrante", "quebra-encerrante"},
@@ -70,8 +68,7 @@ TEST(ApplicationTitle, IsTheFileNameBeforeItsFirstPeriodWithTheRestInLowerCase)
         EXPECT_EQ(ApplicationTitleFromPath(QString::fromUtf8(path)), QString::fromUtf8(title)) << path;
 }
 
-TEST(DefaultErrorDisplay, ShowsAStopBoxWithTheApplicationTitleAndOneOk)
-{
+TEST(DefaultErrorDisplay, ShowsAStopBoxWithTheApplicationTitleAndOneOk) {
     ModalAnswerer answerer({QMessageBox::Ok});
     HandleEvent([] { throw Exception("Table 'vendas' doesn't exist"); });
 
@@ -84,8 +81,7 @@ TEST(DefaultErrorDisplay, ShowsAStopBoxWithTheApplicationTitleAndOneOk)
     EXPECT_EQ(box.buttons, QStringList{QStringLiteral("OK")});
 }
 
-TEST(DefaultErrorDisplay, ShowsTheMessageAsPlainTextEvenWhenItLooksLikeMarkup)
-{
+TEST(DefaultErrorDisplay, ShowsTheMessageAsPlainTextEvenWhenItLooksLikeMarkup) {
     // A server message may echo what the user typed, tags included.
     const QString message = QStringLiteral("Unknown server host '<b>posto</b>' (-2)");
     QString shown;
@@ -93,8 +89,7 @@ TEST(DefaultErrorDisplay, ShowsTheMessageAsPlainTextEvenWhenItLooksLikeMarkup)
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, [&] {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-        if (!box)
-            return;
+        if (!box) return;
         const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
         shown = label ? label->text() : QString();
         format = label ? label->textFormat() : Qt::AutoText;
@@ -107,8 +102,7 @@ TEST(DefaultErrorDisplay, ShowsTheMessageAsPlainTextEvenWhenItLooksLikeMarkup)
     EXPECT_EQ(format, Qt::PlainText);
 }
 
-TEST(DefaultErrorDisplay, CatchesEveryKindOfError)
-{
+TEST(DefaultErrorDisplay, CatchesEveryKindOfError) {
     ModalAnswerer answerer({QMessageBox::Ok});
     HandleEvent([] { throw std::out_of_range("index out of range"); });
     HandleEvent([] { throw 42; });
@@ -117,8 +111,7 @@ TEST(DefaultErrorDisplay, CatchesEveryKindOfError)
     EXPECT_FALSE(answerer.Seen()[1].text.isEmpty());
 }
 
-TEST(WaitCursor, OneResetEndsAnyNumberOfSets)
-{
+TEST(WaitCursor, OneResetEndsAnyNumberOfSets) {
     SetWaitCursor();
     SetWaitCursor();
     SetWaitCursor();

@@ -1,9 +1,9 @@
 // The window against the private test server.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/data_source.h"
 #include "app/date_time_picker.h"
@@ -11,8 +11,8 @@
 #include "app/form1.h"
 #include "app/spin_edit.h"
 #include "audit/gap_table.h"
-#include "gap_rows.h"
 #include "form_on_test_server.h"
+#include "gap_rows.h"
 #include "modal_answerer.h"
 #include "test_database.h"
 
@@ -40,23 +40,18 @@ INSERT INTO itens_vendas (idVenda, idItem, tipo, dtInclusao, idEstoque, idProdut
 
 class WindowOnServer : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         db.Exec(kStation);
         ASSERT_TRUE(PointFormAtTestServer(form, db.Name()));
     }
 
-    QString Cell(int row, int field) const
-    {
-        return form.ds1->index(row, field).data().toString();
-    }
+    QString Cell(int row, int field) const { return form.ds1->index(row, field).data().toString(); }
 
     TestDatabase db;
     TForm1 form{[] { return QDate(2018, 9, 20); }};
 };
 
-TEST_F(WindowOnServer, AnalyzeFillsTheGridWithTheGapsOfThePeriod)
-{
+TEST_F(WindowOnServer, AnalyzeFillsTheGridWithTheGapsOfThePeriod) {
     ModalAnswerer answerer({QMessageBox::Ok});
     QTest::mouseClick(form.btn1, Qt::LeftButton);
     ASSERT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text.toStdString();
@@ -87,8 +82,7 @@ TEST_F(WindowOnServer, AnalyzeFillsTheGridWithTheGapsOfThePeriod)
     EXPECT_TRUE(answerer.Seen().empty());
 }
 
-TEST_F(WindowOnServer, ADeletedRowComesBackWithTheNextAnalysis)
-{
+TEST_F(WindowOnServer, ADeletedRowComesBackWithTheNextAnalysis) {
     ModalAnswerer answerer({QMessageBox::Ok});
     QTest::mouseClick(form.btn1, Qt::LeftButton);
     ASSERT_EQ(form.FDMemTable1->RecordCount(), 1);
@@ -102,8 +96,7 @@ TEST_F(WindowOnServer, ADeletedRowComesBackWithTheNextAnalysis)
     EXPECT_EQ(form.FDMemTable1->RecordCount(), 1);
 }
 
-TEST_F(WindowOnServer, DoubleClickOnAGapWritesTheLostFuelingAndListsAgain)
-{
+TEST_F(WindowOnServer, DoubleClickOnAGapWritesTheLostFuelingAndListsAgain) {
     {
         ModalAnswerer answerer({QMessageBox::Ok});
         QTest::mouseClick(form.btn1, Qt::LeftButton);

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -6,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/data_source.h"
 #include "app/date_time_picker.h"
@@ -18,29 +18,25 @@
 
 namespace {
 
-TForm1::TClock Today(int year, int month, int day)
-{
+TForm1::TClock Today(int year, int month, int day) {
     return [=] { return QDate(year, month, day); };
 }
 
 template <typename T = QWidget>
-T *Find(const QWidget &form, const char *name)
-{
+T *Find(const QWidget &form, const char *name) {
     T *widget = form.findChild<T *>(QString::fromLatin1(name));
     EXPECT_NE(widget, nullptr) << name;
     return widget;
 }
 
-bool HasFocusIn(const QWidget *control)
-{
+bool HasFocusIn(const QWidget *control) {
     QWidget *focused = QApplication::focusWidget();
     return focused && (focused == control || control->isAncestorOf(focused));
 }
 
 class ShownForm : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         form.show();
         form.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
@@ -48,8 +44,7 @@ protected:
     TForm1 form{Today(2024, 2, 17)};
 };
 
-TEST_F(ShownForm, IsAFixedWindowWithOnlyTheSystemMenuAndCloseButtons)
-{
+TEST_F(ShownForm, IsAFixedWindowWithOnlyTheSystemMenuAndCloseButtons) {
     EXPECT_EQ(form.objectName(), QStringLiteral("Form1"));
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Analisar quebra de Encerrante ABS"));
     EXPECT_EQ(form.size(), QSize(922, 720));
@@ -67,12 +62,10 @@ TEST_F(ShownForm, IsAFixedWindowWithOnlyTheSystemMenuAndCloseButtons)
     EXPECT_TRUE(form.autoFillBackground());
 
     const QList<QSize> iconSizes = form.windowIcon().availableSizes();
-    for (int size : {16, 24, 32, 48, 256})
-        EXPECT_TRUE(iconSizes.contains(QSize(size, size))) << size;
+    for (int size : {16, 24, 32, 48, 256}) EXPECT_TRUE(iconSizes.contains(QSize(size, size))) << size;
 }
 
-TEST_F(ShownForm, ControlsStandWhereTheLayoutPutsThemWithTheirStartTexts)
-{
+TEST_F(ShownForm, ControlsStandWhereTheLayoutPutsThemWithTheirStartTexts) {
     struct Control {
         const char *name;
         QRect geometry;  // an empty size: a label sized to its text
@@ -100,8 +93,7 @@ TEST_F(ShownForm, ControlsStandWhereTheLayoutPutsThemWithTheirStartTexts)
     };
     for (const Control &c : controls) {
         QWidget *widget = Find(form, c.name);
-        if (!widget)
-            continue;
+        if (!widget) continue;
         EXPECT_TRUE(widget->isVisible()) << c.name;
         if (c.geometry.isEmpty()) {
             EXPECT_EQ(widget->pos(), c.geometry.topLeft()) << c.name;
@@ -125,8 +117,8 @@ TEST_F(ShownForm, ControlsStandWhereTheLayoutPutsThemWithTheirStartTexts)
     EXPECT_EQ(form.EdtLocalPassword->echoMode(), QLineEdit::Password);
     // The edit boxes take any length of text.
     const QString longText(40000, QLatin1Char('x'));
-    for (QLineEdit *edit : {form.edtLocalHostName, form.edtLocalDataBase, form.edtLocalPort, form.edtLocalUser,
-                            form.EdtLocalPassword}) {
+    for (QLineEdit *edit : {form.edtLocalHostName, form.edtLocalDataBase, form.edtLocalPort,
+                            form.edtLocalUser, form.EdtLocalPassword}) {
         edit->clear();
         edit->insert(longText);
         EXPECT_EQ(edit->text().size(), longText.size()) << edit->objectName().toStdString();
@@ -137,9 +129,9 @@ TEST_F(ShownForm, ControlsStandWhereTheLayoutPutsThemWithTheirStartTexts)
     EXPECT_EQ(form.ds1->DataSet(), form.FDMemTable1);
 }
 
-TEST_F(ShownForm, UsesTahomaWithBoldSmallConnectionLabels)
-{
-    for (const char *name : {"GroupBox1", "lbl1", "lbl2", "edtLocalHostName", "dtp1", "se1", "btn1", "DBGridEx1"}) {
+TEST_F(ShownForm, UsesTahomaWithBoldSmallConnectionLabels) {
+    for (const char *name :
+         {"GroupBox1", "lbl1", "lbl2", "edtLocalHostName", "dtp1", "se1", "btn1", "DBGridEx1"}) {
         const QFontInfo font(Find(form, name)->font());
         EXPECT_EQ(font.family(), QStringLiteral("Tahoma")) << name;
         EXPECT_EQ(font.pixelSize(), 13) << name;
@@ -154,13 +146,19 @@ TEST_F(ShownForm, UsesTahomaWithBoldSmallConnectionLabels)
     EXPECT_EQ(QFontInfo(form.DBGridEx1->horizontalHeader()->font()).pixelSize(), 13);
 }
 
-TEST_F(ShownForm, HostNameHasTheFocusAndTabRunsInTheLayoutsOrderIntoTheGrid)
-{
+TEST_F(ShownForm, HostNameHasTheFocusAndTabRunsInTheLayoutsOrderIntoTheGrid) {
     EXPECT_TRUE(HasFocusIn(form.edtLocalHostName));
-    const QList<QWidget *> order{form.edtLocalHostName, form.edtLocalDataBase, form.edtLocalPort,
-                                 form.edtLocalUser,     form.EdtLocalPassword, form.dtp1,
-                                 form.se1,              form.btn1,             form.dtp2,
-                                 form.DBGridEx1,        form.DBGridEx1};
+    const QList<QWidget *> order{form.edtLocalHostName,
+                                 form.edtLocalDataBase,
+                                 form.edtLocalPort,
+                                 form.edtLocalUser,
+                                 form.EdtLocalPassword,
+                                 form.dtp1,
+                                 form.se1,
+                                 form.btn1,
+                                 form.dtp2,
+                                 form.DBGridEx1,
+                                 form.DBGridEx1};
     // In the grid, Tab moves between its columns and keeps the focus there.
     for (qsizetype i = 1; i < order.size(); ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -170,8 +168,7 @@ TEST_F(ShownForm, HostNameHasTheFocusAndTabRunsInTheLayoutsOrderIntoTheGrid)
         EXPECT_EQ(label->focusPolicy(), Qt::NoFocus) << label->objectName().toStdString();
 }
 
-TEST_F(ShownForm, FormCreateBuildsTheConnectionStatementsAndAnEmptyTable)
-{
+TEST_F(ShownForm, FormCreateBuildsTheConnectionStatementsAndAnEmptyTable) {
     EXPECT_EQ(form.ZConnection.LibraryLocation, QCoreApplication::applicationDirPath() + "/libmysql55.so");
     ASSERT_NE(form.zqIdStatement(), nullptr);
     ASSERT_NE(form.zqVendasStatement(), nullptr);
@@ -187,8 +184,7 @@ TEST_F(ShownForm, FormCreateBuildsTheConnectionStatementsAndAnEmptyTable)
     EXPECT_FALSE(form.ZConnection.Connected());
 }
 
-TEST(FormCreate, PutsTheCurrentMonthInThePickers)
-{
+TEST(FormCreate, PutsTheCurrentMonthInThePickers) {
     struct Case {
         QDate today;
         QDate first;
@@ -216,8 +212,7 @@ TEST(FormCreate, PutsTheCurrentMonthInThePickers)
     }
 }
 
-TEST(FormCreate, AnErrorIsShownAndTheWindowStillOpens)
-{
+TEST(FormCreate, AnErrorIsShownAndTheWindowStillOpens) {
     ModalAnswerer answerer({QMessageBox::Ok});
     TForm1 form([]() -> QDate { throw Exception("Relógio indisponível"); });
 
@@ -235,14 +230,12 @@ TEST(FormCreate, AnErrorIsShownAndTheWindowStillOpens)
 }
 
 // A server that refuses the connection: nothing listens on port 1.
-void PointAtNoServer(TForm1 &form)
-{
+void PointAtNoServer(TForm1 &form) {
     form.edtLocalHostName->setText(QStringLiteral("127.0.0.1"));
     form.edtLocalPort->setText(QStringLiteral("1"));
 }
 
-TEST_F(ShownForm, AFailedAnalysisShowsTheErrorWithTheDefaultCursorBack)
-{
+TEST_F(ShownForm, AFailedAnalysisShowsTheErrorWithTheDefaultCursorBack) {
     PointAtNoServer(form);
     ModalAnswerer answerer({QMessageBox::Ok});
     QTest::mouseClick(form.btn1, Qt::LeftButton);
@@ -257,8 +250,7 @@ TEST_F(ShownForm, AFailedAnalysisShowsTheErrorWithTheDefaultCursorBack)
     EXPECT_TRUE(form.isEnabled());
 }
 
-TEST_F(ShownForm, EnterPressesTheButtonOnlyWhileItHasTheFocus)
-{
+TEST_F(ShownForm, EnterPressesTheButtonOnlyWhileItHasTheFocus) {
     PointAtNoServer(form);
     ModalAnswerer answerer({QMessageBox::Ok});
     form.edtLocalUser->setFocus();
@@ -272,8 +264,7 @@ TEST_F(ShownForm, EnterPressesTheButtonOnlyWhileItHasTheFocus)
     EXPECT_EQ(answerer.Seen().size(), 2u);
 }
 
-TEST_F(ShownForm, DoubleClickAsksBeforeGeneratingAndCancelChangesNothing)
-{
+TEST_F(ShownForm, DoubleClickAsksBeforeGeneratingAndCancelChangesNothing) {
     ModalAnswerer answerer({QMessageBox::Cancel, ModalAnswerer::kEscape});
     const QPoint blank(100, form.DBGridEx1->viewport()->height() / 2);
     QTest::mouseDClick(form.DBGridEx1->viewport(), Qt::LeftButton, {}, blank);

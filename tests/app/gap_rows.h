@@ -22,8 +22,7 @@ struct GapRow {
 };
 
 // Appends the rows to an open gap table and moves it to its first row.
-inline void AppendGaps(TGapTable &table, const std::vector<GapRow> &rows)
-{
+inline void AppendGaps(TGapTable &table, const std::vector<GapRow> &rows) {
     for (const GapRow &row : rows) {
         table.Append();
         table.Field(TGapTable::Bico).SetAsInteger(row.bico);
@@ -32,16 +31,14 @@ inline void AppendGaps(TGapTable &table, const std::vector<GapRow> &rows)
         table.Field(TGapTable::EncerranteFinal).SetAsFloat(row.final_);
         table.Field(TGapTable::idVendaAnterior).SetAsLargeInt(row.anterior);
         table.Field(TGapTable::idVendaPosterior).SetAsLargeInt(row.posterior);
-        if (row.valUn)
-            table.Field(TGapTable::valUn).SetAsFloat(*row.valUn);
+        if (row.valUn) table.Field(TGapTable::valUn).SetAsFloat(*row.valUn);
         table.Post();
     }
     table.First();
 }
 
 // n plain rows, nozzle 1.., each a gap of 1.5 at 5.679.
-inline std::vector<GapRow> SomeGaps(int n)
-{
+inline std::vector<GapRow> SomeGaps(int n) {
     std::vector<GapRow> rows;
     for (int i = 0; i < n; ++i)
         rows.push_back({i + 1, QStringLiteral("14/09/2018 17:10:41 - 15/09/2018 08:00:00"), 1000.0 * (i + 1),
@@ -50,13 +47,14 @@ inline std::vector<GapRow> SomeGaps(int n)
 }
 
 // A left double-click as the platform delivers it: press, release, double-click, release.
-inline void DoubleClick(QWidget *widget, QPoint pos)
-{
+inline void DoubleClick(QWidget *widget, QPoint pos) {
     QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
     const QPointF local(pos);
     const QPointF global(widget->mapToGlobal(pos));
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
+                    Qt::NoModifier);
     QApplication::sendEvent(widget, &dbl);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
+                        Qt::NoModifier);
     QApplication::sendEvent(widget, &release);
 }

@@ -1,10 +1,10 @@
+#include <gtest/gtest.h>
 #include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/data_source.h"
 #include "app/db_grid_ex.h"
@@ -20,8 +20,7 @@ const QString kNbsp(QChar(0x00A0));
 // The grid as the window holds it: 922 x 625 over an open gap table.
 class GridTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         table.OnCalcFields = [](TGapTable &t) { FDMemTable1CalcFields(t); };
         table.CreateDataSet();
         source.SetDataSet(&table);
@@ -32,23 +31,18 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(&grid));
     }
 
-    void Fill(int rows)
-    {
+    void Fill(int rows) {
         AppendGaps(table, SomeGaps(rows));
         QApplication::processEvents();
     }
 
-    QPoint CellCentre(int row, int field) const
-    {
-        return grid.visualRect(source.index(row, field)).center();
-    }
-    QPoint TitleCentre(int field) const
-    {
+    QPoint CellCentre(int row, int field) const { return grid.visualRect(source.index(row, field)).center(); }
+    QPoint TitleCentre(int field) const {
         const QHeaderView *titles = grid.horizontalHeader();
-        return {titles->sectionViewportPosition(field) + titles->sectionSize(field) / 2, titles->height() / 2};
+        return {titles->sectionViewportPosition(field) + titles->sectionSize(field) / 2,
+                titles->height() / 2};
     }
-    QPoint IndicatorCentre(int row) const
-    {
+    QPoint IndicatorCentre(int row) const {
         const QHeaderView *rows = grid.verticalHeader();
         return {rows->width() / 2, rows->sectionViewportPosition(row) + rows->sectionSize(row) / 2};
     }
@@ -59,8 +53,7 @@ protected:
     TDBGridEx grid;
 };
 
-TEST_F(GridTest, ShowsSevenColumnsWithTheirTitlesWidthsAndAlignments)
-{
+TEST_F(GridTest, ShowsSevenColumnsWithTheirTitlesWidthsAndAlignments) {
     EXPECT_EQ(grid.verticalHeader()->width(), kIndicatorWidth);
     const QHeaderView *titles = grid.horizontalHeader();
     EXPECT_EQ(titles->count() - titles->hiddenSectionCount(), 7);
@@ -88,16 +81,15 @@ TEST_F(GridTest, ShowsSevenColumnsWithTheirTitlesWidthsAndAlignments)
         if (!titles->isSectionHidden(titles->logicalIndex(visual)))
             shownOrder << titles->logicalIndex(visual);
     QList<int> expectedOrder;
-    for (const Expected &e : expected)
-        expectedOrder << e.field;
+    for (const Expected &e : expected) expectedOrder << e.field;
     EXPECT_EQ(shownOrder, expectedOrder);
     for (const Expected &e : expected) {
         EXPECT_EQ(source.headerData(e.field, Qt::Horizontal).toString(), QString::fromLatin1(e.title));
         EXPECT_EQ(grid.columnWidth(e.field), e.width) << e.title;
         const auto alignment = source.index(0, e.field).data(Qt::TextAlignmentRole).value<Qt::Alignment>();
         EXPECT_EQ(alignment & Qt::AlignHorizontal_Mask, e.alignment) << e.title;
-        EXPECT_EQ(source.headerData(e.field, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>()
-                      & Qt::AlignHorizontal_Mask,
+        EXPECT_EQ(source.headerData(e.field, Qt::Horizontal, Qt::TextAlignmentRole).value<Qt::Alignment>() &
+                      Qt::AlignHorizontal_Mask,
                   Qt::AlignLeft);
     }
 
@@ -110,10 +102,10 @@ TEST_F(GridTest, ShowsSevenColumnsWithTheirTitlesWidthsAndAlignments)
     EXPECT_EQ(grid.selectionMode(), QAbstractItemView::SingleSelection);
 }
 
-TEST_F(GridTest, ShowsTheValuesInTheRegionalFormats)
-{
-    AppendGaps(table, {{1, QStringLiteral("14/09/2018 17:10:41 - 14/09/2018"), 1000.0, 1012.34, 10, 11, 5.679},
-                       {12345, QStringLiteral("x"), 1234567.891, 1234568.391, 20, 21, std::nullopt}});
+TEST_F(GridTest, ShowsTheValuesInTheRegionalFormats) {
+    AppendGaps(table,
+               {{1, QStringLiteral("14/09/2018 17:10:41 - 14/09/2018"), 1000.0, 1012.34, 10, 11, 5.679},
+                {12345, QStringLiteral("x"), 1234567.891, 1234568.391, 20, 21, std::nullopt}});
     EXPECT_EQ(Text(0, TGapTable::Bico), QStringLiteral("1"));
     EXPECT_EQ(Text(0, TGapTable::Data), QStringLiteral("14/09/2018 17:10:41 - 14/09/2018"));
     EXPECT_EQ(Text(0, TGapTable::EncerranteInicial), QStringLiteral("1.000,00"));
@@ -129,8 +121,7 @@ TEST_F(GridTest, ShowsTheValuesInTheRegionalFormats)
     EXPECT_EQ(Text(1, TGapTable::Total), "R$" + kNbsp + "0,00");
 }
 
-TEST_F(GridTest, TheDataSourceIsASoundModel)
-{
+TEST_F(GridTest, TheDataSourceIsASoundModel) {
     QAbstractItemModelTester tester(&source, QAbstractItemModelTester::FailureReportingMode::Warning);
     Fill(3);
     table.SetRecNo(1);
@@ -144,8 +135,7 @@ TEST_F(GridTest, TheDataSourceIsASoundModel)
     EXPECT_EQ(source.rowCount(), 0);
 }
 
-TEST_F(GridTest, FollowsTheTablesCurrentRowAndAClickMakesARowCurrent)
-{
+TEST_F(GridTest, FollowsTheTablesCurrentRowAndAClickMakesARowCurrent) {
     Fill(4);
     EXPECT_EQ(grid.currentIndex().row(), 0);
     EXPECT_EQ(grid.Indicator()->MarkedRow(), 0);
@@ -191,20 +181,17 @@ TEST_F(GridTest, FollowsTheTablesCurrentRowAndAClickMakesARowCurrent)
 }
 
 // Dark pixels in a row's indicator cell: the arrow.
-int ArrowPixels(TDBGridEx &grid, int row)
-{
+int ArrowPixels(TDBGridEx &grid, int row) {
     const QHeaderView *indicator = grid.verticalHeader();
     const QImage image = grid.Indicator()->viewport()->grab().toImage();
     const int top = indicator->sectionViewportPosition(row);
     int dark = 0;
     for (int y = top + 2; y < top + indicator->sectionSize(row) - 2; ++y)
-        for (int x = 1; x < image.width() - 2; ++x)
-            dark += qGray(image.pixel(x, y)) < 100;
+        for (int x = 1; x < image.width() - 2; ++x) dark += qGray(image.pixel(x, y)) < 100;
     return dark;
 }
 
-TEST_F(GridTest, TheIndicatorDrawsAnArrowOnTheCurrentRowOnly)
-{
+TEST_F(GridTest, TheIndicatorDrawsAnArrowOnTheCurrentRowOnly) {
     Fill(3);
     table.SetRecNo(1);
     EXPECT_EQ(ArrowPixels(grid, 0), 0);
@@ -212,8 +199,7 @@ TEST_F(GridTest, TheIndicatorDrawsAnArrowOnTheCurrentRowOnly)
     EXPECT_EQ(ArrowPixels(grid, 2), 0);
 }
 
-TEST_F(GridTest, DoubleClickAnywhereInTheClientAreaFiresOnce)
-{
+TEST_F(GridTest, DoubleClickAnywhereInTheClientAreaFiresOnce) {
     Fill(3);
     QSignalSpy fired(&grid, &TDBGridEx::DblClick);
     const QHeaderView *titles = grid.horizontalHeader();
@@ -232,7 +218,8 @@ TEST_F(GridTest, DoubleClickAnywhereInTheClientAreaFiresOnce)
     // On a title, and on the border between two titles: the row stays.
     DoubleClick(titles->viewport(), TitleCentre(TGapTable::Data));
     EXPECT_EQ(fired.count(), 3);
-    const int border = titles->sectionViewportPosition(TGapTable::Bico) + titles->sectionSize(TGapTable::Bico);
+    const int border =
+        titles->sectionViewportPosition(TGapTable::Bico) + titles->sectionSize(TGapTable::Bico);
     DoubleClick(titles->viewport(), QPoint(border, titles->height() / 2));
     EXPECT_EQ(fired.count(), 4);
     EXPECT_EQ(grid.columnWidth(TGapTable::Bico), 34);
@@ -252,8 +239,7 @@ TEST_F(GridTest, DoubleClickAnywhereInTheClientAreaFiresOnce)
     EXPECT_EQ(table.RecNo(), 1);
 }
 
-TEST_F(GridTest, DoubleClickOnAScrollBarFiresNothing)
-{
+TEST_F(GridTest, DoubleClickOnAScrollBarFiresNothing) {
     Fill(80);
     QScrollBar *bar = grid.verticalScrollBar();
     ASSERT_TRUE(bar->isVisible());
@@ -262,8 +248,7 @@ TEST_F(GridTest, DoubleClickOnAScrollBarFiresNothing)
     EXPECT_EQ(fired.count(), 0);
 }
 
-TEST_F(GridTest, CtrlDeleteRemovesTheCurrentRowAfterConfirmation)
-{
+TEST_F(GridTest, CtrlDeleteRemovesTheCurrentRowAfterConfirmation) {
     Fill(3);
     table.SetRecNo(1);
     grid.setFocus();
@@ -295,8 +280,7 @@ TEST_F(GridTest, CtrlDeleteRemovesTheCurrentRowAfterConfirmation)
     EXPECT_EQ(table.RecordCount(), 2);
 }
 
-TEST_F(GridTest, CtrlDeleteOnAnEmptyTableAsksNothing)
-{
+TEST_F(GridTest, CtrlDeleteOnAnEmptyTableAsksNothing) {
     grid.setFocus();
     ModalAnswerer answerer({QMessageBox::Ok});
     QTest::keyClick(&grid, Qt::Key_Delete, Qt::ControlModifier);

@@ -1,6 +1,6 @@
+#include <gtest/gtest.h>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -8,13 +8,13 @@ namespace {
 // option must not override the platform the environment names. Here the
 // environment names one that does not exist, so the program stops at once;
 // had it read the option, it would open its window and run until closed.
-TEST(ProgramEntry, ReadsNoCommandLineOptions)
-{
+TEST(ProgramEntry, ReadsNoCommandLineOptions) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("no-such-platform"));
     QProcess program;
     program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QE_PROGRAM_PATH), {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+    program.start(QStringLiteral(QE_PROGRAM_PATH),
+                  {QStringLiteral("-platform"), QStringLiteral("offscreen")});
     ASSERT_TRUE(program.waitForStarted());
 
     const bool ended = program.waitForFinished(60000);

@@ -1,3 +1,4 @@
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -5,14 +6,12 @@
 #include <QStyle>
 #include <QStyleOptionSpinBox>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "app/spin_edit.h"
 
 namespace {
 
-TEST(SpinEditValue, IsTheTextReadAsA32BitDecimalIntegerElseZero)
-{
+TEST(SpinEditValue, IsTheTextReadAsA32BitDecimalIntegerElseZero) {
     const std::pair<const char *, int> cases[] = {
         {"0", 0},
         {"7", 7},
@@ -41,8 +40,7 @@ TEST(SpinEditValue, IsTheTextReadAsA32BitDecimalIntegerElseZero)
 
 class SpinEditTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         box.show();
         box.activateWindow();
         box.setFocus();
@@ -51,8 +49,7 @@ protected:
     TSpinEdit box;
 };
 
-TEST_F(SpinEditTest, StartsAtZeroAndStepsByOneWithoutBounds)
-{
+TEST_F(SpinEditTest, StartsAtZeroAndStepsByOneWithoutBounds) {
     EXPECT_EQ(box.text(), QStringLiteral("0"));
     QTest::keyClick(&box, Qt::Key_Up);
     EXPECT_EQ(box.text(), QStringLiteral("1"));
@@ -78,8 +75,7 @@ TEST_F(SpinEditTest, StartsAtZeroAndStepsByOneWithoutBounds)
     EXPECT_EQ(box.stepEnabled(), QAbstractSpinBox::StepUpEnabled | QAbstractSpinBox::StepDownEnabled);
 }
 
-TEST_F(SpinEditTest, TheUpArrowButtonSteps)
-{
+TEST_F(SpinEditTest, TheUpArrowButtonSteps) {
     box.resize(63, 26);
     QStyleOptionSpinBox option;
     option.initFrom(&box);
@@ -98,18 +94,17 @@ TEST_F(SpinEditTest, TheUpArrowButtonSteps)
     EXPECT_EQ(box.style()->styleHint(QStyle::SH_SpinBox_ClickAutoRepeatRate, &option, &box), 100);
 }
 
-TEST_F(SpinEditTest, TypingTakesDigitsSignsAndTheDecimalSeparatorOnly)
-{
+TEST_F(SpinEditTest, TypingTakesDigitsSignsAndTheDecimalSeparatorOnly) {
     struct Case {
         Qt::Key key;
         QString typed;
         bool accepted;
     };
     const Case cases[] = {
-        {Qt::Key_1, "1", true},         {Qt::Key_9, "9", true},          {Qt::Key_Plus, "+", true},
-        {Qt::Key_Minus, "-", true},     {Qt::Key_Comma, ",", true},      {Qt::Key_Period, ".", false},
-        {Qt::Key_A, "a", false},        {Qt::Key_Space, " ", false},     {Qt::Key_Slash, "/", false},
-        {Qt::Key_Return, "\r", false},  {Qt::Key_Enter, "\r", false},    {Qt::Key_E, "e", false},
+        {Qt::Key_1, "1", true},        {Qt::Key_9, "9", true},       {Qt::Key_Plus, "+", true},
+        {Qt::Key_Minus, "-", true},    {Qt::Key_Comma, ",", true},   {Qt::Key_Period, ".", false},
+        {Qt::Key_A, "a", false},       {Qt::Key_Space, " ", false},  {Qt::Key_Slash, "/", false},
+        {Qt::Key_Return, "\r", false}, {Qt::Key_Enter, "\r", false}, {Qt::Key_E, "e", false},
     };
     QSignalSpy refused(&box, &TSpinEdit::KeyRefused);
     for (const Case &c : cases) {
@@ -135,8 +130,7 @@ TEST_F(SpinEditTest, TypingTakesDigitsSignsAndTheDecimalSeparatorOnly)
     EXPECT_EQ(refused.count(), 0);
 }
 
-TEST_F(SpinEditTest, PasteTakesAnyTextThatThenReadsZero)
-{
+TEST_F(SpinEditTest, PasteTakesAnyTextThatThenReadsZero) {
     QApplication::clipboard()->setText(QStringLiteral("bico 7"));
     box.SetText(QString());
     QTest::keyClick(&box, Qt::Key_V, Qt::ControlModifier);

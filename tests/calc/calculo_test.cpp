@@ -17,7 +17,8 @@ TEST(Arredondamento, ReturnsTheRoundedValueAsADoubleVariant) {
 }
 
 TEST(Arredondamento, RewrapsAFailureAsAPlainException) {
-    for (double value : {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e20}) {
+    for (double value :
+         {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(), 1e20}) {
         SCOPED_TRACE(value);
         try {
             TCalculo::Arredondamento(value, -2);

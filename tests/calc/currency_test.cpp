@@ -14,7 +14,9 @@ namespace {
 constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
 
-Currency Raw(std::int64_t raw) { return Currency::FromRaw(raw); }
+Currency Raw(std::int64_t raw) {
+    return Currency::FromRaw(raw);
+}
 
 // What the analysis does with a reading: To Double, rounded to two places,
 // back to Currency through the variant.

@@ -15,7 +15,9 @@ std::uint16_t X87ControlWord() {
     return control;
 }
 
-void SetX87ControlWord(std::uint16_t control) { __asm__ volatile("fldcw %0" : : "m"(control)); }
+void SetX87ControlWord(std::uint16_t control) {
+    __asm__ volatile("fldcw %0" : : "m"(control));
+}
 
 TEST(ArithmeticEnvironment, RestoresExtendedPrecisionAndRoundingToNearest) {
     // Double precision and rounding up, as a foreign library might leave it.
@@ -47,7 +49,7 @@ TEST(ExtendedPrimitives, TruncRoundAndIntAtTheEdgesOfTheIntegerRange) {
     EXPECT_EQ(Round(-0x1p63L), INT64_MIN);
     EXPECT_EQ(Round(0x1p63L - 1.0L), INT64_MAX);
     EXPECT_THROW(Round(0x1p63L - 0.5L), EInvalidOp);  // tie to the even 2^63
-    EXPECT_EQ(Round(0x1p63L - 1.5L), INT64_MAX - 1);   // tie to the even 2^63 - 2
+    EXPECT_EQ(Round(0x1p63L - 1.5L), INT64_MAX - 1);  // tie to the even 2^63 - 2
     EXPECT_THROW(Round(-0x1p63L - 1.0L), EInvalidOp);
 
     EXPECT_EQ(Int(-2.5L), -2.0L);

@@ -65,7 +65,8 @@ TEST(VariantToInteger, RoundsToNearestEven) {
         double value;
         std::int64_t expected;
     };
-    for (const Case &c : {Case{2.5, 2}, Case{3.5, 4}, Case{-2.5, -2}, Case{-2.6, -3}, Case{2147483647.4, 2147483647}}) {
+    for (const Case &c :
+         {Case{2.5, 2}, Case{3.5, 4}, Case{-2.5, -2}, Case{-2.6, -3}, Case{2147483647.4, 2147483647}}) {
         SCOPED_TRACE(c.value);
         EXPECT_EQ(Variant::FromDouble(c.value).ToInteger(), c.expected);
         EXPECT_EQ(Variant::FromDouble(c.value).ToInt64(), c.expected);
@@ -111,8 +112,9 @@ TEST(VariantConversion, ValuesThatDoNotFitOverflow) {
                                          OverflowMessage("Int64", "Currency"));
     ExpectFailure<EVariantOverflowError>([] { Variant::FromInt64(2147483648).ToInteger(); },
                                          OverflowMessage("Int64", "Integer"));
-    ExpectFailure<EVariantOverflowError>([] { Variant::FromCurrency(Currency::FromRaw(21474836475000)).ToInteger(); },
-                                         OverflowMessage("Currency", "Integer"));
+    ExpectFailure<EVariantOverflowError>(
+        [] { Variant::FromCurrency(Currency::FromRaw(21474836475000)).ToInteger(); },
+        OverflowMessage("Currency", "Integer"));
     ExpectFailure<EVariantOverflowError>([] { Variant::FromString("9223372036854775808").ToInt64(); },
                                          OverflowMessage("String", "Int64"));
     ExpectFailure<EVariantOverflowError>([] { Variant::FromString("922337203685477.58075").ToCurrency(); },

@@ -13,7 +13,9 @@ bool failNextAutocommitOn = false;
 
 extern "C" {
 
-__attribute__((visibility("default"))) void qe_fail_next_autocommit_on() { failNextAutocommitOn = true; }
+__attribute__((visibility("default"))) void qe_fail_next_autocommit_on() {
+    failNextAutocommitOn = true;
+}
 
 __attribute__((visibility("default"))) my_bool mysql_autocommit(MYSQL *mysql, my_bool mode) {
     if (mode && failNextAutocommitOn) {

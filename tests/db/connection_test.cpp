@@ -2,14 +2,14 @@
 // opening one can fail.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QFile>
-#include <QTemporaryDir>
 #include <arpa/inet.h>
-#include <functional>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
 
 #include "db/connection.h"
 #include "db/errors.h"
@@ -40,7 +40,8 @@ TEST(ConnectionSettings, ValuesAtCreation) {
     EXPECT_EQ(connection.Catalog, "zaroviru3");
     EXPECT_EQ(connection.User, "root");
     EXPECT_EQ(connection.Password, QString::fromUtf8(QE_DEFAULT_PASSWORD));
-    EXPECT_EQ(connection.Properties, QStringList({"compress=yes", "AutoEncodeStrings=ON", "controls_cp=CP_UTF16"}));
+    EXPECT_EQ(connection.Properties,
+              QStringList({"compress=yes", "AutoEncodeStrings=ON", "controls_cp=CP_UTF16"}));
     EXPECT_EQ(connection.ControlsCodePage, TZControlsCodePage::cCP_UTF16);
     EXPECT_EQ(connection.TransactIsolationLevel, TZTransactIsolationLevel::tiReadCommitted);
     EXPECT_FALSE(connection.Connected());
@@ -119,13 +120,14 @@ TEST_P(ConnectFailure, RaisesTheSqlErrorAndStaysDisconnected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Logins, ConnectFailure,
-    testing::Values(
-        ConnectFailureCase{"WrongPassword", [](TZConnection &c) { c.Password = "not-the-password"; }, 1045,
-                           "SQL Error: Access denied for user 'root'@"},
-        ConnectFailureCase{"UnknownDatabase", [](TZConnection &c) { c.Database = "qe_no_such_database"; }, 1049,
-                           "SQL Error: Unknown database 'qe_no_such_database'"},
-        ConnectFailureCase{"NothingListening", [](TZConnection &c) { c.Port = FreePort(); }, 2002,
-                           "SQL Error: Can't connect to server on '127.0.0.1'"}),
+    testing::Values(ConnectFailureCase{"WrongPassword",
+                                       [](TZConnection &c) { c.Password = "not-the-password"; }, 1045,
+                                       "SQL Error: Access denied for user 'root'@"},
+                    ConnectFailureCase{"UnknownDatabase",
+                                       [](TZConnection &c) { c.Database = "qe_no_such_database"; }, 1049,
+                                       "SQL Error: Unknown database 'qe_no_such_database'"},
+                    ConnectFailureCase{"NothingListening", [](TZConnection &c) { c.Port = FreePort(); }, 2002,
+                                       "SQL Error: Can't connect to server on '127.0.0.1'"}),
     [](const testing::TestParamInfo<ConnectFailureCase> &info) { return std::string(info.param.name); });
 
 struct LoadFailureCase {
@@ -173,22 +175,24 @@ TEST_P(LibraryLoadFailure, RaisesItsMessageAndTheNextConnectTriesAgain) {
     EXPECT_TRUE(connection.Connected());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, LibraryLoadFailure,
-    testing::Values(LoadFailureCase{"Missing", NotFoundMessage},
-                    LoadFailureCase{"NotALibrary",
-                                    [](const QString &path) {
-                                        QFile file(path);
-                                        file.open(QIODevice::WriteOnly);
-                                        file.write("this is no shared library\n");
-                                        return NotLoadableMessage(path);
-                                    }},
-                    LoadFailureCase{"LibraryWithoutTheClientCalls",
-                                    [](const QString &path) {
-                                        QFile::copy(QStringLiteral(QE_CWD_PROBE_LIBRARY), path);
-                                        return NotLoadableMessage(path);
-                                    }}),
-    [](const testing::TestParamInfo<LoadFailureCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Files, LibraryLoadFailure,
+                         testing::Values(LoadFailureCase{"Missing", NotFoundMessage},
+                                         LoadFailureCase{"NotALibrary",
+                                                         [](const QString &path) {
+                                                             QFile file(path);
+                                                             file.open(QIODevice::WriteOnly);
+                                                             file.write("this is no shared library\n");
+                                                             return NotLoadableMessage(path);
+                                                         }},
+                                         LoadFailureCase{"LibraryWithoutTheClientCalls",
+                                                         [](const QString &path) {
+                                                             QFile::copy(QStringLiteral(QE_CWD_PROBE_LIBRARY),
+                                                                         path);
+                                                             return NotLoadableMessage(path);
+                                                         }}),
+                         [](const testing::TestParamInfo<LoadFailureCase> &info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(LibraryLoad, LoadsInTheLibrarysFolderAndRestoresTheCurrentDirectory) {
     QTemporaryDir folder;
@@ -212,7 +216,8 @@ TEST(LibraryLoad, RelativeLocationIsNamedByItsFullPath) {
         connection.Connect();
         FAIL() << "connected";
     } catch (const Exception &error) {
-        EXPECT_EQ(error.Message(), NotFoundMessage(QDir::current().absoluteFilePath("no-such-folder/libmysql55.so")));
+        EXPECT_EQ(error.Message(),
+                  NotFoundMessage(QDir::current().absoluteFilePath("no-such-folder/libmysql55.so")));
     }
 }
 

@@ -1,8 +1,8 @@
 // A loadable shared library that is not a client library. Loading it
 // records the current directory, so a test sees where the layer stood
 // while it loaded the file.
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 __attribute__((constructor)) static void RecordLoadDirectory() {
     char folder[4096];

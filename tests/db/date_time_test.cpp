@@ -20,21 +20,22 @@ TEST_P(DateTimeValues, EncodeAndDecodeBothWays) {
     EXPECT_EQ(DateTimeOf(c.value), c.local);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, DateTimeValues,
-    testing::Values(DateTimeCase{QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0},
-                    DateTimeCase{QDateTime(QDate(1899, 12, 30), QTime(6, 0)), 0.25},
-                    DateTimeCase{QDateTime(QDate(2018, 9, 14), QTime(0, 0)), 43357.0},
-                    DateTimeCase{QDateTime(QDate(2018, 9, 14), QTime(18, 0)), 43357.75},
-                    // Before day 0 the fraction still counts forward from midnight.
-                    DateTimeCase{QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
-                    DateTimeCase{QDateTime(QDate(1800, 1, 1), QTime(12, 0)), -36522.5}));
+INSTANTIATE_TEST_SUITE_P(Values, DateTimeValues,
+                         testing::Values(DateTimeCase{QDateTime(QDate(1899, 12, 30), QTime(0, 0)), 0.0},
+                                         DateTimeCase{QDateTime(QDate(1899, 12, 30), QTime(6, 0)), 0.25},
+                                         DateTimeCase{QDateTime(QDate(2018, 9, 14), QTime(0, 0)), 43357.0},
+                                         DateTimeCase{QDateTime(QDate(2018, 9, 14), QTime(18, 0)), 43357.75},
+                                         // Before day 0 the fraction still counts forward from midnight.
+                                         DateTimeCase{QDateTime(QDate(1899, 12, 29), QTime(6, 0)), -1.25},
+                                         DateTimeCase{QDateTime(QDate(1800, 1, 1), QTime(12, 0)), -36522.5}));
 
 TEST(DateTime, EveryMillisecondOfADaySurvivesTheRoundTrip) {
-    for (const QDate date : {QDate(2018, 9, 14), QDate(1899, 12, 30), QDate(1850, 6, 1), QDate(9999, 12, 31)}) {
+    for (const QDate date :
+         {QDate(2018, 9, 14), QDate(1899, 12, 30), QDate(1850, 6, 1), QDate(9999, 12, 31)}) {
         for (int ms = 0; ms < kMSecsPerDay; ms += 997) {
             const QDateTime expected(date, QTime::fromMSecsSinceStartOfDay(ms));
-            ASSERT_EQ(DateTimeOf(EncodeDateTime(expected)), expected) << expected.toString(Qt::ISODateWithMs).toStdString();
+            ASSERT_EQ(DateTimeOf(EncodeDateTime(expected)), expected)
+                << expected.toString(Qt::ISODateWithMs).toStdString();
         }
     }
 }

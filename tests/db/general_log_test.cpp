@@ -60,8 +60,9 @@ TEST_F(GeneralLog, StatementsReachTheServerAsWritten) {
     // The server drops the trailing line break from what it records; the
     // text sent still has it.
     EXPECT_EQ(setVariable.LastStatementText(), "SET @idVenda\r\n  = 5\r\n");
-    EXPECT_EQ(logged, (Statements{"SET @idVenda\r\n  = 5", "INSERT INTO vendas SET idVenda = @idVenda ,idBico = 7",
-                                  "SELECT @idVenda:= getId(\"vendas\")"}));
+    EXPECT_EQ(logged,
+              (Statements{"SET @idVenda\r\n  = 5", "INSERT INTO vendas SET idVenda = @idVenda ,idBico = 7",
+                          "SELECT @idVenda:= getId(\"vendas\")"}));
     EXPECT_EQ(database_.Query("SELECT idVenda, idBico FROM vendas"), (std::vector<TestRow>{{"5", "7"}}));
 }
 
@@ -69,12 +70,12 @@ TEST_F(GeneralLog, EachParameterKindWritesItsText) {
     ConnectQuietly();
     const TDateTime moment = EncodeDateTime(QDateTime(QDate(2018, 9, 14), QTime(14, 5, 33, 250)));
     TZQuery zqVendas(&connection_);
-    for (const char *line : {"INSERT INTO vendas", "SET", "   idVenda           = :idVenda",
-                             "  ,idBico            = :idBico", "  ,idVendedor        = :idVendedor",
-                             "  ,dtVenda           = :dtVenda", "  ,hrVenda           = :hrVenda",
-                             "  ,subtotal          = :subtotal", "  ,vTotal            = :vTotal",
-                             "  ,encerranteInicial = :encerranteInicial", "  ,encerranteFinal   = :encerranteFinal",
-                             "  ,custoVenda        = :custoVenda"})
+    for (const char *line :
+         {"INSERT INTO vendas", "SET", "   idVenda           = :idVenda", "  ,idBico            = :idBico",
+          "  ,idVendedor        = :idVendedor", "  ,dtVenda           = :dtVenda",
+          "  ,hrVenda           = :hrVenda", "  ,subtotal          = :subtotal",
+          "  ,vTotal            = :vTotal", "  ,encerranteInicial = :encerranteInicial",
+          "  ,encerranteFinal   = :encerranteFinal", "  ,custoVenda        = :custoVenda"})
         zqVendas.SQL().Add(line);
     zqVendas.ParamByName("idVenda").AsLargeInt(9000000001);
     zqVendas.ParamByName("idBico").AsInteger(-7);

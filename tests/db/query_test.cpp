@@ -90,7 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const TZField &f) { EXPECT_EQ(f.AsDateTime(), EncodeTime(QTime(14, 5, 33))); }},
         ReadCase{"dtm", Variant::Type::Date, "2018-09-14 14:05:33.250",
                  [](const TZField &f) {
-                     EXPECT_EQ(f.AsDateTime(), EncodeDateTime(QDateTime(QDate(2018, 9, 14), QTime(14, 5, 33, 250))));
+                     EXPECT_EQ(f.AsDateTime(),
+                               EncodeDateTime(QDateTime(QDate(2018, 9, 14), QTime(14, 5, 33, 250))));
                  }},
         ReadCase{"ts", Variant::Type::Date, "2018-09-14 14:05:33",
                  [](const TZField &f) {

@@ -13,7 +13,8 @@ SessionCharset Charset(const char *name) {
 
 TEST(SessionCharset, Latin1IsWindows1252AsMySqlDefinesIt) {
     const SessionCharset latin1 = Charset("latin1");
-    EXPECT_EQ(latin1.Encode(QStringLiteral("Ação €5 “x”")), QByteArray("A\xE7\xE3o \x80" "5 \x93x\x94"));
+    EXPECT_EQ(latin1.Encode(QStringLiteral("Ação €5 “x”")), QByteArray("A\xE7\xE3o \x80"
+                                                                       "5 \x93x\x94"));
     // The five bytes the code page leaves open are the C1 controls of the same value.
     const QByteArray high("\x80\x81\x8D\x8F\x90\x9D\x9F\xFF", 8);
     const QString decoded = latin1.Decode(high);

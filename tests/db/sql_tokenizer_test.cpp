@@ -15,7 +15,9 @@ QString JoinLines(const QStringList &lines) {
 }
 
 // The statement with each place shown as "?".
-QString Rendered(const ParsedStatement &statement) { return statement.pieces.join(u'?'); }
+QString Rendered(const ParsedStatement &statement) {
+    return statement.pieces.join(u'?');
+}
 
 struct ParseCase {
     const char *name;
@@ -37,7 +39,8 @@ INSTANTIATE_TEST_SUITE_P(
     Texts, StatementText,
     testing::Values(
         ParseCase{"InsertExample",
-                  {"INSERT INTO vendas", "SET", "   idVenda           = @idVenda", "  ,idBico            = :idBico"},
+                  {"INSERT INTO vendas", "SET", "   idVenda           = @idVenda",
+                   "  ,idBico            = :idBico"},
                   "INSERT INTO vendas SET idVenda = @idVenda ,idBico = ?",
                   {"idBico"}},
         ParseCase{"AssignmentIsNoParameter",
@@ -60,8 +63,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {"SELECT a -- :not", "# :no", "/* :nope */ FROM t WHERE b = :b"},
                   "SELECT a FROM t WHERE b = ?",
                   {"b"}},
-        ParseCase{"CommentBetweenWordsSeparates", {"SELECT a/*c*/FROM t WHERE x=:x"}, "SELECT a FROM t WHERE x=?", {"x"}},
-        ParseCase{"DoubleColonIsOneColon", {"SELECT x::y FROM t WHERE c = :c"}, "SELECT x:y FROM t WHERE c = ?", {"c"}},
+        ParseCase{"CommentBetweenWordsSeparates",
+                  {"SELECT a/*c*/FROM t WHERE x=:x"},
+                  "SELECT a FROM t WHERE x=?",
+                  {"x"}},
+        ParseCase{"DoubleColonIsOneColon",
+                  {"SELECT x::y FROM t WHERE c = :c"},
+                  "SELECT x:y FROM t WHERE c = ?",
+                  {"c"}},
         ParseCase{"RepeatedNameIsOneParameter", {"WHERE a = :Id OR b = :ID"}, "WHERE a = ? OR b = ?", {"Id"}},
         ParseCase{"QuotedNames",
                   {"VALUES (:`my param`, :\"other\", :'third')"},
@@ -87,8 +96,8 @@ TEST_P(IncorrectColon, RaisesWhenTheTextIsSet) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, IncorrectColon,
-                         testing::Values("SELECT :", "SELECT : a", "SELECT :)", "SELECT 1 ::=2", "SELECT :-- c\r\n",
-                                         "SELECT :@x"));
+                         testing::Values("SELECT :", "SELECT : a", "SELECT :)", "SELECT 1 ::=2",
+                                         "SELECT :-- c\r\n", "SELECT :@x"));
 
 TEST(SqlStrings, SetTextSplitsLinesAndTextEndsEachWithCrLf) {
     TZSQLStrings sql;

@@ -25,7 +25,9 @@ protected:
     }
 
     // The sale ids another session sees.
-    std::vector<TestRow> CommittedSales() { return database_.Query("SELECT idVenda FROM vendas ORDER BY idVenda"); }
+    std::vector<TestRow> CommittedSales() {
+        return database_.Query("SELECT idVenda FROM vendas ORDER BY idVenda");
+    }
 
     // Opens a session, starts a transaction, inserts a sale and has another
     // session kill this one.
@@ -103,16 +105,16 @@ TEST_P(TransactionMisuse, RaisesTheDatabaseErrorAndChangesNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Calls, TransactionMisuse,
-    testing::Values(
-        MisuseCase{"CommitInAutoCommitMode", true, [](TZConnection &c) { c.Commit(); },
-                   "Invalid operation in AutoCommit mode"},
-        MisuseCase{"RollbackInAutoCommitMode", true, [](TZConnection &c) { c.Rollback(); },
-                   "Invalid operation in AutoCommit mode"},
-        MisuseCase{"CommitWithoutSession", false, [](TZConnection &c) { c.Commit(); }, "Connection is not opened yet"},
-        MisuseCase{"RollbackWithoutSession", false, [](TZConnection &c) { c.Rollback(); },
-                   "Connection is not opened yet"},
-        MisuseCase{"StartWithoutSession", false, [](TZConnection &c) { c.StartTransaction(); },
-                   "Connection is not opened yet"}),
+    testing::Values(MisuseCase{"CommitInAutoCommitMode", true, [](TZConnection &c) { c.Commit(); },
+                               "Invalid operation in AutoCommit mode"},
+                    MisuseCase{"RollbackInAutoCommitMode", true, [](TZConnection &c) { c.Rollback(); },
+                               "Invalid operation in AutoCommit mode"},
+                    MisuseCase{"CommitWithoutSession", false, [](TZConnection &c) { c.Commit(); },
+                               "Connection is not opened yet"},
+                    MisuseCase{"RollbackWithoutSession", false, [](TZConnection &c) { c.Rollback(); },
+                               "Connection is not opened yet"},
+                    MisuseCase{"StartWithoutSession", false, [](TZConnection &c) { c.StartTransaction(); },
+                               "Connection is not opened yet"}),
     [](const testing::TestParamInfo<MisuseCase> &info) { return std::string(info.param.name); });
 
 TEST_F(TransactionTest, RejectedStatementLeavesTheTransactionOpenUntilRollback) {

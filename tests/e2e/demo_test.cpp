@@ -1,6 +1,7 @@
 // The demo end to end: the demo station database as the main-job script
 // makes it, on the private server; the window pointed at it; the gaps of the
 // current month listed; one of them double-clicked, confirmed and written.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
 #include <QLocale>
@@ -8,7 +9,6 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include <map>
 #include <set>
@@ -115,11 +115,12 @@ TEST_F(DemoStation, AnalyzeListsTheMonthsGapsAndADoubleClickWritesOne) {
 
     const auto written = db.Query(
         "SELECT v.idVenda, v.tipo, v.status, v.idBico, v.subtotal, v.vTotal, i.qtde, i.nome, i.valUn, "
-        "v.encerranteFinal - v.encerranteInicial FROM " + Table("vendas") + " v JOIN " + Table("itens_vendas") +
+        "v.encerranteFinal - v.encerranteInicial FROM " +
+        Table("vendas") + " v JOIN " + Table("itens_vendas") +
         " i ON i.idVenda = v.idVenda WHERE v.tipo = 'ABS'");
     ASSERT_EQ(written.size(), 1u);
-    const TestRow expected = {nextId, "ABS", "A", "2", "77.62", "77.62", "12.340", "Gasolina Comum", "6.290",
-                              "12.340"};
+    const TestRow expected = {nextId,           "ABS",   "A",     "2", "77.62", "77.62", "12.340",
+                              "Gasolina Comum", "6.290", "12.340"};
     EXPECT_EQ(written[0], expected);
 
     // Listed again: the written gap is gone, the others stay, the grid on its first row.

@@ -3,16 +3,18 @@
 #include <gtest/gtest.h>
 #include <mysql.h>
 
+#include <unistd.h>
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-#include <unistd.h>
 
 namespace {
 
-MYSQL *Handle(void *p) { return static_cast<MYSQL *>(p); }
+MYSQL *Handle(void *p) {
+    return static_cast<MYSQL *>(p);
+}
 
 std::string Env(const char *name) {
     const char *value = std::getenv(name);
@@ -33,8 +35,10 @@ void Check(MYSQL *mysql, int rc, const std::string &sql) {
 void DrainResults(MYSQL *mysql, const std::string &sql, bool firstTaken = false) {
     for (bool taken = firstTaken;; taken = false) {
         if (!taken) {
-            if (MYSQL_RES *res = mysql_store_result(mysql)) mysql_free_result(res);
-            else if (mysql_field_count(mysql) != 0) Check(mysql, 1, sql);
+            if (MYSQL_RES *res = mysql_store_result(mysql))
+                mysql_free_result(res);
+            else if (mysql_field_count(mysql) != 0)
+                Check(mysql, 1, sql);
         }
         int more = mysql_next_result(mysql);
         if (more > 0) Check(mysql, more, sql);
@@ -53,8 +57,9 @@ const TestServer &TestServer::Get() {
         s.password = Env("QE_TEST_DB_PASSWORD");
         s.generalLogPath = Env("QE_TEST_DB_GENERAL_LOG");
         if (s.host.empty() || s.port == 0)
-            Fail("QE_TEST_DB_HOST/QE_TEST_DB_PORT are not set: run the tests through scripts/test.sh "
-                 "(or scripts/test-db-server.sh ctest ...)");
+            Fail(
+                "QE_TEST_DB_HOST/QE_TEST_DB_PORT are not set: run the tests through scripts/test.sh "
+                "(or scripts/test-db-server.sh ctest ...)");
         return s;
     }();
     return server;
@@ -80,8 +85,8 @@ TestDatabase::TestDatabase(bool withSchema) {
     if (!mysql_real_connect(mysql, server.host.c_str(), server.user.c_str(), server.password.c_str(), nullptr,
                             static_cast<unsigned>(server.port), nullptr, CLIENT_MULTI_STATEMENTS))
         Fail("cannot reach the test server: " + std::string(mysql_error(mysql)));
-    Exec("DROP DATABASE IF EXISTS " + name_ + "; CREATE DATABASE " + name_ +
-         " CHARACTER SET utf8mb4; USE " + name_);
+    Exec("DROP DATABASE IF EXISTS " + name_ + "; CREATE DATABASE " + name_ + " CHARACTER SET utf8mb4; USE " +
+         name_);
     if (withSchema) ExecFile("station_schema.sql");
 }
 
@@ -98,7 +103,9 @@ void TestDatabase::Exec(const std::string &sql) {
     DrainResults(mysql, sql);
 }
 
-void TestDatabase::ExecFile(const std::string &fixtureName) { Exec(ReadFixture(fixtureName)); }
+void TestDatabase::ExecFile(const std::string &fixtureName) {
+    Exec(ReadFixture(fixtureName));
+}
 
 std::vector<TestRow> TestDatabase::Query(const std::string &sql) {
     MYSQL *mysql = Handle(mysql_);
@@ -111,8 +118,10 @@ std::vector<TestRow> TestDatabase::Query(const std::string &sql) {
         unsigned long *lengths = mysql_fetch_lengths(res);
         TestRow values;
         for (unsigned c = 0; c < columns; ++c) {
-            if (row[c]) values.emplace_back(std::string(row[c], lengths[c]));
-            else values.emplace_back(std::nullopt);
+            if (row[c])
+                values.emplace_back(std::string(row[c], lengths[c]));
+            else
+                values.emplace_back(std::nullopt);
         }
         rows.push_back(std::move(values));
     }
@@ -128,11 +137,15 @@ std::optional<std::string> TestDatabase::Scalar(const std::string &sql) {
 }
 
 void TestDatabase::SetGeneralLog(bool on) {
-    if (on) Exec("SET GLOBAL log_output = 'TABLE'; TRUNCATE TABLE mysql.general_log; SET GLOBAL general_log = 1");
-    else Exec("SET GLOBAL general_log = 0");
+    if (on)
+        Exec("SET GLOBAL log_output = 'TABLE'; TRUNCATE TABLE mysql.general_log; SET GLOBAL general_log = 1");
+    else
+        Exec("SET GLOBAL general_log = 0");
 }
 
-void TestDatabase::ClearGeneralLog() { Exec("TRUNCATE TABLE mysql.general_log"); }
+void TestDatabase::ClearGeneralLog() {
+    Exec("TRUNCATE TABLE mysql.general_log");
+}
 
 std::vector<std::string> TestDatabase::LoggedStatements() {
     std::vector<std::string> statements;

@@ -1,12 +1,11 @@
 // The window tests run on Qt's offscreen platform under Brazilian settings.
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QLocale>
 #include <cstdlib>
 #include <ctime>
-#include <gtest/gtest.h>
 
-int main(int argc, char **argv)
-{
+int main(int argc, char **argv) {
     setenv("LC_ALL", "pt_BR.UTF-8", 1);
     setenv("LANG", "pt_BR.UTF-8", 1);
     setenv("TZ", "America/Sao_Paulo", 1);

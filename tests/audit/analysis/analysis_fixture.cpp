@@ -7,11 +7,13 @@
 
 void PrintTo(const GapRow &row, std::ostream *out) {
     out->precision(17);
-    *out << "{Bico " << row.bico << ", \"" << row.data.toStdString() << "\", " << row.encerranteInicial << " -> "
-         << row.encerranteFinal << ", Qtde " << row.qtde << ", vendas " << row.idVendaAnterior << "/"
-         << row.idVendaPosterior << ", valUn ";
-    if (row.valUn) *out << *row.valUn;
-    else *out << "NULL";
+    *out << "{Bico " << row.bico << ", \"" << row.data.toStdString() << "\", " << row.encerranteInicial
+         << " -> " << row.encerranteFinal << ", Qtde " << row.qtde << ", vendas " << row.idVendaAnterior
+         << "/" << row.idVendaPosterior << ", valUn ";
+    if (row.valUn)
+        *out << *row.valUn;
+    else
+        *out << "NULL";
     *out << ", Total " << row.total << "}";
 }
 
@@ -55,8 +57,9 @@ void AnalysisDatabase::Load(const std::string &fixtureName) {
 
 TConnectionTexts AnalysisDatabase::Texts() const {
     const TestServer &server = TestServer::Get();
-    return {QString::fromStdString(server.host), QString::fromStdString(db.Name()), QString::number(server.port),
-            QString::fromStdString(server.user), QString::fromStdString(server.password)};
+    return {QString::fromStdString(server.host), QString::fromStdString(db.Name()),
+            QString::number(server.port), QString::fromStdString(server.user),
+            QString::fromStdString(server.password)};
 }
 
 void AnalysisDatabase::Analyze(TDateTime periodStart, TDateTime periodEnd, int nozzle) {

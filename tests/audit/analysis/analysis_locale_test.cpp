@@ -9,7 +9,8 @@ namespace {
 class AnalysisLocaleDb : public AnalysisDatabase {
 protected:
     void SetUp() override {
-        if (QLocale::system().name() != QLatin1String("th_TH")) GTEST_SKIP() << "needs QE_TEST_LOCALE=th_TH.UTF-8";
+        if (QLocale::system().name() != QLatin1String("th_TH"))
+            GTEST_SKIP() << "needs QE_TEST_LOCALE=th_TH.UTF-8";
     }
 };
 

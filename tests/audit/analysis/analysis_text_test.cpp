@@ -20,8 +20,8 @@ TEST(AnalysisText, DataMySqlIsTheQuotedCalendarDate) {
     const Case cases[] = {
         {At(2018, 9, 1), "'2018-09-01'"},
         {At(2018, 9, 30, 23, 59, 59, 999), "'2018-09-30'"},  // the time of day is dropped
-        {At(2018, 9, 30) + 0.9999999999, "'2018-09-30'"},     // truncated, not rounded to the millisecond
-        {-1.75, "'1899-12-29'"},                              // toward zero before day zero
+        {At(2018, 9, 30) + 0.9999999999, "'2018-09-30'"},    // truncated, not rounded to the millisecond
+        {-1.75, "'1899-12-29'"},                             // toward zero before day zero
         {At(2024, 2, 29, 12), "'2024-02-29'"},
         {0.0, "'1899-12-30'"},
         {At(999, 1, 2), "'0999-01-02'"},
@@ -39,7 +39,7 @@ TEST(AnalysisText, DateTimeTextIsShortDateAndLongTimeWithoutZone) {
         {At(2018, 9, 14), "14/09/2018"},  // exactly midnight: the date alone
         {At(2018, 9, 14, 0, 0, 1), "14/09/2018 00:00:01"},
         {At(2018, 9, 14, 0, 0, 0, 500), "14/09/2018 00:00:00"},  // not exactly midnight
-        {0.0, "30/12/1899"},  // an empty date-time reads as day zero
+        {0.0, "30/12/1899"},                                     // an empty date-time reads as day zero
     };
     for (const Case &c : cases) EXPECT_EQ(DateTimeText(c.value), QString::fromUtf8(c.text)) << c.text;
 }
@@ -73,9 +73,12 @@ TEST(AnalysisText, QueryLinesForEachNozzleFilter) {
         {-3, "  AND idBico > 0"},
     };
     for (const Case &c : cases) {
-        const QStringList lines = AnalysisQueryLines(At(2018, 9, 1), At(2018, 9, 30, 23, 59, 59, 999), c.nozzle);
-        const QStringList expected = fixed + QStringList{"WHERE dtVenda BETWEEN '2018-09-01' AND '2018-09-30'",
-                                                         QString::fromLatin1(c.line16)} + tail;
+        const QStringList lines =
+            AnalysisQueryLines(At(2018, 9, 1), At(2018, 9, 30, 23, 59, 59, 999), c.nozzle);
+        const QStringList expected = fixed +
+                                     QStringList{"WHERE dtVenda BETWEEN '2018-09-01' AND '2018-09-30'",
+                                                 QString::fromLatin1(c.line16)} +
+                                     tail;
         ASSERT_EQ(lines.size(), 20);
         EXPECT_EQ(lines, expected) << c.nozzle;
     }
@@ -116,8 +119,11 @@ namespace {
 // cannot make a gap; this holds the rounding itself to that promise around
 // every hundredth, at magnitudes where doubles are exact and where they are not.
 TEST(AnalysisText, RoundingCannotMakeAGapWhereTheWalkSkipsIt) {
-    const std::int64_t hundredths[] = {0, 99'999, 6'553'599, 98'765'433, 200'000'000, 9'999'999'999'000, -100'000};
-    const auto rounded = [](Currency value) { return TCalculo::Arredondamento(value.ToDouble(), -2).ToCurrency(); };
+    const std::int64_t hundredths[] = {0,       99'999, 6'553'599, 98'765'433, 200'000'000, 9'999'999'999'000,
+                                       -100'000};
+    const auto rounded = [](Currency value) {
+        return TCalculo::Arredondamento(value.ToDouble(), -2).ToCurrency();
+    };
     int skipped = 0;
     for (const std::int64_t base : hundredths) {
         for (std::int64_t endOffset = 0; endOffset < 200; endOffset += 3) {
@@ -138,7 +144,8 @@ TEST(AnalysisText, RoundingCannotMakeAGapWhereTheWalkSkipsIt) {
     EXPECT_TRUE(CannotBeAGap(Currency::FromRaw(10'000'500), Currency::FromRaw(10'000'000)));
     EXPECT_FALSE(CannotBeAGap(Currency::FromRaw(10'000'560), Currency::FromRaw(10'000'040)));
     // Beyond 10^11 the walk always rounds.
-    EXPECT_FALSE(CannotBeAGap(Currency::FromRaw(1'000'000'000'000'000), Currency::FromRaw(1'000'000'000'000'000)));
+    EXPECT_FALSE(
+        CannotBeAGap(Currency::FromRaw(1'000'000'000'000'000), Currency::FromRaw(1'000'000'000'000'000)));
 }
 
 }  // namespace

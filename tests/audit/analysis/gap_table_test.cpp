@@ -41,10 +41,14 @@ TEST_F(GapTable, HasTheNineFieldsInOrderWithTheirKindsAndTypes) {
         bool calculated;
     };
     const Expected expected[] = {
-        {"Bico", Type::Integer, false},          {"Data", Type::String, false},
-        {"EncerranteInicial", Type::Currency, false}, {"EncerranteFinal", Type::Currency, false},
-        {"Qtde", Type::Float, true},             {"idVendaAnterior", Type::LargeInt, false},
-        {"idVendaPosterior", Type::LargeInt, false}, {"valUn", Type::Currency, false},
+        {"Bico", Type::Integer, false},
+        {"Data", Type::String, false},
+        {"EncerranteInicial", Type::Currency, false},
+        {"EncerranteFinal", Type::Currency, false},
+        {"Qtde", Type::Float, true},
+        {"idVendaAnterior", Type::LargeInt, false},
+        {"idVendaPosterior", Type::LargeInt, false},
+        {"valUn", Type::Currency, false},
         {"Total", Type::Float, true},
     };
     ASSERT_EQ(table.columnCount(), TGapTable::ColumnCount);
@@ -68,9 +72,8 @@ TEST_F(GapTable, CurrencyFieldsKeepFourPlacesAndHandBackThatDouble) {
         std::int64_t raw;
     };
     const Case cases[] = {
-        {5.679, 56790},   {1012.34, 10123400}, {1.23456, 12346},
-        {-2.5, -25000},   {-0.00004, 0},
-        {2.35495, 23550},  // the product with 10 000 lies just above 23 549.5
+        {5.679, 56790}, {1012.34, 10123400}, {1.23456, 12346}, {-2.5, -25000},
+        {-0.00004, 0},  {2.35495, 23550},  // the product with 10 000 lies just above 23 549.5
     };
     for (const Case &c : cases) {
         table.Append();
@@ -108,8 +111,10 @@ TEST_F(GapTable, EmptyFieldsAreNullAndReadZero) {
 TEST_F(GapTable, DataIsCutToSixtyWholeCharacters) {
     const QString ascii61 = QString(61, u'x');
     const QString accented = QString(59, u'x') + QStringLiteral("éé");
-    const QString outsideBmp = QString(59, u'x') + QString::fromUtf8("\xF0\x9E\xA5\x91") + QStringLiteral("y");
-    const QString tibetan = QString::fromUtf8("\xE0\xBC\xA2\xE0\xBC\xA0");  // two characters, three bytes each
+    const QString outsideBmp =
+        QString(59, u'x') + QString::fromUtf8("\xF0\x9E\xA5\x91") + QStringLiteral("y");
+    const QString tibetan =
+        QString::fromUtf8("\xE0\xBC\xA2\xE0\xBC\xA0");  // two characters, three bytes each
     struct Case {
         QString given;
         QString stored;

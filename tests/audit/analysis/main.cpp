@@ -8,7 +8,8 @@
 // it from the environment once: set it before anything asks. Brazilian unless
 // QE_TEST_LOCALE names another (the Thai run of the Data cut).
 int main(int argc, char **argv) {
-    const QByteArray locale = qgetenv("QE_TEST_LOCALE").isEmpty() ? QByteArray("pt_BR.UTF-8") : qgetenv("QE_TEST_LOCALE");
+    const QByteArray locale =
+        qgetenv("QE_TEST_LOCALE").isEmpty() ? QByteArray("pt_BR.UTF-8") : qgetenv("QE_TEST_LOCALE");
     qputenv("LC_ALL", locale);
     qputenv("LANG", locale);
     qputenv("TZ", "America/Sao_Paulo");

@@ -101,8 +101,9 @@ TEST_F(LostFuelingFaults, LookupWithoutItemOrProductFailsWithTheConversionError)
 
 // The item insert fails after the id was taken and the sale inserted.
 TEST_F(LostFuelingFaults, FailedItemInsertRollsBackSaleAndIdAndTheNextGenerationCommits) {
-    db.Exec("CREATE TRIGGER itens_vendas_recusa BEFORE INSERT ON itens_vendas FOR EACH ROW "
-            "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item recusado'");
+    db.Exec(
+        "CREATE TRIGGER itens_vendas_recusa BEFORE INSERT ON itens_vendas FOR EACH ROW "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'item recusado'");
     station.Analyze();
     station.SelectGap(1);
     const std::vector<int> listed = station.ListedNozzles();
@@ -149,8 +150,9 @@ TEST_F(LostFuelingFaults, KilledSessionLeavesNothingAndTheNextAnalysisReconnects
     std::string killerError;
     std::thread killer([&] {
         try {
-            const std::string waiting = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + session +
-                                        " AND INFO LIKE 'INSERT INTO itens_vendas%'";
+            const std::string waiting =
+                "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + session +
+                " AND INFO LIKE 'INSERT INTO itens_vendas%'";
             while (!finished) {
                 if (db.Scalar(waiting) == "1") {
                     db.Exec("KILL CONNECTION " + session);
@@ -227,9 +229,10 @@ TEST_F(LostFuelingFaults, TwoConnectionsGeneratingAtOnceBothCommitWithDistinctId
     EXPECT_TRUE(firstAnalysis);
     EXPECT_TRUE(secondAnalysis);
     // Each sale carries its own item: the session variable did not leak across.
-    EXPECT_EQ(db.Query("SELECT v.idBico, i.idItem, i.valUn, v.subtotal, i.vTotal FROM vendas v "
-                       "JOIN itens_vendas i ON i.idVenda = v.idVenda WHERE v.tipo = 'ABS' ORDER BY v.idBico"),
-              (std::vector<TestRow>{{"2", "1", "2.345", "2.34", "2.34"}, {"5", "1", "0.000", "0.00", "0.00"}}));
+    EXPECT_EQ(
+        db.Query("SELECT v.idBico, i.idItem, i.valUn, v.subtotal, i.vTotal FROM vendas v "
+                 "JOIN itens_vendas i ON i.idVenda = v.idVenda WHERE v.tipo = 'ABS' ORDER BY v.idBico"),
+        (std::vector<TestRow>{{"2", "1", "2.345", "2.34", "2.34"}, {"5", "1", "0.000", "0.00", "0.00"}}));
     EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(idVenda ORDER BY idVenda) FROM vendas WHERE tipo = 'ABS'"),
               "100001,100002");
     EXPECT_EQ(Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100002");

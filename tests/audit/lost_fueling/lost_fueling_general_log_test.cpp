@@ -45,8 +45,8 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         // The log also records the statement inside getId; it is the
         // station's, not ours.
         for (const TestRow &row : db.Query("SELECT CONVERT(argument USING utf8mb4) FROM mysql.general_log "
-                                           "WHERE command_type = 'Query' AND thread_id = " + session +
-                                           " AND argument NOT LIKE 'UPDATE ids %'"))
+                                           "WHERE command_type = 'Query' AND thread_id = " +
+                                           session + " AND argument NOT LIKE 'UPDATE ids %'"))
             statements.push_back(row[0].value_or("NULL"));
     }
 

@@ -58,8 +58,8 @@ TEST_F(LostFuelingWrites, WritesTheWorkedExampleAsOneSaleWithItsFirstItem) {
     EXPECT_EQ(abssWhenAnalysisRan, "1");
 
     EXPECT_EQ(db.Query(std::string(kSaleColumns) + "WHERE idVenda > 100"),
-              (std::vector<TestRow>{{"100001", "ABS", "A", "1", std::nullopt, "2018-09-14", "17:10:41", "70.08",
-                                     "70.08", "1000.000", "1012.340", "50.8828"}}));
+              (std::vector<TestRow>{{"100001", "ABS", "A", "1", std::nullopt, "2018-09-14", "17:10:41",
+                                     "70.08", "70.08", "1000.000", "1012.340", "50.8828"}}));
     EXPECT_EQ(db.Query(std::string(kItemColumns) + "WHERE idVenda > 100"),
               (std::vector<TestRow>{{"100001", "1", "C", "2018-09-14", "7", "3", "GASOLINA COMUM", "L", "060",
                                      "18.0000", "12.340", "4.1234", "4.0500", "5.679", "70.08", "70.08"}}));
@@ -95,15 +95,22 @@ TEST_F(LostFuelingWrites, WritesRoundedAmountsAndLeavesTheGridOnItsFirstRow) {
     };
     const Case cases[] = {
         // 1.50 x 1.570 = 2.355: tie, odd last digit goes up; 1.50 x 0.0333 = 0.04995 -> even 0.0500
-        {3, {"3", "3000.000", "3001.500", "2.36", "2.36", "0.0500"}, {"1.500", "0.0333", "1.570", "2.36", "2.36"}},
+        {3,
+         {"3", "3000.000", "3001.500", "2.36", "2.36", "0.0500"},
+         {"1.500", "0.0333", "1.570", "2.36", "2.36"}},
         // the worked example
-        {1, {"1", "1000.000", "1012.340", "70.08", "70.08", "50.8828"},
+        {1,
+         {"1", "1000.000", "1012.340", "70.08", "70.08", "50.8828"},
          {"12.340", "4.1234", "5.679", "70.08", "70.08"}},
         // 1.50 x 1.563 = 2.3445; 1.50 x 0.0335 = 0.05025 -> even 0.0502
-        {4, {"4", "4000.000", "4001.500", "2.34", "2.34", "0.0502"}, {"1.500", "0.0335", "1.563", "2.34", "2.34"}},
+        {4,
+         {"4", "4000.000", "4001.500", "2.34", "2.34", "0.0502"},
+         {"1.500", "0.0335", "1.563", "2.34", "2.34"}},
         // readings 2000.004 and 2001.004 go in as the gap row's 2000.00 and 2001.00;
         // 1.00 x 2.345: tie, even last digit stays
-        {2, {"2", "2000.000", "2001.000", "2.34", "2.34", "0.0333"}, {"1.000", "0.0333", "2.345", "2.34", "2.34"}},
+        {2,
+         {"2", "2000.000", "2001.000", "2.34", "2.34", "0.0333"},
+         {"1.000", "0.0333", "2.345", "2.34", "2.34"}},
     };
     std::int64_t expectedId = 100000;
     for (const Case &c : cases) {
@@ -116,11 +123,13 @@ TEST_F(LostFuelingWrites, WritesRoundedAmountsAndLeavesTheGridOnItsFirstRow) {
 
         const std::string id = std::to_string(++expectedId);
         EXPECT_EQ(db.Query("SELECT idBico, encerranteInicial, encerranteFinal, subtotal, vTotal, custoVenda "
-                           "FROM vendas WHERE tipo = 'ABS' AND idVenda = " + id),
-                  std::vector<TestRow>{c.sale});
-        EXPECT_EQ(db.Query("SELECT qtde, custoUn, valUn, vSubTotal, vTotal FROM itens_vendas WHERE idVenda = " +
+                           "FROM vendas WHERE tipo = 'ABS' AND idVenda = " +
                            id),
-                  std::vector<TestRow>{c.item});
+                  std::vector<TestRow>{c.sale});
+        EXPECT_EQ(
+            db.Query("SELECT qtde, custoUn, valUn, vSubTotal, vTotal FROM itens_vendas WHERE idVenda = " +
+                     id),
+            std::vector<TestRow>{c.item});
         EXPECT_EQ(station.table.RecNo(), 0);
         EXPECT_EQ(station.ListedNozzles(), remaining);
     }
@@ -132,11 +141,11 @@ TEST_F(LostFuelingWrites, WritesNullItemTextsAsEmptyAndNullAmountsAsZero) {
     station.Generate(window.Hooks());
 
     EXPECT_EQ(db.Query(std::string(kSaleColumns) + "WHERE idVenda = 100001"),
-              (std::vector<TestRow>{{"100001", "ABS", "A", "5", std::nullopt, "2018-09-18", "13:00:00", "0.00",
-                                     "0.00", "5000.000", "5002.000", "0.0000"}}));
+              (std::vector<TestRow>{{"100001", "ABS", "A", "5", std::nullopt, "2018-09-18", "13:00:00",
+                                     "0.00", "0.00", "5000.000", "5002.000", "0.0000"}}));
     EXPECT_EQ(db.Query(std::string(kItemColumns) + "WHERE idVenda = 100001"),
-              (std::vector<TestRow>{{"100001", "1", "C", "2018-09-18", "0", "3", "", "", "", "0.0000", "2.000",
-                                     "0.0000", "0.0000", "0.000", "0.00", "0.00"}}));
+              (std::vector<TestRow>{{"100001", "1", "C", "2018-09-18", "0", "3", "", "", "", "0.0000",
+                                     "2.000", "0.0000", "0.0000", "0.000", "0.00", "0.00"}}));
 }
 
 TEST_F(LostFuelingWrites, StoresAProductNameWithAccentsQuoteAndBackslashByteForByte) {

@@ -36,7 +36,8 @@ Station::Station(const TestDatabase &db) {
 }
 
 void Station::Analyze() {
-    AnalyzeGaps(connection, table, texts, EncodeDate(QDate(2018, 9, 1)), EncodeDate(QDate(2018, 9, 30)), 0, {});
+    AnalyzeGaps(connection, table, texts, EncodeDate(QDate(2018, 9, 1)), EncodeDate(QDate(2018, 9, 30)), 0,
+                {});
 }
 
 void Station::Generate(const TGenerateHooks &hooks) {
