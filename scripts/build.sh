@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Configures and builds into BUILD_DIR (default: build) with BUILD_TYPE
-# (default: RelWithDebInfo). Extra arguments go to cmake's configure step.
+# (default: RelWithDebInfo); BUILD_TARGET builds one target instead of all.
+# Extra arguments go to cmake's configure step. The one configure path of
+# the scripts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
 build_type=${BUILD_TYPE:-RelWithDebInfo}
+targets=()
+[ -n "${BUILD_TARGET:-}" ] && targets=(--target "$BUILD_TARGET")
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "$@" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "$(nproc)" "${targets[@]}"

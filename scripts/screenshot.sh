@@ -7,8 +7,7 @@ cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
 output=${1:-docs/screenshot.png}
 
-cmake -S . -B "$build_dir" -G Ninja >/dev/null
-cmake --build "$build_dir" --target window_screenshot
+BUILD_DIR=$build_dir BUILD_TARGET=window_screenshot scripts/build.sh
 mkdir -p "$(dirname "$output")"
 env LC_ALL=pt_BR.UTF-8 LANG=pt_BR.UTF-8 TZ=America/Sao_Paulo QT_QPA_PLATFORM=offscreen \
     "$build_dir/bin/window_screenshot" "$output"

@@ -7,6 +7,10 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 scripts/check-format.sh
-BUILD_DIR=${BUILD_DIR:-build} scripts/build.sh
+# The tests' build has a default password made of what could break its way
+# into the code; the tests expect exactly these bytes in the window and the
+# connection.
+export QE_EXPECTED_DEFAULT_PASSWORD='p"w\d)"ção'
+BUILD_DIR=${BUILD_DIR:-build} scripts/build.sh -DQE_DEFAULT_PASSWORD="$QE_EXPECTED_DEFAULT_PASSWORD"
 export QT_QPA_PLATFORM=offscreen
 scripts/test-db-server.sh ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --timeout 600 "$@"

@@ -24,6 +24,7 @@
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
 #include "db/connection.h"
+#include "db/connection_settings.h"
 #include "db/query.h"
 
 namespace {
@@ -46,9 +47,10 @@ QString Env(const char *name) {
     return qEnvironmentVariable(name);
 }
 
-TConnectionTexts Texts(const char *database) {
-    return {Env("QE_TEST_DB_HOST"), QString::fromLocal8Bit(database), Env("QE_TEST_DB_PORT"),
-            Env("QE_TEST_DB_USER"), Env("QE_TEST_DB_PASSWORD")};
+ConnectionSettings Settings(const char *database) {
+    return ConnectionSettings::FromBoxes(Env("QE_TEST_DB_HOST"), QString::fromLocal8Bit(database),
+                                         Env("QE_TEST_DB_PORT"), Env("QE_TEST_DB_USER"),
+                                         Env("QE_TEST_DB_PASSWORD"));
 }
 
 double Seconds(Clock::duration d) {
@@ -76,7 +78,7 @@ int Run(const char *database, Period period) {
     table.OnCalcFields = FDMemTable1CalcFields;
     table.CreateDataSet();
     const auto start = Clock::now();
-    AnalyzeGaps(connection, table, Texts(database), period.start, period.end, 0, {});
+    AnalyzeGaps(connection, table, Settings(database), period.start, period.end, 0, {});
     std::printf("gaps %d seconds %.3f\n", table.RecordCount(), Seconds(Clock::now() - start));
     return 0;
 }
@@ -84,12 +86,7 @@ int Run(const char *database, Period period) {
 int Walk(const char *database, int repeats) {
     TZConnection connection;
     connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
-    const TConnectionTexts texts = Texts(database);
-    connection.HostName = texts.HostName;
-    connection.Database = texts.Database;
-    connection.Port = texts.Port.toInt();
-    connection.User = texts.User;
-    connection.Password = texts.Password;
+    Settings(database).ApplyTo(connection);
     connection.Connect();
 
     TZQuery zqAbs(&connection);

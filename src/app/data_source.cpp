@@ -1,10 +1,7 @@
 #include "app/data_source.h"
 
 #include <QLocale>
-#include <QTimer>
-#include <memory>
 
-#include "app/error_display.h"
 #include "app/grid_columns.h"
 #include "audit/gap_table.h"
 
@@ -21,34 +18,29 @@ TGapTable *TDataSource::DataSet() const {
 
 QVariant TDataSource::data(const QModelIndex &index, int role) const {
     if (!index.isValid()) return {};
-    const TGridColumn *column = GapGridColumnFor(index.column());
-    try {
-        switch (role) {
-            case Qt::DisplayRole: {
-                const QVariant raw = QIdentityProxyModel::data(index, Qt::DisplayRole);
-                if (!column) return raw;
-                return DisplayText(column->Kind, raw, QLocale::system());
-            }
-            case Qt::EditRole:
-                return QIdentityProxyModel::data(index, Qt::EditRole);
-            case Qt::TextAlignmentRole:
-                if (column) return QVariant::fromValue(column->Alignment);
-                return {};
-            default:
-                return {};
+    const GridColumn *column = GapGridColumnFor(index.column());
+    switch (role) {
+        case Qt::DisplayRole: {
+            const QVariant raw = QIdentityProxyModel::data(index, Qt::DisplayRole);
+            if (!column) return raw;
+            return DisplayText(column->kind, raw, QLocale::system());
         }
-    } catch (const std::exception &error) {
-        ReportLater(error);
-        return {};
+        case Qt::EditRole:
+            return QIdentityProxyModel::data(index, Qt::EditRole);
+        case Qt::TextAlignmentRole:
+            if (column) return QVariant::fromValue(column->alignment);
+            return {};
+        default:
+            return {};
     }
 }
 
 QVariant TDataSource::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Vertical) return {};  // the indicator column draws the current-row arrow itself
-    const TGridColumn *column = GapGridColumnFor(section);
+    const GridColumn *column = GapGridColumnFor(section);
     switch (role) {
         case Qt::DisplayRole:
-            return column ? QString::fromLatin1(column->Title)
+            return column ? QString::fromLatin1(column->title)
                           : QIdentityProxyModel::headerData(section, orientation, role);
         case Qt::TextAlignmentRole:
             return QVariant::fromValue(Qt::Alignment(Qt::AlignLeft | Qt::AlignVCenter));
@@ -59,15 +51,4 @@ QVariant TDataSource::headerData(int section, Qt::Orientation orientation, int r
 
 Qt::ItemFlags TDataSource::flags(const QModelIndex &index) const {
     return QIdentityProxyModel::flags(index) & ~Qt::ItemIsEditable;
-}
-
-void TDataSource::ReportLater(const std::exception &error) const {
-    if (reportPending_) return;
-    reportPending_ = true;
-    const QString text = ErrorDisplayText(error);
-    auto shown = std::make_shared<Exception>(text.toStdString());
-    QTimer::singleShot(0, this, [this, shown] {
-        ShowException(*shown);
-        reportPending_ = false;
-    });
 }

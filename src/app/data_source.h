@@ -20,10 +20,5 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
-    // An error while the table reads a row (its calculated fields) must not
-    // escape into painting; it is shown once the event loop is free again.
-    void ReportLater(const std::exception &error) const;
-
     TGapTable *dataSet_ = nullptr;
-    mutable bool reportPending_ = false;
 };

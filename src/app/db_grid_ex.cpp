@@ -13,7 +13,7 @@
 #include "app/message_box.h"
 #include "audit/gap_table.h"
 
-TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent), indicator_(new TGridIndicator(this)) {
+TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent), indicator_(new GridIndicator(this)) {
     setVerticalHeader(indicator_);
     setEditTriggers(NoEditTriggers);
     setSelectionMode(SingleSelection);
@@ -88,9 +88,9 @@ TGapTable *TDBGridEx::DataSet() const {
 void TDBGridEx::ApplyColumnLayout() {
     if (!model()) return;
     for (int field = 0; field < model()->columnCount(); ++field) {
-        const TGridColumn *column = GapGridColumnFor(field);
+        const GridColumn *column = GapGridColumnFor(field);
         setColumnHidden(field, column == nullptr);
-        if (column) setColumnWidth(field, column->Width);
+        if (column) setColumnWidth(field, column->width);
     }
 }
 

@@ -4,7 +4,7 @@
 
 class TDataSource;
 class TGapTable;
-class TGridIndicator;
+class GridIndicator;
 
 // The data grid over the gap table: follows the table's current row and
 // makes the row the user moves to current; an indicator column with an
@@ -19,7 +19,7 @@ public:
 
     void SetDataSource(TDataSource *dataSource);
     TDataSource *DataSource() const { return dataSource_; }
-    TGridIndicator *Indicator() const { return indicator_; }
+    GridIndicator *Indicator() const { return indicator_; }
 
 signals:
     void DblClick();
@@ -44,6 +44,6 @@ private:
     void ApplyColumnLayout();
 
     TDataSource *dataSource_ = nullptr;
-    TGridIndicator *indicator_ = nullptr;
+    GridIndicator *indicator_ = nullptr;
     QObject *cornerWidget_ = nullptr;  // the top-left cell, part of the title row
 };

@@ -15,10 +15,7 @@
 #include "app/spin_edit.h"
 #include "app/window_font.h"
 #include "audit/gap_table.h"
-
-#ifndef QE_DEFAULT_PASSWORD
-#define QE_DEFAULT_PASSWORD ""
-#endif
+#include "config-quebra-encerrante.h"
 
 namespace {
 
@@ -54,8 +51,8 @@ QLineEdit *MakeEdit(const QString &name, const QString &text, QWidget *parent, c
 
 }  // namespace
 
-TForm1::TForm1(TClock today, QWidget *parent)
-    : QWidget(parent, kWindowFlags), today_(today ? std::move(today) : TClock(&QDate::currentDate)) {
+TForm1::TForm1(Clock today, QWidget *parent)
+    : QWidget(parent, kWindowFlags), today_(today ? std::move(today) : Clock(&QDate::currentDate)) {
     BuildLayout();
     HandleEvent([this] { FormCreate(this); });
     edtLocalHostName->setFocus(Qt::OtherFocusReason);
@@ -100,11 +97,11 @@ void TForm1::BuildConnectionBox() {
                                 QRect(5, 29, 306, 24));
     edtLocalDataBase = MakeEdit(QStringLiteral("edtLocalDataBase"), QStringLiteral("velq_posto"), GroupBox1,
                                 QRect(317, 29, 150, 24));
-    edtLocalPort =
-        MakeEdit(QStringLiteral("edtLocalPort"), QStringLiteral("3306"), GroupBox1, QRect(473, 29, 150, 24));
+    edtLocalPort = MakeEdit(QStringLiteral("edtLocalPort"), QString::number(kDefaultPort), GroupBox1,
+                            QRect(473, 29, 150, 24));
     edtLocalUser =
         MakeEdit(QStringLiteral("edtLocalUser"), QStringLiteral("root"), GroupBox1, QRect(629, 29, 150, 24));
-    EdtLocalPassword = MakeEdit(QStringLiteral("EdtLocalPassword"), QStringLiteral(QE_DEFAULT_PASSWORD),
+    EdtLocalPassword = MakeEdit(QStringLiteral("EdtLocalPassword"), QString::fromUtf8(QE_DEFAULT_PASSWORD),
                                 GroupBox1, QRect(785, 29, 134, 24));
     EdtLocalPassword->setEchoMode(QLineEdit::Password);
 }

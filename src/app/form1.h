@@ -28,9 +28,9 @@ class TForm1 : public QWidget {
     Q_OBJECT
 public:
     // Today's date for the default period; the system clock unless given.
-    using TClock = std::function<QDate()>;
+    using Clock = std::function<QDate()>;
 
-    explicit TForm1(TClock today = {}, QWidget *parent = nullptr);
+    explicit TForm1(Clock today = {}, QWidget *parent = nullptr);
     ~TForm1() override;
 
     QGroupBox *GroupBox1 = nullptr;
@@ -89,5 +89,5 @@ private:
     std::unique_ptr<TZQuery> zqVendas;
     std::unique_ptr<TZQuery> zqItens;
 
-    TClock today_;
+    Clock today_;
 };

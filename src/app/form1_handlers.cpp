@@ -10,10 +10,8 @@
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
 #include "calc/exception.h"
-
-#ifndef QE_CLIENT_LIBRARY_NAME
-#define QE_CLIENT_LIBRARY_NAME "libmysql55.so"
-#endif
+#include "config-quebra-encerrante.h"
+#include "db/connection_settings.h"
 
 void TForm1::FormCreate(QObject *) {
     const QDate today = today_();
@@ -34,9 +32,10 @@ void TForm1::FormCreate(QObject *) {
 }
 
 void TForm1::btn1Click(QObject *) {
-    const TConnectionTexts texts{edtLocalHostName->text(), edtLocalDataBase->text(), edtLocalPort->text(),
-                                 edtLocalUser->text(), EdtLocalPassword->text()};
-    AnalyzeGaps(ZConnection, *FDMemTable1, texts, dtp1->DateTime(), dtp2->DateTime(), se1->Value(),
+    const ConnectionSettings settings =
+        ConnectionSettings::FromBoxes(edtLocalHostName->text(), edtLocalDataBase->text(),
+                                      edtLocalPort->text(), edtLocalUser->text(), EdtLocalPassword->text());
+    AnalyzeGaps(ZConnection, *FDMemTable1, settings, dtp1->DateTime(), dtp2->DateTime(), se1->Value(),
                 WaitCursorHooks());
 }
 
@@ -51,14 +50,14 @@ QString TForm1::dataMySQL(TDateTime Date, TDateTime Time) {
 void TForm1::DBGridEx1DblClick(QObject *) {
     if (!zqId || !zqVendas || !zqItens) throw Exception("The lost-fueling statements were not created");
 
-    TGenerateHooks hooks;
-    static_cast<TCommandHooks &>(hooks) = WaitCursorHooks();
-    hooks.Confirm = [] {
+    GenerateHooks hooks;
+    static_cast<CommandHooks &>(hooks) = WaitCursorHooks();
+    hooks.confirm = [] {
         return ApplicationMessageBox(QStringLiteral("Deseja gerar o ABS perdido?"),
                                      QStringLiteral("Gerar ABS"), QMessageBox::Warning,
                                      QMessageBox::Ok | QMessageBox::Cancel,
                                      QMessageBox::Ok) == QMessageBox::Ok;
     };
-    hooks.RunAnalysis = [this] { btn1Click(btn1); };
+    hooks.runAnalysis = [this] { btn1Click(btn1); };
     GenerateLostFueling(ZConnection, *FDMemTable1, Abastecimento, *zqId, *zqVendas, *zqItens, hooks);
 }

@@ -8,7 +8,7 @@
 #include "audit/gap_table.h"
 
 // How a grid column turns its field's raw value into text.
-enum class TDisplayKind {
+enum class DisplayKind {
     Integer,   // decimal digits, no separators
     Text,      // as stored
     Grouped2,  // "###,###,##0.00"
@@ -17,22 +17,22 @@ enum class TDisplayKind {
 };
 
 // One visible column of the gap grid.
-struct TGridColumn {
-    TGapTable::Column Field;
-    const char *Title;
-    int Width;
-    Qt::Alignment Alignment;
-    TDisplayKind Kind;
+struct GridColumn {
+    TGapTable::Column field;
+    const char *title;
+    int width;
+    Qt::Alignment alignment;
+    DisplayKind kind;
 };
 
 inline constexpr int kIndicatorWidth = 11;
 
 // The seven columns in their order; idVendaAnterior and idVendaPosterior
 // are not shown.
-const std::array<TGridColumn, 7> &GapGridColumns();
+const std::array<GridColumn, 7> &GapGridColumns();
 
 // The column that shows a field of the gap table, or null when it is hidden.
-const TGridColumn *GapGridColumnFor(int field);
+const GridColumn *GapGridColumnFor(int field);
 
 // The text of a raw field value; an empty (null) value gives an empty text.
-QString DisplayText(TDisplayKind kind, const QVariant &value, const QLocale &locale);
+QString DisplayText(DisplayKind kind, const QVariant &value, const QLocale &locale);

@@ -5,7 +5,7 @@
 
 #include "app/grid_columns.h"
 
-TGridIndicator::TGridIndicator(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {
+GridIndicator::GridIndicator(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {
     setObjectName(QStringLiteral("Indicator"));
     setFixedWidth(kIndicatorWidth);
     setHighlightSections(false);
@@ -13,13 +13,13 @@ TGridIndicator::TGridIndicator(QWidget *parent) : QHeaderView(Qt::Vertical, pare
     setSectionResizeMode(QHeaderView::Fixed);
 }
 
-void TGridIndicator::SetMarkedRow(int row) {
+void GridIndicator::SetMarkedRow(int row) {
     if (row == markedRow_) return;
     markedRow_ = row;
     viewport()->update();
 }
 
-void TGridIndicator::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const {
+void GridIndicator::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const {
     // The header leaves the painter clipped to nothing when it had no
     // clipping before: keep our own state around it.
     painter->save();

@@ -4,10 +4,10 @@
 
 // The grid's indicator column: header cells without text, the current row
 // marked with an arrow.
-class TGridIndicator : public QHeaderView {
+class GridIndicator : public QHeaderView {
     Q_OBJECT
 public:
-    explicit TGridIndicator(QWidget *parent = nullptr);
+    explicit GridIndicator(QWidget *parent = nullptr);
 
     int MarkedRow() const { return markedRow_; }
     void SetMarkedRow(int row);

@@ -9,13 +9,15 @@
 #include <cstdint>
 #include <limits>
 
+#include "calc/decimal_integer.h"
+
 namespace {
 
 constexpr int kRepeatDelayMs = 400;
 constexpr int kRepeatIntervalMs = 100;
 
 // The arrows repeat first after 400 ms, then every 100 ms.
-class TSpinRepeatStyle : public QProxyStyle {
+class RepeatDelayStyle : public QProxyStyle {
 public:
     int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget,
                   QStyleHintReturn *returnData) const override {
@@ -29,7 +31,7 @@ public:
 QStyle *SpinRepeatStyle() {
     static QPointer<QStyle> style;
     if (!style) {
-        style = new TSpinRepeatStyle;
+        style = new RepeatDelayStyle;
         style->setParent(QCoreApplication::instance());
     }
     return style;
@@ -45,24 +47,9 @@ TSpinEdit::TSpinEdit(QWidget *parent) : QAbstractSpinBox(parent) {
 }
 
 int TSpinEdit::ReadInteger(const QString &text) {
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) {
-        negative = text[i] == u'-';
-        ++i;
-    }
-    if (i == text.size()) return 0;
-
-    constexpr std::int64_t kLimit = std::int64_t{std::numeric_limits<std::int32_t>::max()} + 1;
-    std::int64_t magnitude = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9') return 0;
-        magnitude = magnitude * 10 + (c - u'0');
-        if (magnitude > kLimit) return 0;
-    }
-    if (!negative && magnitude == kLimit) return 0;
-    return static_cast<int>(negative ? -magnitude : magnitude);
+    const QStringView view(text);
+    return ReadDecimalInt32(std::u16string_view(view.utf16(), static_cast<std::size_t>(view.size())))
+        .value_or(0);
 }
 
 int TSpinEdit::Value() const {

@@ -15,9 +15,9 @@ void ResetCursor() {
     while (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
 
-TCommandHooks WaitCursorHooks() {
-    TCommandHooks hooks;
-    hooks.SetWaitCursor = &SetWaitCursor;
-    hooks.ResetCursor = &ResetCursor;
+CommandHooks WaitCursorHooks() {
+    CommandHooks hooks;
+    hooks.setWaitCursor = &SetWaitCursor;
+    hooks.resetCursor = &ResetCursor;
     return hooks;
 }

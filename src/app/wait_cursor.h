@@ -8,4 +8,4 @@ void SetWaitCursor();
 void ResetCursor();
 
 // The hooks a command gets to show and end the wait cursor.
-TCommandHooks WaitCursorHooks();
+CommandHooks WaitCursorHooks();

@@ -12,20 +12,10 @@
 #include "audit/gap_table.h"
 #include "calc/calculo.h"
 #include "db/connection.h"
+#include "db/connection_settings.h"
 #include "db/query.h"
 
 namespace {
-
-constexpr int kDefaultPort = 3306;
-
-// The Port box read as a decimal integer (optional sign, digits only, 32-bit);
-// anything else gives the default port and no error.
-int PortFromText(const QString &text) {
-    bool ok = false;
-    const int port = text.toInt(&ok, 10);
-    const bool plain = !text.isEmpty() && !text.front().isSpace() && !text.back().isSpace();
-    return ok && plain ? port : kDefaultPort;
-}
 
 // A long time format without its time-zone part ("t" runs outside quotes),
 // and without the blank that stood before it.
@@ -50,9 +40,9 @@ QString WithoutTimeZone(const QString &format) {
 }
 
 // The date-time text under the user's locale, formats looked up once.
-class TDateTimeTextFormat {
+class DateTimeTextFormat {
 public:
-    TDateTimeTextFormat()
+    DateTimeTextFormat()
         : locale_(QLocale::system()),
           date_(locale_.dateFormat(QLocale::ShortFormat)),
           time_(WithoutTimeZone(locale_.timeFormat(QLocale::LongFormat))) {}
@@ -94,7 +84,7 @@ std::int64_t CeilingHundredth(Currency value) {
 // most sales start where the previous one ended, and no rounding is needed to
 // tell that they are no gap. Beyond the exact range the rounding is made at
 // once, so that an error stops the walk on the sale that causes it.
-class TRoundedOnFirstUse {
+class RoundedOnFirstUse {
 public:
     void Set(Currency value) {
         value_ = value;
@@ -126,7 +116,7 @@ QString dataMySQL(TDateTime Date, TDateTime /*Time*/) {
 }
 
 QString DateTimeText(TDateTime value) {
-    return TDateTimeTextFormat().Text(value);
+    return DateTimeTextFormat().Text(value);
 }
 
 bool CannotBeAGap(Currency encerranteInicial, Currency previousEncerranteFinal) {
@@ -182,14 +172,14 @@ void FDMemTable1CalcFields(TGapTable &DataSet) {
 }
 
 void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
-    const TDateTimeTextFormat dateTimeText;
+    const DateTimeTextFormat dateTimeText;
     QString sIdBico;
     // sData is kept as the sale's date-time and only turned into text for a
     // gap row: formatting every sale would dominate the walk.
     std::optional<TDateTime> sDataValue;
     std::int64_t idVenda = 0;
     Currency vEncerranteInicial;
-    TRoundedOnFirstUse vEncerranteFinal;
+    RoundedOnFirstUse vEncerranteFinal;
     Currency vTemp;
 
     zqAbs.First();
@@ -246,23 +236,18 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
     }
 }
 
-void AnalyzeGaps(TZConnection &connection, TGapTable &table, const TConnectionTexts &texts,
-                 TDateTime periodStart, TDateTime periodEnd, int nozzle, const TCommandHooks &hooks) {
+void AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSettings &settings,
+                 TDateTime periodStart, TDateTime periodEnd, int nozzle, const CommandHooks &hooks) {
     std::unique_ptr<TZQuery> zqAbs;
     bool controlsDisabled = false;
     std::exception_ptr failure;
     try {
-        Call(hooks.SetWaitCursor);
+        Call(hooks.setWaitCursor);
         table.DisableControls();
         controlsDisabled = true;
         table.EmptyDataSet();
         connection.Disconnect();
-        connection.HostName = texts.HostName;
-        connection.Database = texts.Database;
-        connection.Catalog = texts.Database;
-        connection.Port = PortFromText(texts.Port);
-        connection.User = texts.User;
-        connection.Password = texts.Password;
+        settings.ApplyTo(connection);
         connection.Connect();
         zqAbs = std::make_unique<TZQuery>();
         zqAbs->SetConnection(&connection);
@@ -283,7 +268,7 @@ void AnalyzeGaps(TZConnection &connection, TGapTable &table, const TConnectionTe
     };
     step([&] { table.First(); });  // also posts a row left half-filled by an error
     if (controlsDisabled) step([&] { table.EnableControls(); });
-    step(hooks.ResetCursor);
+    step(hooks.resetCursor);
     zqAbs.reset();
     if (failure) std::rethrow_exception(failure);
 }

@@ -10,15 +10,7 @@
 class TGapTable;
 class TZConnection;
 class TZQuery;
-
-// The five connection boxes of the window, as typed.
-struct TConnectionTexts {
-    QString HostName;
-    QString Database;
-    QString Port;
-    QString User;
-    QString Password;
-};
+struct ConnectionSettings;
 
 // The date as a SQL literal: '2018-09-01' (Time is always 0 here and is ignored).
 QString dataMySQL(TDateTime Date, TDateTime Time);
@@ -44,8 +36,8 @@ void FDMemTable1CalcFields(TGapTable &DataSet);
 // walk can be measured on rows already in memory.
 void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1);
 
-// The Analyze command: empties the table, reconnects with the texts, runs
+// The Analyze command: empties the table, reconnects with the settings, runs
 // the query and appends one row per gap above 0.05. Errors propagate after
 // the clean-up (table on its first row, display updates on, cursor reset).
-void AnalyzeGaps(TZConnection &connection, TGapTable &table, const TConnectionTexts &texts,
-                 TDateTime periodStart, TDateTime periodEnd, int nozzle, const TCommandHooks &hooks);
+void AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSettings &settings,
+                 TDateTime periodStart, TDateTime periodEnd, int nozzle, const CommandHooks &hooks);

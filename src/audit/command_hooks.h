@@ -3,7 +3,7 @@
 #include <functional>
 
 // What a command needs from the window it runs in. Every hook may be empty.
-struct TCommandHooks {
-    std::function<void()> SetWaitCursor;
-    std::function<void()> ResetCursor;
+struct CommandHooks {
+    std::function<void()> setWaitCursor;
+    std::function<void()> resetCursor;
 };

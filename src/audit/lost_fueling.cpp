@@ -8,6 +8,8 @@
 #include "calc/variant.h"
 #include "db/connection.h"
 #include "db/query.h"
+#include "db/transaction.h"
+#include "util/scope_exit.h"
 
 namespace {
 
@@ -69,20 +71,6 @@ QStringList LookupLines(std::int64_t idVendaPosterior) {
     };
 }
 
-// Sets the cursor back on every way out of the command, Cancel included.
-class CursorReset {
-public:
-    explicit CursorReset(const TCommandHooks &hooks) : hooks_(hooks) {}
-    ~CursorReset() {
-        if (hooks_.ResetCursor) hooks_.ResetCursor();
-    }
-    CursorReset(const CursorReset &) = delete;
-    CursorReset &operator=(const CursorReset &) = delete;
-
-private:
-    const TCommandHooks &hooks_;
-};
-
 // A field read with AsVariant. With no row at all every field is NULL, so a
 // lookup that found nothing fails on the 64-bit conversion of idVenda.
 Variant VariantOf(TZQuery &zqTemp, const char *name) {
@@ -135,26 +123,15 @@ void SetItemParams(TZQuery &zqItens, const TAbastecimento &a, Currency qtde, Cur
     zqItens.ParamByName(QStringLiteral("vTotal")).AsCurrency(subTotal);
 }
 
-// The sale and its item are written together or not at all. When a statement
-// or the commit fails the transaction is rolled back and that failure is
-// reported. Should the roll-back fail as well (the session is usually gone by
-// then, and the server discards the open transaction with it), its error is
-// dropped: it says less about what went wrong than the first one, and the
-// layer has put the connection back into autocommit mode either way.
+// The sale and its item are written together or not at all: a failed
+// statement or commit rolls the transaction back, and that failure is the
+// error reported.
 void WriteInOneTransaction(TZConnection &connection, TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens) {
-    connection.StartTransaction();
-    try {
-        zqId.ExecSQL();
-        zqVendas.ExecSQL();
-        zqItens.ExecSQL();
-        connection.Commit();
-    } catch (...) {
-        try {
-            connection.Rollback();
-        } catch (...) {
-        }
-        throw;
-    }
+    Transaction transaction(connection);
+    zqId.ExecSQL();
+    zqVendas.ExecSQL();
+    zqItens.ExecSQL();
+    transaction.Commit();
 }
 
 }  // namespace
@@ -170,13 +147,15 @@ void BuildLostFuelingStatements(TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqIte
 }
 
 void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecimento &Abastecimento,
-                         TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens, const TGenerateHooks &hooks) {
+                         TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens, const GenerateHooks &hooks) {
     // Freed after the cursor is reset, on every way out.
     std::unique_ptr<TZQuery> zqTemp;
-    const CursorReset cursorReset(hooks);
+    const ScopeExit resetCursor([&hooks] {
+        if (hooks.resetCursor) hooks.resetCursor();
+    });
 
-    if (!hooks.Confirm || !hooks.Confirm()) return;
-    if (hooks.SetWaitCursor) hooks.SetWaitCursor();
+    if (!hooks.confirm || !hooks.confirm()) return;
+    if (hooks.setWaitCursor) hooks.setWaitCursor();
 
     zqTemp = std::make_unique<TZQuery>();
     zqTemp->SetConnection(&connection);
@@ -199,5 +178,5 @@ void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecime
 
     WriteInOneTransaction(connection, zqId, zqVendas, zqItens);
 
-    if (hooks.RunAnalysis) hooks.RunAnalysis();
+    if (hooks.runAnalysis) hooks.runAnalysis();
 }

@@ -36,9 +36,9 @@ struct TAbastecimento {
 // replaced.
 void BuildLostFuelingStatements(TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens);
 
-struct TGenerateHooks : TCommandHooks {
-    std::function<bool()> Confirm;      // true for OK; without it nothing is written
-    std::function<void()> RunAnalysis;  // the Analyze command, after a commit
+struct GenerateHooks : CommandHooks {
+    std::function<bool()> confirm;      // true for OK; without it nothing is written
+    std::function<void()> runAnalysis;  // the Analyze command, after a commit
 };
 
 // The generate command on the table's current gap row: asks, looks up the
@@ -47,4 +47,4 @@ struct TGenerateHooks : TCommandHooks {
 // cursor is reset; a failed statement or commit is rolled back first, and the
 // error reported is always that first failure, never the roll-back's own.
 void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecimento &Abastecimento,
-                         TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens, const TGenerateHooks &hooks);
+                         TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens, const GenerateHooks &hooks);

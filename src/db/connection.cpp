@@ -1,12 +1,14 @@
 #include "db/connection.h"
 
+#include "config-quebra-encerrante.h"
+
 #include <algorithm>
 #include <vector>
 
-#include "db/client_library.h"
 #include "db/errors.h"
+#include "db/internal/client_library.h"
+#include "db/internal/session.h"
 #include "db/query.h"
-#include "db/session.h"
 
 struct TZConnection::Impl {
     std::unique_ptr<ClientLibrary> library;  // outlives the session made with it
@@ -21,8 +23,6 @@ struct TZConnection::Impl {
 };
 
 namespace {
-
-constexpr unsigned kDefaultPort = 3306;
 
 void RaiseIfNotConnected(const Session *session) {
     if (!session) throw EZDatabaseError("Connection is not opened yet");
@@ -59,7 +59,7 @@ void TZConnection::Connect() {
     login.password = Password.toLocal8Bit();
     login.user = User;
     login.database = Database;
-    login.port = Port == 0 ? kDefaultPort : static_cast<unsigned>(Port);
+    login.port = static_cast<unsigned>(Port == 0 ? kDefaultPort : Port);
     d->session = Session::Open(d->library->Api(), login);
 }
 

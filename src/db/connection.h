@@ -7,6 +7,9 @@
 class TZQuery;
 class Session;
 
+// The server port used where none is given.
+inline constexpr int kDefaultPort = 3306;
+
 enum class TZControlsCodePage { cCP_UTF16 };
 enum class TZTransactIsolationLevel { tiReadCommitted };
 
@@ -22,7 +25,7 @@ public:
     // Settings, with their values at creation.
     QString Protocol = QStringLiteral("mysql-5");
     QString HostName = QStringLiteral("localhost");
-    int Port = 3306;  // 0 stands for 3306
+    int Port = kDefaultPort;  // 0 stands for kDefaultPort
     QString Database = QStringLiteral("zaroviru3");
     QString Catalog = QStringLiteral("zaroviru3");  // stored only
     QString User = QStringLiteral("root");

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "db/errors.h"
-#include "db/result_set.h"
+#include "db/internal/result_set.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "calc/variant.h"
 #include "db/date_time.h"
 
-struct ResultSet;
+class ResultSet;
 
 // One column of the current result row. Past the last row every reader
 // gives the NULL reading.

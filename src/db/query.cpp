@@ -1,11 +1,23 @@
 #include "db/query.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <vector>
 
-#include "db/param_literal.h"
-#include "db/session.h"
+#include "db/internal/param_literal.h"
+#include "db/internal/result_set.h"
+#include "db/internal/session.h"
+#include "db/internal/sql_tokenizer.h"
 
-TZQuery::TZQuery(TZConnection *connection) {
+struct TZQuery::Impl {
+    ParsedStatement statement;
+    // The prepared form: the fixed pieces in the session's character set.
+    std::uint64_t preparedSession = 0;
+    std::vector<QByteArray> preparedPieces;
+    ResultSet rows;
+};
+
+TZQuery::TZQuery(TZConnection *connection) : d(std::make_unique<Impl>()) {
     sql_.onChange_ = [this] { TextChanged(); };
     TextChanged();
     SetConnection(connection);
@@ -25,20 +37,20 @@ void TZQuery::SetConnection(TZConnection *connection) {
 }
 
 void TZQuery::TextChanged() {
-    preparedSession_ = 0;
-    preparedPieces_.clear();
+    d->preparedSession = 0;
+    d->preparedPieces.clear();
     try {
-        statement_ = ParseStatement(sql_.Text());
+        d->statement = ParseStatement(sql_.Text());
         textError_.reset();
     } catch (const EZDatabaseError &error) {
-        statement_ = ParsedStatement{};
+        d->statement = ParsedStatement{};
         textError_ = error;
         throw;
     }
     // Re-derive the parameters; a name still in the text keeps its value.
     std::vector<std::unique_ptr<TZParam>> params;
-    params.reserve(statement_.names.size());
-    for (const QString &name : statement_.names) {
+    params.reserve(d->statement.names.size());
+    for (const QString &name : d->statement.names) {
         auto kept = std::find_if(params_.begin(), params_.end(), [&](const std::unique_ptr<TZParam> &p) {
             return p && p->Name().compare(name, Qt::CaseInsensitive) == 0;
         });
@@ -55,19 +67,19 @@ TZParam &TZQuery::ParamByName(const QString &name) {
 
 void TZQuery::SessionEnded() {
     Close();
-    preparedSession_ = 0;
-    preparedPieces_.clear();
+    d->preparedSession = 0;
+    d->preparedPieces.clear();
 }
 
 QByteArray TZQuery::BuildStatement(Session &session) const {
-    QByteArray text = preparedPieces_.front();
-    for (std::size_t i = 0; i < statement_.places.size(); ++i) {
-        const TZParam &param = *params_[static_cast<std::size_t>(statement_.places[i])];
+    QByteArray text = d->preparedPieces.front();
+    for (std::size_t i = 0; i < d->statement.places.size(); ++i) {
+        const TZParam &param = *params_[static_cast<std::size_t>(d->statement.places[i])];
         if (param.ValueKind() == TZParam::Kind::String)
             text += '\'' + session.Escape(session.Charset().Encode(param.StringValue())) + '\'';
         else
             text += ParamLiteral(param).toLatin1();
-        text += preparedPieces_[i + 1];
+        text += d->preparedPieces[i + 1];
     }
     return text;
 }
@@ -76,11 +88,11 @@ Session &TZQuery::PrepareAndSend() {
     if (textError_) throw *textError_;
     if (!connection_) throw EZDatabaseError("The query has no connection");
     Session &session = connection_->ActiveSession();
-    if (preparedSession_ != session.Serial()) {
-        preparedPieces_.clear();
-        for (const QString &piece : statement_.pieces)
-            preparedPieces_.push_back(session.Charset().Encode(piece));
-        preparedSession_ = session.Serial();
+    if (d->preparedSession != session.Serial()) {
+        d->preparedPieces.clear();
+        for (const QString &piece : d->statement.pieces)
+            d->preparedPieces.push_back(session.Charset().Encode(piece));
+        d->preparedSession = session.Serial();
     }
     const QByteArray statement = BuildStatement(session);
     lastStatement_ = session.Charset().Decode(statement);
@@ -95,32 +107,32 @@ void TZQuery::ExecSQL() {
 void TZQuery::Open() {
     Close();
     ResultSet rows = PrepareAndSend().FetchResult();
-    rows_ = std::move(rows);
-    for (std::size_t c = 0; c < rows_.Columns().size(); ++c)
-        fields_.push_back(std::make_unique<TZField>(&rows_, c, rows_.Columns()[c].label));
+    d->rows = std::move(rows);
+    for (std::size_t c = 0; c < d->rows.Columns().size(); ++c)
+        fields_.push_back(std::make_unique<TZField>(&d->rows, c, d->rows.Columns()[c].label));
     active_ = true;
 }
 
 void TZQuery::Close() {
     fields_.clear();
-    rows_ = ResultSet{};
+    d->rows = ResultSet{};
     active_ = false;
 }
 
 void TZQuery::First() {
-    rows_.First();
+    d->rows.First();
 }
 
 void TZQuery::Next() {
-    rows_.Next();
+    d->rows.Next();
 }
 
 bool TZQuery::Eof() const {
-    return !active_ || rows_.Eof();
+    return !active_ || d->rows.Eof();
 }
 
 int TZQuery::RecordCount() const {
-    return static_cast<int>(rows_.RowCount());
+    return static_cast<int>(d->rows.RowCount());
 }
 
 TZField &TZQuery::FieldByName(const QString &name) {

@@ -9,9 +9,7 @@
 #include "db/errors.h"
 #include "db/field.h"
 #include "db/param.h"
-#include "db/result_set.h"
 #include "db/sql_strings.h"
-#include "db/sql_tokenizer.h"
 
 class Session;
 
@@ -55,17 +53,14 @@ private:
     Session &PrepareAndSend();
     QByteArray BuildStatement(Session &session) const;
 
+    // The parsed statement, its prepared form and the rows: the layer's own.
+    struct Impl;
+
     TZConnection *connection_ = nullptr;
     TZSQLStrings sql_;
-    ParsedStatement statement_;
+    std::unique_ptr<Impl> d;
     std::optional<EZDatabaseError> textError_;      // the last text change failed
-    std::vector<std::unique_ptr<TZParam>> params_;  // in the order of statement_.names
-
-    // The prepared form: the fixed pieces in the session's character set.
-    std::uint64_t preparedSession_ = 0;
-    std::vector<QByteArray> preparedPieces_;
-
-    ResultSet rows_;
+    std::vector<std::unique_ptr<TZParam>> params_;  // in the order of the statement's names
     std::vector<std::unique_ptr<TZField>> fields_;
     bool active_ = false;
     QString lastStatement_;

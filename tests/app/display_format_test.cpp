@@ -9,7 +9,7 @@ namespace {
 const QString kNbsp(QChar(0x00A0));
 
 struct FormatCase {
-    TDisplayKind kind;
+    DisplayKind kind;
     QVariant value;
     QString brazil;
     QString english;
@@ -19,20 +19,20 @@ TEST(GridDisplayText, FollowsTheRegionalSettings) {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
     const QLocale english(QLocale::English, QLocale::UnitedStates);
     const std::vector<FormatCase> cases{
-        {TDisplayKind::Grouped2, 1234567.891, "1.234.567,89", "1,234,567.89"},
-        {TDisplayKind::Grouped2, 0.5, "0,50", "0.50"},
-        {TDisplayKind::Grouped2, 12.340000000000032, "12,34", "12.34"},
-        {TDisplayKind::Grouped2, -1000.125, "-1.000,13", "-1,000.13"},
-        {TDisplayKind::Grouped2, 0.0, "0,00", "0.00"},
-        {TDisplayKind::Fixed3, 5.679, "5,679", "5.679"},
-        {TDisplayKind::Fixed3, 1234.5, "1234,500", "1234.500"},
+        {DisplayKind::Grouped2, 1234567.891, "1.234.567,89", "1,234,567.89"},
+        {DisplayKind::Grouped2, 0.5, "0,50", "0.50"},
+        {DisplayKind::Grouped2, 12.340000000000032, "12,34", "12.34"},
+        {DisplayKind::Grouped2, -1000.125, "-1.000,13", "-1,000.13"},
+        {DisplayKind::Grouped2, 0.0, "0,00", "0.00"},
+        {DisplayKind::Fixed3, 5.679, "5,679", "5.679"},
+        {DisplayKind::Fixed3, 1234.5, "1234,500", "1234.500"},
         // A stored four-place price exactly halfway goes up, though its double lies below.
-        {TDisplayKind::Fixed3, 5.6785, "5,679", "5.679"},
-        {TDisplayKind::Currency, 70.08, "R$" + kNbsp + "70,08", "$70.08"},
-        {TDisplayKind::Currency, 1234567.5, "R$" + kNbsp + "1.234.567,50", "$1,234,567.50"},
-        {TDisplayKind::Integer, 7, "7", "7"},
-        {TDisplayKind::Integer, 12345, "12345", "12345"},
-        {TDisplayKind::Text, QString("14/09/2018 17:10:41 - 14/09/2018"), "14/09/2018 17:10:41 - 14/09/2018",
+        {DisplayKind::Fixed3, 5.6785, "5,679", "5.679"},
+        {DisplayKind::Currency, 70.08, "R$" + kNbsp + "70,08", "$70.08"},
+        {DisplayKind::Currency, 1234567.5, "R$" + kNbsp + "1.234.567,50", "$1,234,567.50"},
+        {DisplayKind::Integer, 7, "7", "7"},
+        {DisplayKind::Integer, 12345, "12345", "12345"},
+        {DisplayKind::Text, QString("14/09/2018 17:10:41 - 14/09/2018"), "14/09/2018 17:10:41 - 14/09/2018",
          "14/09/2018 17:10:41 - 14/09/2018"},
     };
     for (const FormatCase &c : cases) {
@@ -43,8 +43,8 @@ TEST(GridDisplayText, FollowsTheRegionalSettings) {
 
 TEST(GridDisplayText, EmptyValueShowsAnEmptyCell) {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    for (TDisplayKind kind : {TDisplayKind::Integer, TDisplayKind::Text, TDisplayKind::Grouped2,
-                              TDisplayKind::Fixed3, TDisplayKind::Currency})
+    for (DisplayKind kind : {DisplayKind::Integer, DisplayKind::Text, DisplayKind::Grouped2,
+                             DisplayKind::Fixed3, DisplayKind::Currency})
         EXPECT_EQ(DisplayText(kind, QVariant(), brazil), QString());
 }
 

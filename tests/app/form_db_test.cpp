@@ -11,6 +11,7 @@
 #include "app/form1.h"
 #include "app/spin_edit.h"
 #include "audit/gap_table.h"
+#include "double_click.h"
 #include "form_on_test_server.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"

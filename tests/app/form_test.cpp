@@ -14,11 +14,12 @@
 #include "app/form1.h"
 #include "app/spin_edit.h"
 #include "audit/gap_table.h"
+#include "default_password.h"
 #include "modal_answerer.h"
 
 namespace {
 
-TForm1::TClock Today(int year, int month, int day) {
+TForm1::Clock Today(int year, int month, int day) {
     return [=] { return QDate(year, month, day); };
 }
 
@@ -71,6 +72,7 @@ TEST_F(ShownForm, ControlsStandWhereTheLayoutPutsThemWithTheirStartTexts) {
         QRect geometry;  // an empty size: a label sized to its text
         const char *text;
     };
+    const QByteArray password = ExpectedDefaultPassword();
     const Control controls[] = {
         {"GroupBox1", {0, 0, 922, 95}, "Servidor Local"},
         {"Label8", {5, 14, 0, 0}, "Host Name"},
@@ -82,7 +84,7 @@ TEST_F(ShownForm, ControlsStandWhereTheLayoutPutsThemWithTheirStartTexts) {
         {"Label11", {629, 14, 0, 0}, "User"},
         {"edtLocalUser", {629, 29, 150, 24}, "root"},
         {"Label9", {785, 14, 0, 0}, "Password"},
-        {"EdtLocalPassword", {785, 29, 134, 24}, QE_DEFAULT_PASSWORD},
+        {"EdtLocalPassword", {785, 29, 134, 24}, password.constData()},
         {"lbl1", {165, 54, 0, 0}, "Data"},
         {"dtp1", {165, 68, 106, 24}, "01/02/2024"},
         {"dtp2", {277, 68, 106, 24}, "29/02/2024"},
@@ -114,6 +116,7 @@ TEST_F(ShownForm, ControlsStandWhereTheLayoutPutsThemWithTheirStartTexts) {
             text = button->text();
         EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.name;
     }
+    EXPECT_EQ(form.EdtLocalPassword->text().toUtf8(), password);  // byte for byte
     EXPECT_EQ(form.EdtLocalPassword->echoMode(), QLineEdit::Password);
     // The edit boxes take any length of text.
     const QString longText(40000, QLatin1Char('x'));

@@ -10,6 +10,7 @@
 #include "app/db_grid_ex.h"
 #include "app/grid_columns.h"
 #include "app/grid_indicator.h"
+#include "double_click.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"
 

@@ -2,6 +2,8 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 
+#include "config-quebra-encerrante-tests.h"
+
 namespace {
 
 // The program reads no command line, not even Qt's own options: a -platform

@@ -5,7 +5,7 @@
 #include "db/connection.h"
 #include "db/errors.h"
 #include "db/query.h"
-#include "station_connection.h"
+#include "test_server.h"
 
 namespace {
 

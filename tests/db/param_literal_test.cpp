@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "db/param_literal.h"
+#include "db/internal/param_literal.h"
 
 namespace {
 

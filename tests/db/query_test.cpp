@@ -9,20 +9,14 @@
 #include "db/connection.h"
 #include "db/errors.h"
 #include "db/query.h"
-#include "station_connection.h"
+#include "test_server.h"
 
 namespace {
-
-std::string DataFile(const char *name) {
-    QFile file(QStringLiteral(QE_DB_TEST_DATA_DIR "/") + QString::fromLatin1(name));
-    if (!file.open(QIODevice::ReadOnly)) throw std::runtime_error(std::string("missing ") + name);
-    return file.readAll().toStdString();
-}
 
 class QueryTest : public testing::Test {
 protected:
     void SetUp() override {
-        database_.Exec(DataFile("column_kinds.sql"));
+        database_.ExecFile("column_kinds.sql");
         PointAt(connection_, database_);
     }
 

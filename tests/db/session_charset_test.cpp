@@ -1,7 +1,7 @@
 // Text between UTF-16 and the session's character set.
 #include <gtest/gtest.h>
 
-#include "db/session_charset.h"
+#include "db/internal/session_charset.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "db/errors.h"
+#include "db/internal/sql_tokenizer.h"
 #include "db/sql_strings.h"
-#include "db/sql_tokenizer.h"
 
 namespace {
 

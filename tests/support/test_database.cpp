@@ -1,4 +1,5 @@
 #include "test_database.h"
+#include "config-quebra-encerrante-tests.h"
 
 #include <gtest/gtest.h>
 #include <mysql.h>

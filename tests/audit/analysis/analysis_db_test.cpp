@@ -5,6 +5,7 @@
 #include "analysis_fixture.h"
 #include "calc/exception.h"
 #include "db/errors.h"
+#include "thrown.h"
 
 namespace {
 
@@ -34,7 +35,7 @@ std::vector<GapRow> SeptemberGaps() {
 class AnalysisDb : public AnalysisDatabase {};
 
 TEST_F(AnalysisDb, ListsTheGapsOfThePeriodInNozzleAndTotalizerOrder) {
-    Load("gaps.sql");
+    Load("analysis_gaps.sql");
     Analyze(kSeptemberStart, kSeptemberEnd);
 
     const std::vector<GapRow> rows = ReadRows(FDMemTable1);
@@ -51,7 +52,7 @@ TEST_F(AnalysisDb, ListsTheGapsOfThePeriodInNozzleAndTotalizerOrder) {
 }
 
 TEST_F(AnalysisDb, NozzleFilter) {
-    Load("gaps.sql");
+    Load("analysis_gaps.sql");
     struct Case {
         int nozzle;
         std::vector<int> bicos;
@@ -71,7 +72,7 @@ TEST_F(AnalysisDb, NozzleFilter) {
 }
 
 TEST_F(AnalysisDb, EmptyOrReversedPeriodGivesAnEmptyTable) {
-    Load("gaps.sql");
+    Load("analysis_gaps.sql");
     const struct {
         TDateTime start, end;
     } periods[] = {
@@ -88,7 +89,7 @@ TEST_F(AnalysisDb, EmptyOrReversedPeriodGivesAnEmptyTable) {
 }
 
 TEST_F(AnalysisDb, RepeatedRunsGiveTheSameRowsAndOneResetEach) {
-    Load("gaps.sql");
+    Load("analysis_gaps.sql");
     QAbstractItemModelTester tester(&FDMemTable1, QAbstractItemModelTester::FailureReportingMode::Fatal);
     QSignalSpy resets(&FDMemTable1, &QAbstractItemModel::modelReset);
     QSignalSpy inserts(&FDMemTable1, &QAbstractItemModel::rowsInserted);
@@ -104,7 +105,7 @@ TEST_F(AnalysisDb, RepeatedRunsGiveTheSameRowsAndOneResetEach) {
 }
 
 TEST_F(AnalysisDb, TheQueryReachesTheServerLineForLine) {
-    Load("gaps.sql");
+    Load("analysis_gaps.sql");
     db.SetGeneralLog(true);
     db.ClearGeneralLog();
     Analyze(kSeptemberStart, kSeptemberEnd, 7);
@@ -121,7 +122,7 @@ TEST_F(AnalysisDb, TheQueryReachesTheServerLineForLine) {
 }
 
 TEST_F(AnalysisDb, ANozzleWithoutPriceFailsOnlyWhenItHasAGap) {
-    Load("no_price.sql");
+    Load("analysis_no_price.sql");
     Analyze(kSeptemberStart, kSeptemberEnd, 8);  // no gap: no error
     EXPECT_TRUE(FDMemTable1.IsEmpty());
 
@@ -146,18 +147,15 @@ TEST_F(AnalysisDb, ANozzleWithoutPriceFailsOnlyWhenItHasAGap) {
 }
 
 TEST_F(AnalysisDb, AFailedConnectLeavesTheTableEmpty) {
-    Load("gaps.sql");
+    Load("analysis_gaps.sql");
     Analyze(kSeptemberStart, kSeptemberEnd);
     ASSERT_FALSE(FDMemTable1.IsEmpty());
 
-    TConnectionTexts texts = Texts();
-    texts.Password += QStringLiteral("-wrong");
-    try {
-        Analyze(texts, kSeptemberStart, kSeptemberEnd);
-        FAIL() << "a refused login must stop the run";
-    } catch (const EZSQLException &error) {
-        EXPECT_EQ(std::string(error.what()).rfind("SQL Error: ", 0), 0u) << error.what();
-    }
+    ConnectionSettings settings = Settings();
+    settings.password += QStringLiteral("-wrong");
+    const EZSQLException error =
+        Thrown<EZSQLException>([&] { Analyze(settings, kSeptemberStart, kSeptemberEnd); });
+    EXPECT_EQ(std::string(error.what()).rfind("SQL Error: ", 0), 0u) << error.what();
     EXPECT_TRUE(FDMemTable1.IsEmpty());
     EXPECT_FALSE(FDMemTable1.ControlsDisabled());
     EXPECT_FALSE(ZConnection.Connected());
@@ -165,37 +163,16 @@ TEST_F(AnalysisDb, AFailedConnectLeavesTheTableEmpty) {
     EXPECT_EQ(cursorResets, 2);
 }
 
-TEST_F(AnalysisDb, ConnectionSettingsComeFromTheTexts) {
-    Load("gaps.sql");
-    const QString port = Texts().Port;
-    struct Case {
-        QString text;
-        int port;
-    };
-    const Case cases[] = {
-        {port, port.toInt()},
-        {QStringLiteral("+") + port, port.toInt()},
-        {QStringLiteral("abc"), 3306},
-        {QString(), 3306},
-        {QStringLiteral("33o6"), 3306},
-        {QStringLiteral("3306.5"), 3306},
-        {QStringLiteral("99999999999"), 3306},
-    };
-    for (const Case &c : cases) {
-        TConnectionTexts texts = Texts();
-        texts.Port = c.text;
-        try {
-            Analyze(texts, kSeptemberStart, kSeptemberEnd);
-        } catch (const Exception &) {
-            // Nothing of ours listens on 3306; only the setting matters here.
-        }
-        EXPECT_EQ(ZConnection.Port, c.port) << c.text.toStdString();
-    }
-    EXPECT_EQ(ZConnection.HostName, Texts().HostName);
+TEST_F(AnalysisDb, TheSettingsReachTheConnection) {
+    Load("analysis_gaps.sql");
+    Analyze(kSeptemberStart, kSeptemberEnd);
+    const ConnectionSettings settings = Settings();
+    EXPECT_EQ(ZConnection.HostName, settings.hostName);
+    EXPECT_EQ(ZConnection.Port, settings.port);
     EXPECT_EQ(ZConnection.Database, QString::fromStdString(db.Name()));
     EXPECT_EQ(ZConnection.Catalog, QString::fromStdString(db.Name()));
-    EXPECT_EQ(ZConnection.User, Texts().User);
-    EXPECT_EQ(ZConnection.Password, Texts().Password);
+    EXPECT_EQ(ZConnection.User, settings.user);
+    EXPECT_EQ(ZConnection.Password, settings.password);
 }
 
 }  // namespace

@@ -48,34 +48,27 @@ AnalysisDatabase::AnalysisDatabase() {
 }
 
 void AnalysisDatabase::Load(const std::string &fixtureName) {
-    std::ifstream in(std::string(QE_ANALYSIS_FIXTURES_DIR) + "/" + fixtureName, std::ios::binary);
-    ASSERT_TRUE(in) << "missing fixture " << fixtureName;
-    std::ostringstream text;
-    text << in.rdbuf();
-    db.Exec(text.str());
+    db.ExecFile(fixtureName);
 }
 
-TConnectionTexts AnalysisDatabase::Texts() const {
-    const TestServer &server = TestServer::Get();
-    return {QString::fromStdString(server.host), QString::fromStdString(db.Name()),
-            QString::number(server.port), QString::fromStdString(server.user),
-            QString::fromStdString(server.password)};
+ConnectionSettings AnalysisDatabase::Settings() const {
+    return TestServerSettings(db.Name());
 }
 
 void AnalysisDatabase::Analyze(TDateTime periodStart, TDateTime periodEnd, int nozzle) {
-    Analyze(Texts(), periodStart, periodEnd, nozzle);
+    Analyze(Settings(), periodStart, periodEnd, nozzle);
 }
 
-void AnalysisDatabase::Analyze(const TConnectionTexts &texts, TDateTime periodStart, TDateTime periodEnd,
+void AnalysisDatabase::Analyze(const ConnectionSettings &settings, TDateTime periodStart, TDateTime periodEnd,
                                int nozzle) {
-    TCommandHooks hooks;
-    hooks.SetWaitCursor = [this] { ++waitCursorSets; };
-    hooks.ResetCursor = [this] {
+    CommandHooks hooks;
+    hooks.setWaitCursor = [this] { ++waitCursorSets; };
+    hooks.resetCursor = [this] {
         // The clean-up resets the cursor last: the table is already back on
         // its first row with the grid following it.
         EXPECT_FALSE(FDMemTable1.ControlsDisabled());
         EXPECT_FALSE(FDMemTable1.Inserting());
         ++cursorResets;
     };
-    AnalyzeGaps(ZConnection, FDMemTable1, texts, periodStart, periodEnd, nozzle, hooks);
+    AnalyzeGaps(ZConnection, FDMemTable1, settings, periodStart, periodEnd, nozzle, hooks);
 }

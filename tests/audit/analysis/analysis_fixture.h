@@ -11,7 +11,7 @@
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
 #include "db/connection.h"
-#include "test_database.h"
+#include "test_server.h"
 
 // One gap row as the fields hand it out.
 struct GapRow {
@@ -40,13 +40,14 @@ class AnalysisDatabase : public ::testing::Test {
 protected:
     AnalysisDatabase();
 
-    // Runs a .sql file that lies beside the tests.
+    // Runs a fixture file.
     void Load(const std::string &fixtureName);
     // The connection boxes filled for the private server and this database.
-    TConnectionTexts Texts() const;
+    ConnectionSettings Settings() const;
     // The Analyze command over the period and nozzle, counting the hooks.
     void Analyze(TDateTime periodStart, TDateTime periodEnd, int nozzle = 0);
-    void Analyze(const TConnectionTexts &texts, TDateTime periodStart, TDateTime periodEnd, int nozzle = 0);
+    void Analyze(const ConnectionSettings &settings, TDateTime periodStart, TDateTime periodEnd,
+                 int nozzle = 0);
 
     TestDatabase db;
     TZConnection ZConnection;

@@ -4,18 +4,15 @@
 
 namespace {
 
-// Runs only in the Thai start of the executable (see CMakeLists.txt): Thai
-// date-time texts are long enough for Data to pass 60 characters.
+// Its own test program runs it under Thai settings (see CMakeLists.txt):
+// Thai date-time texts are long enough for Data to pass 60 characters.
 class AnalysisLocaleDb : public AnalysisDatabase {
 protected:
-    void SetUp() override {
-        if (QLocale::system().name() != QLatin1String("th_TH"))
-            GTEST_SKIP() << "needs QE_TEST_LOCALE=th_TH.UTF-8";
-    }
+    void SetUp() override { ASSERT_EQ(QLocale::system().name(), QLatin1String("th_TH")); }
 };
 
 TEST_F(AnalysisLocaleDb, DataIsCutToSixtyCharacters) {
-    Load("gaps.sql");
+    Load("analysis_gaps.sql");
     Analyze(At(2018, 9, 1), At(2018, 9, 30), 1);
     const std::vector<GapRow> rows = ReadRows(FDMemTable1);
     ASSERT_EQ(rows.size(), 1u);

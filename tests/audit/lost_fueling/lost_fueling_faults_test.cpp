@@ -208,13 +208,13 @@ TEST_F(LostFuelingFaults, TwoConnectionsGeneratingAtOnceBothCommitWithDistinctId
 
     std::latch bothConfirmed(2);
     auto generate = [&bothConfirmed](Station &station, std::exception_ptr &error, bool &analysisRan) {
-        TGenerateHooks hooks;
-        hooks.Confirm = [&bothConfirmed] {
+        GenerateHooks hooks;
+        hooks.confirm = [&bothConfirmed] {
             bothConfirmed.arrive_and_wait();
             return true;
         };
         // The analyses run afterwards, one at a time.
-        hooks.RunAnalysis = [&analysisRan] { analysisRan = true; };
+        hooks.runAnalysis = [&analysisRan] { analysisRan = true; };
         error = ErrorOf([&] { station.Generate(hooks); });
     };
     std::exception_ptr firstError, secondError;

@@ -1,34 +1,15 @@
 #include "station.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "calc/variant.h"
 
 void LoadGaps(TestDatabase &db) {
-    std::ifstream in(LOST_FUELING_FIXTURES_DIR "/lost_fueling_gaps.sql", std::ios::binary);
-    if (!in) throw std::runtime_error("missing fixture lost_fueling_gaps.sql");
-    std::ostringstream text;
-    text << in.rdbuf();
-    db.Exec(text.str());
+    db.ExecFile("lost_fueling_gaps.sql");
 }
 
-Station::Station(const TestDatabase &db) {
-    const TestServer &server = TestServer::Get();
-    texts.HostName = QString::fromStdString(server.host);
-    texts.Database = QString::fromStdString(db.Name());
-    texts.Port = QString::number(server.port);
-    texts.User = QString::fromStdString(server.user);
-    texts.Password = QString::fromStdString(server.password);
-
-    connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
-    connection.HostName = texts.HostName;
-    connection.Port = server.port;
-    connection.Database = texts.Database;
-    connection.Catalog = texts.Database;
-    connection.User = texts.User;
-    connection.Password = texts.Password;
+Station::Station(const TestDatabase &db) : settings(TestServerSettings(db.Name())) {
+    PointAt(connection, db);
 
     BuildLostFuelingStatements(zqId, zqVendas, zqItens);
     table.OnCalcFields = FDMemTable1CalcFields;
@@ -36,11 +17,11 @@ Station::Station(const TestDatabase &db) {
 }
 
 void Station::Analyze() {
-    AnalyzeGaps(connection, table, texts, EncodeDate(QDate(2018, 9, 1)), EncodeDate(QDate(2018, 9, 30)), 0,
+    AnalyzeGaps(connection, table, settings, EncodeDate(QDate(2018, 9, 1)), EncodeDate(QDate(2018, 9, 30)), 0,
                 {});
 }
 
-void Station::Generate(const TGenerateHooks &hooks) {
+void Station::Generate(const GenerateHooks &hooks) {
     GenerateLostFueling(connection, table, Abastecimento, zqId, zqVendas, zqItens, hooks);
 }
 
@@ -70,15 +51,15 @@ std::int64_t Station::SessionId() {
     return query.FieldByName(QStringLiteral("id")).AsVariant().ToInt64();
 }
 
-TGenerateHooks WindowHooks::Hooks() {
-    TGenerateHooks hooks;
-    hooks.Confirm = [this] {
+GenerateHooks WindowHooks::Hooks() {
+    GenerateHooks hooks;
+    hooks.confirm = [this] {
         events.push_back("confirm");
         return answer;
     };
-    hooks.SetWaitCursor = [this] { events.push_back("wait"); };
-    hooks.ResetCursor = [this] { events.push_back("reset"); };
-    hooks.RunAnalysis = [this] {
+    hooks.setWaitCursor = [this] { events.push_back("wait"); };
+    hooks.resetCursor = [this] { events.push_back("reset"); };
+    hooks.runAnalysis = [this] {
         events.push_back("analysis");
         if (analysis) analysis();
     };

@@ -10,9 +10,9 @@
 #include "audit/lost_fueling.h"
 #include "db/connection.h"
 #include "db/query.h"
-#include "test_database.h"
+#include "test_server.h"
 
-// Loads this folder's gap fixture (one gap per nozzle, see the file).
+// Loads the lost-fueling gap fixture (one gap per nozzle, see the file).
 void LoadGaps(TestDatabase &db);
 
 // What the main window keeps for the generate command, pointed at the test
@@ -27,7 +27,7 @@ public:
     // The Analyze command over September 2018, all nozzles.
     void Analyze();
     // The double-click on the grid with the given hooks.
-    void Generate(const TGenerateHooks &hooks);
+    void Generate(const GenerateHooks &hooks);
     // Makes the gap row of a nozzle current; throws when it is not listed.
     void SelectGap(int bico);
     // The nozzles of the gap rows, in row order; the current row is kept.
@@ -35,7 +35,7 @@ public:
     // The server's id of the open session.
     std::int64_t SessionId();
 
-    TConnectionTexts texts;
+    ConnectionSettings settings;  // the boxes the Analyze command reads
     TZConnection connection;
     TGapTable table;
     TAbastecimento Abastecimento;
@@ -50,7 +50,7 @@ struct WindowHooks {
     bool answer = true;
     std::vector<std::string> events;
     std::function<void()> analysis;  // what the Analyze command does
-    TGenerateHooks Hooks();
+    GenerateHooks Hooks();
 };
 
 // Texts written into the database, as the server shows them.

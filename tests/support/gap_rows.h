@@ -1,16 +1,14 @@
 #pragma once
 
-#include <QMouseEvent>
 #include <QString>
-#include <QTest>
-#include <QWidget>
 #include <optional>
 #include <vector>
 
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
 
-// One gap row as the analysis appends it.
+// One gap row as the analysis appends it: the builder of the tests' and the
+// screenshot's sample tables.
 struct GapRow {
     int bico;
     QString data;
@@ -44,17 +42,4 @@ inline std::vector<GapRow> SomeGaps(int n) {
         rows.push_back({i + 1, QStringLiteral("14/09/2018 17:10:41 - 15/09/2018 08:00:00"), 1000.0 * (i + 1),
                         1000.0 * (i + 1) + 1.5, 10 * i + 1, 10 * i + 2, 5.679});
     return rows;
-}
-
-// A left double-click as the platform delivers it: press, release, double-click, release.
-inline void DoubleClick(QWidget *widget, QPoint pos) {
-    QTest::mouseClick(widget, Qt::LeftButton, {}, pos);
-    const QPointF local(pos);
-    const QPointF global(widget->mapToGlobal(pos));
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, local, global, Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
-    QApplication::sendEvent(widget, &dbl);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, global, Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(widget, &release);
 }

@@ -8,26 +8,26 @@
 // The client library's entry points, resolved once when the library is
 // loaded. The MariaDB headers give the types only; nothing links them.
 struct ClientApi {
-    decltype(&::mysql_server_init) library_init = nullptr;  // optional: older builds lack it
+    decltype(&::mysql_server_init) libraryInit = nullptr;  // optional: older builds lack it
     decltype(&::mysql_init) init = nullptr;
     decltype(&::mysql_options) options = nullptr;
-    decltype(&::mysql_real_connect) real_connect = nullptr;
+    decltype(&::mysql_real_connect) realConnect = nullptr;
     decltype(&::mysql_close) close = nullptr;
-    decltype(&::mysql_character_set_name) character_set_name = nullptr;
-    decltype(&::mysql_errno) error_number = nullptr;
+    decltype(&::mysql_character_set_name) characterSetName = nullptr;
+    decltype(&::mysql_errno) errorNumber = nullptr;
     decltype(&::mysql_error) error = nullptr;
-    decltype(&::mysql_real_query) real_query = nullptr;
-    decltype(&::mysql_store_result) store_result = nullptr;
-    decltype(&::mysql_next_result) next_result = nullptr;
-    decltype(&::mysql_field_count) field_count = nullptr;
-    decltype(&::mysql_num_fields) num_fields = nullptr;
-    decltype(&::mysql_fetch_fields) fetch_fields = nullptr;
-    decltype(&::mysql_fetch_row) fetch_row = nullptr;
-    decltype(&::mysql_fetch_lengths) fetch_lengths = nullptr;
-    decltype(&::mysql_num_rows) num_rows = nullptr;
-    decltype(&::mysql_data_seek) data_seek = nullptr;
-    decltype(&::mysql_free_result) free_result = nullptr;
-    decltype(&::mysql_real_escape_string) real_escape_string = nullptr;
+    decltype(&::mysql_real_query) realQuery = nullptr;
+    decltype(&::mysql_store_result) storeResult = nullptr;
+    decltype(&::mysql_next_result) nextResult = nullptr;
+    decltype(&::mysql_field_count) fieldCount = nullptr;
+    decltype(&::mysql_num_fields) numFields = nullptr;
+    decltype(&::mysql_fetch_fields) fetchFields = nullptr;
+    decltype(&::mysql_fetch_row) fetchRow = nullptr;
+    decltype(&::mysql_fetch_lengths) fetchLengths = nullptr;
+    decltype(&::mysql_num_rows) numRows = nullptr;
+    decltype(&::mysql_data_seek) dataSeek = nullptr;
+    decltype(&::mysql_free_result) freeResult = nullptr;
+    decltype(&::mysql_real_escape_string) realEscapeString = nullptr;
     decltype(&::mysql_autocommit) autocommit = nullptr;
     decltype(&::mysql_commit) commit = nullptr;
     decltype(&::mysql_rollback) rollback = nullptr;

@@ -1,4 +1,4 @@
-#include "db/session.h"
+#include "db/internal/session.h"
 
 #include <atomic>
 
@@ -12,7 +12,7 @@ std::uint64_t NextSerial() {
 }
 
 EZSQLException SqlError(const ClientApi &api, MYSQL *mysql, const SessionCharset &charset) {
-    const int number = static_cast<int>(api.error_number(mysql));
+    const int number = static_cast<int>(api.errorNumber(mysql));
     const QString text = charset.Decode(QByteArrayView(api.error(mysql))).trimmed();
     return EZSQLException(QStringLiteral("SQL Error: %1").arg(text).toStdString(), number);
 }
@@ -23,15 +23,15 @@ Session::Session(const ClientApi &api, ConnectionHandle handle, SessionCharset c
     : api_(api), handle_(std::move(handle)), charset_(std::move(charset)), serial_(NextSerial()) {}
 
 std::unique_ptr<Session> Session::Open(const ClientApi &api, const SessionLogin &login) {
-    if (api.library_init) {
-        if (const int rc = api.library_init(0, nullptr, nullptr); rc != 0)
+    if (api.libraryInit) {
+        if (const int rc = api.libraryInit(0, nullptr, nullptr); rc != 0)
             throw Exception("Could not initialize the MySQL / MariaDB client library. Error No: " +
                             std::to_string(rc));
     }
     ConnectionHandle handle(api.init(nullptr), ConnectionHandleCloser{&api});
     if (!handle) throw Exception("Could not finish the call to mysql_init. Not enough memory?");
 
-    const QByteArray charsetName(api.character_set_name(handle.get()));
+    const QByteArray charsetName(api.characterSetName(handle.get()));
     std::optional<SessionCharset> charset = SessionCharset::ForName(charsetName);
     if (!charset)
         throw EZDatabaseError("The client library's character set " + charsetName.toStdString() +
@@ -41,11 +41,11 @@ std::unique_ptr<Session> Session::Open(const ClientApi &api, const SessionLogin 
 
     const QByteArray user = charset->Encode(login.user);
     const QByteArray database = charset->Encode(login.database);
-    if (!api.real_connect(handle.get(), login.host.constData(), user.constData(), login.password.constData(),
-                          database.isEmpty() ? nullptr : database.constData(), login.port, nullptr, 0)) {
-        if (api.error_number(handle.get()) == 0 || api.error(handle.get())[0] == '\0')
+    if (!api.realConnect(handle.get(), login.host.constData(), user.constData(), login.password.constData(),
+                         database.isEmpty() ? nullptr : database.constData(), login.port, nullptr, 0)) {
+        if (api.errorNumber(handle.get()) == 0 || api.error(handle.get())[0] == '\0')
             throw EZSQLException("Cannot connect to SQL server",
-                                 static_cast<int>(api.error_number(handle.get())));
+                                 static_cast<int>(api.errorNumber(handle.get())));
         throw SqlError(api, handle.get(), *charset);
     }
 
@@ -59,39 +59,43 @@ EZSQLException Session::LastError() const {
 }
 
 void Session::Execute(const QByteArray &statement) {
-    if (api_.real_query(handle_.get(), statement.constData(), static_cast<unsigned long>(statement.size())) !=
+    if (api_.realQuery(handle_.get(), statement.constData(), static_cast<unsigned long>(statement.size())) !=
         0)
         RaiseLastError();
 }
 
+ResultHandle Session::StoreResult() {
+    return ResultHandle(api_.storeResult(handle_.get()), ResultHandleFreer{&api_});
+}
+
 void Session::DrainFurtherResults() {
     for (;;) {
-        const int more = api_.next_result(handle_.get());
+        const int more = api_.nextResult(handle_.get());
         if (more > 0) RaiseLastError();
         if (more < 0) return;
-        ResultHandle result(api_.store_result(handle_.get()), ResultHandleFreer{&api_});
-        if (!result && api_.field_count(handle_.get()) != 0) RaiseLastError();
+        ResultHandle result = StoreResult();
+        if (!result && api_.fieldCount(handle_.get()) != 0) RaiseLastError();
     }
 }
 
 void Session::DiscardResults() {
     {
-        ResultHandle result(api_.store_result(handle_.get()), ResultHandleFreer{&api_});
-        if (!result && api_.field_count(handle_.get()) != 0) RaiseLastError();
+        ResultHandle result = StoreResult();
+        if (!result && api_.fieldCount(handle_.get()) != 0) RaiseLastError();
     }
     DrainFurtherResults();
 }
 
 ResultSet Session::FetchResult() {
-    ResultHandle result(api_.store_result(handle_.get()), ResultHandleFreer{&api_});
+    ResultHandle result = StoreResult();
     if (!result) {
-        const int number = static_cast<int>(api_.error_number(handle_.get()));
+        const int number = static_cast<int>(api_.errorNumber(handle_.get()));
         DrainFurtherResults();
         throw EZSQLException("Cannot retrieve Resultset data", number);
     }
 
-    const unsigned columnCount = api_.num_fields(result.get());
-    const MYSQL_FIELD *fields = api_.fetch_fields(result.get());
+    const unsigned columnCount = api_.numFields(result.get());
+    const MYSQL_FIELD *fields = api_.fetchFields(result.get());
     std::vector<ResultColumn> columns;
     columns.reserve(columnCount);
     for (unsigned c = 0; c < columnCount; ++c) {
@@ -101,15 +105,15 @@ ResultSet Session::FetchResult() {
              ColumnKindOf(field.type, field.flags, field.decimals, field.length, field.charsetnr)});
     }
     // The rows stay where the library stored them; values are parsed as read.
-    ResultSet rows(api_, result.release(), std::move(columns), charset_);
+    ResultSet rows(std::move(result), std::move(columns), charset_);
     DrainFurtherResults();
     return rows;
 }
 
 QByteArray Session::Escape(const QByteArray &bytes) const {
     QByteArray escaped(bytes.size() * 2 + 1, Qt::Uninitialized);
-    const unsigned long length = api_.real_escape_string(handle_.get(), escaped.data(), bytes.constData(),
-                                                         static_cast<unsigned long>(bytes.size()));
+    const unsigned long length = api_.realEscapeString(handle_.get(), escaped.data(), bytes.constData(),
+                                                       static_cast<unsigned long>(bytes.size()));
     if (length == static_cast<unsigned long>(-1)) RaiseLastError();
     escaped.truncate(static_cast<qsizetype>(length));
     return escaped;

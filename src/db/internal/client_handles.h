@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "db/client_library.h"
+#include "db/internal/client_library.h"
 
 // Owners of the client library's handles, released through the same
 // library that made them.
@@ -14,6 +14,6 @@ using ConnectionHandle = std::unique_ptr<MYSQL, ConnectionHandleCloser>;
 
 struct ResultHandleFreer {
     const ClientApi *api;
-    void operator()(MYSQL_RES *result) const noexcept { api->free_result(result); }
+    void operator()(MYSQL_RES *result) const noexcept { api->freeResult(result); }
 };
 using ResultHandle = std::unique_ptr<MYSQL_RES, ResultHandleFreer>;

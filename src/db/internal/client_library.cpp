@@ -1,26 +1,13 @@
-#include "db/client_library.h"
+#include "db/internal/client_library.h"
 
 #include <dlfcn.h>
 #include <QDir>
 #include <QFileInfo>
 
 #include "calc/exception.h"
+#include "util/scope_exit.h"
 
 namespace {
-
-// Restores the process's current directory on every way out.
-class CurrentDirectoryGuard {
-public:
-    explicit CurrentDirectoryGuard(const QString &folder) : previous_(QDir::currentPath()) {
-        QDir::setCurrent(folder);
-    }
-    ~CurrentDirectoryGuard() { QDir::setCurrent(previous_); }
-    CurrentDirectoryGuard(const CurrentDirectoryGuard &) = delete;
-    CurrentDirectoryGuard &operator=(const CurrentDirectoryGuard &) = delete;
-
-private:
-    QString previous_;
-};
 
 struct DlCloser {
     void operator()(void *handle) const { dlclose(handle); }
@@ -48,25 +35,25 @@ bool Resolve(void *handle, const char *name, Fn &slot) {
 }
 
 bool ResolveAll(void *handle, ClientApi &api) {
-    if (!Resolve(handle, "mysql_library_init", api.library_init))
-        Resolve(handle, "mysql_server_init", api.library_init);
+    if (!Resolve(handle, "mysql_library_init", api.libraryInit))
+        Resolve(handle, "mysql_server_init", api.libraryInit);
     return Resolve(handle, "mysql_init", api.init) && Resolve(handle, "mysql_options", api.options) &&
-           Resolve(handle, "mysql_real_connect", api.real_connect) &&
+           Resolve(handle, "mysql_real_connect", api.realConnect) &&
            Resolve(handle, "mysql_close", api.close) &&
-           Resolve(handle, "mysql_character_set_name", api.character_set_name) &&
-           Resolve(handle, "mysql_errno", api.error_number) && Resolve(handle, "mysql_error", api.error) &&
-           Resolve(handle, "mysql_real_query", api.real_query) &&
-           Resolve(handle, "mysql_store_result", api.store_result) &&
-           Resolve(handle, "mysql_next_result", api.next_result) &&
-           Resolve(handle, "mysql_field_count", api.field_count) &&
-           Resolve(handle, "mysql_num_fields", api.num_fields) &&
-           Resolve(handle, "mysql_fetch_fields", api.fetch_fields) &&
-           Resolve(handle, "mysql_fetch_row", api.fetch_row) &&
-           Resolve(handle, "mysql_fetch_lengths", api.fetch_lengths) &&
-           Resolve(handle, "mysql_num_rows", api.num_rows) &&
-           Resolve(handle, "mysql_data_seek", api.data_seek) &&
-           Resolve(handle, "mysql_free_result", api.free_result) &&
-           Resolve(handle, "mysql_real_escape_string", api.real_escape_string) &&
+           Resolve(handle, "mysql_character_set_name", api.characterSetName) &&
+           Resolve(handle, "mysql_errno", api.errorNumber) && Resolve(handle, "mysql_error", api.error) &&
+           Resolve(handle, "mysql_real_query", api.realQuery) &&
+           Resolve(handle, "mysql_store_result", api.storeResult) &&
+           Resolve(handle, "mysql_next_result", api.nextResult) &&
+           Resolve(handle, "mysql_field_count", api.fieldCount) &&
+           Resolve(handle, "mysql_num_fields", api.numFields) &&
+           Resolve(handle, "mysql_fetch_fields", api.fetchFields) &&
+           Resolve(handle, "mysql_fetch_row", api.fetchRow) &&
+           Resolve(handle, "mysql_fetch_lengths", api.fetchLengths) &&
+           Resolve(handle, "mysql_num_rows", api.numRows) &&
+           Resolve(handle, "mysql_data_seek", api.dataSeek) &&
+           Resolve(handle, "mysql_free_result", api.freeResult) &&
+           Resolve(handle, "mysql_real_escape_string", api.realEscapeString) &&
            Resolve(handle, "mysql_autocommit", api.autocommit) &&
            Resolve(handle, "mysql_commit", api.commit) && Resolve(handle, "mysql_rollback", api.rollback);
 }
@@ -84,7 +71,10 @@ std::unique_ptr<ClientLibrary> ClientLibrary::Load(const QString &location) {
 
     DlHandle handle;
     {
-        CurrentDirectoryGuard inLibraryFolder(file.absolutePath());
+        // The library is loaded from its own folder, as the current
+        // directory, which is restored on every way out.
+        const ScopeExit restoreDirectory([previous = QDir::currentPath()] { QDir::setCurrent(previous); });
+        QDir::setCurrent(file.absolutePath());
         // RTLD_NODELETE: the client library keeps process-wide state from its
         // initialisation (character sets, plugins) that must not be unmapped
         // while anything may still point into it.

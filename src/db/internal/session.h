@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <memory>
 
-#include "db/client_handles.h"
 #include "db/errors.h"
-#include "db/result_set.h"
-#include "db/session_charset.h"
+#include "db/internal/client_handles.h"
+#include "db/internal/result_set.h"
+#include "db/internal/session_charset.h"
 
 // What Connect passes to the client library, already in the bytes it sends.
 struct SessionLogin {
@@ -16,7 +16,7 @@ struct SessionLogin {
     QByteArray password;  // the system's 8-bit code page
     QString user;         // converted to the session's set on the way
     QString database;     // empty: no default database
-    unsigned port = 3306;
+    unsigned port = 0;
 };
 
 // An open server session: a connection handle with a live connection, its
@@ -53,6 +53,7 @@ public:
 private:
     Session(const ClientApi &api, ConnectionHandle handle, SessionCharset charset);
     [[noreturn]] void RaiseLastError() const { throw LastError(); }
+    ResultHandle StoreResult();  // the last statement's next result, or none
     void DrainFurtherResults();
 
     const ClientApi &api_;

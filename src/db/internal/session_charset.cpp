@@ -1,4 +1,4 @@
-#include "db/session_charset.h"
+#include "db/internal/session_charset.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

@@ -1,4 +1,4 @@
-#include "db/param_literal.h"
+#include "db/internal/param_literal.h"
 
 namespace {
 

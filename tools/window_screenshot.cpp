@@ -1,0 +1,51 @@
+// Renders the main window with a sample gap list to a PNG file, for the
+// README. Run it under the regional settings the picture should show.
+#include <QApplication>
+#include <QDateTime>
+#include <QPixmap>
+#include <cstdio>
+
+#include "app/form1.h"
+#include "audit/analysis.h"
+#include "audit/gap_table.h"
+#include "gap_rows.h"
+
+namespace {
+
+QString Period(const QDateTime &before, const QDateTime &after) {
+    return DateTimeText(EncodeDateTime(before)) + QStringLiteral(" - ") + DateTimeText(EncodeDateTime(after));
+}
+
+QDateTime At(int day, int hour, int minute, int second) {
+    return QDateTime(QDate(2024, 9, day), QTime(hour, minute, second));
+}
+
+std::vector<GapRow> SampleGaps() {
+    return {
+        {1, Period(At(3, 7, 12, 5), At(3, 7, 40, 51)), 152310.42, 152331.87, 100231, 100236, 5.799},
+        {1, Period(At(11, 18, 2, 33), At(11, 18, 25, 9)), 154877.10, 154912.34, 100874, 100879, 5.799},
+        {2, Period(At(5, 0, 0, 0), At(5, 6, 15, 44)), 98044.75, 98060.00, 100402, 100411, 6.190},
+        {3, Period(At(8, 13, 47, 20), At(8, 14, 3, 2)), 210533.01, 210540.38, 100655, 100659, 5.799},
+        {4, Period(At(14, 21, 30, 0), At(14, 21, 58, 17)), 87112.60, 87150.00, 101033, 101038, 6.190},
+        {6, Period(At(19, 9, 5, 41), At(19, 9, 31, 8)), 1234567.89, 1234580.23, 101402, 101407, 4.389},
+    };
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    QApplication application(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+        return 2;
+    }
+    TForm1 form([] { return QDate(2024, 9, 20); });
+    AppendGaps(*form.FDMemTable1, SampleGaps());
+    form.show();
+    QApplication::processEvents();
+    if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
+        std::fprintf(stderr, "cannot write %s\n", argv[1]);
+        return 1;
+    }
+    return 0;
+}
