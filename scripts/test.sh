@@ -7,6 +7,7 @@ cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
 scripts/check-format.sh
+scripts/check-layers.sh
 # The tests' build has a default password made of what could break its way
 # into the code; the tests expect exactly these bytes in the window and the
 # connection.

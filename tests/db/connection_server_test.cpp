@@ -83,14 +83,10 @@ TEST_P(ConnectFailure, RaisesTheSqlErrorAndStaysDisconnected) {
     c.spoil(connection);
     const QString password = connection.Password, databaseName = connection.Database;
     const int port = connection.Port;
-    try {
-        connection.Connect();
-        FAIL() << "connected";
-    } catch (const EZSQLException &error) {
-        EXPECT_EQ(error.ErrorCode(), c.errorCode);
-        EXPECT_EQ(error.Message().substr(0, c.messageStart.size()), c.messageStart) << error.Message();
-        EXPECT_EQ(error.Message(), QString::fromStdString(error.Message()).trimmed().toStdString());
-    }
+    const EZSQLException error = Thrown<EZSQLException>([&] { connection.Connect(); });
+    EXPECT_EQ(error.ErrorCode(), c.errorCode);
+    EXPECT_EQ(error.Message().substr(0, c.messageStart.size()), c.messageStart) << error.Message();
+    EXPECT_EQ(error.Message(), QString::fromStdString(error.Message()).trimmed().toStdString());
     EXPECT_FALSE(connection.Connected());
     EXPECT_EQ(connection.Password, password);
     EXPECT_EQ(connection.Database, databaseName);
@@ -133,14 +129,8 @@ TEST_P(LibraryLoadFailure, RaisesItsMessageAndTheNextConnectTriesAgain) {
     TZConnection connection;
     PointAt(connection, database);
     connection.LibraryLocation = path;
-    try {
-        connection.Connect();
-        FAIL() << "connected";
-    } catch (const EZDatabaseError &) {
-        FAIL() << "a load failure is a plain error";
-    } catch (const Exception &error) {
-        EXPECT_EQ(error.Message(), expected);
-    }
+    const Exception error = Thrown<Exception, EZDatabaseError>([&] { connection.Connect(); });
+    EXPECT_EQ(error.Message(), expected);
     EXPECT_FALSE(connection.Connected());
     EXPECT_EQ(QDir::currentPath(), directoryBefore);
 

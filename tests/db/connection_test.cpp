@@ -51,13 +51,9 @@ TEST(LibraryLoad, LoadsInTheLibrarysFolderAndRestoresTheCurrentDirectory) {
 TEST(LibraryLoad, RelativeLocationIsNamedByItsFullPath) {
     TZConnection connection;
     connection.LibraryLocation = "no-such-folder/libmysql55.so";
-    try {
-        connection.Connect();
-        FAIL() << "connected";
-    } catch (const Exception &error) {
-        EXPECT_EQ(error.Message(),
-                  NotFoundMessage(QDir::current().absoluteFilePath("no-such-folder/libmysql55.so")));
-    }
+    const Exception error = Thrown<Exception>([&] { connection.Connect(); });
+    EXPECT_EQ(error.Message(),
+              NotFoundMessage(QDir::current().absoluteFilePath("no-such-folder/libmysql55.so")));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "test_server.h"
+#include "thrown.h"
 
 namespace {
 
@@ -157,18 +158,10 @@ TEST_F(QueryTest, UnknownFieldAndParameterNamesRaise) {
     OpenRow(query, 1);
     EXPECT_EQ(query.FieldByName("DEC3").AsCurrency().Raw(), 10000560);
     EXPECT_EQ(&query.ParamByName("ID"), &query.ParamByName("id"));
-    try {
-        query.FieldByName("nope");
-        FAIL();
-    } catch (const EZDatabaseError &error) {
-        EXPECT_STREQ(error.what(), "Field 'nope' not found");
-    }
-    try {
-        query.ParamByName("nope");
-        FAIL();
-    } catch (const EZDatabaseError &error) {
-        EXPECT_STREQ(error.what(), "Parameter 'nope' not found");
-    }
+    EXPECT_STREQ(Thrown<EZDatabaseError>([&] { query.FieldByName("nope"); }).what(),
+                 "Field 'nope' not found");
+    EXPECT_STREQ(Thrown<EZDatabaseError>([&] { query.ParamByName("nope"); }).what(),
+                 "Parameter 'nope' not found");
 }
 
 TEST_F(QueryTest, ExecSqlAndOpenDrainEveryResult) {
@@ -188,13 +181,9 @@ TEST_F(QueryTest, ExecSqlAndOpenDrainEveryResult) {
 TEST_F(QueryTest, RejectedStatementRaisesAndLeavesTheSessionUsable) {
     TZQuery query(&connection_);
     query.SQL().Add("SELECT * FROM no_such_table");
-    try {
-        query.Open();
-        FAIL();
-    } catch (const EZSQLException &error) {
-        EXPECT_EQ(error.ErrorCode(), 1146);
-        EXPECT_EQ(error.Message(), "SQL Error: Table '" + database_.Name() + ".no_such_table' doesn't exist");
-    }
+    const EZSQLException error = Thrown<EZSQLException>([&] { query.Open(); });
+    EXPECT_EQ(error.ErrorCode(), 1146);
+    EXPECT_EQ(error.Message(), "SQL Error: Table '" + database_.Name() + ".no_such_table' doesn't exist");
     EXPECT_FALSE(query.Active());
     EXPECT_TRUE(connection_.Connected());
     EXPECT_EQ(FirstValue(connection_, "SELECT 42 AS v"), "42");
@@ -203,12 +192,7 @@ TEST_F(QueryTest, RejectedStatementRaisesAndLeavesTheSessionUsable) {
 TEST_F(QueryTest, OpenOfAStatementWithoutRowsCannotRetrieveThem) {
     TZQuery query(&connection_);
     query.SQL().Add("DELETE FROM kinds WHERE id = 3");
-    try {
-        query.Open();
-        FAIL();
-    } catch (const EZSQLException &error) {
-        EXPECT_STREQ(error.what(), "Cannot retrieve Resultset data");
-    }
+    EXPECT_STREQ(Thrown<EZSQLException>([&] { query.Open(); }).what(), "Cannot retrieve Resultset data");
     EXPECT_FALSE(query.Active());
     EXPECT_EQ(FirstValue(connection_, "SELECT COUNT(*) AS v FROM kinds"), "2");
 }
@@ -218,12 +202,8 @@ TEST_F(QueryTest, IncorrectColonKeepsTheTextAndNothingRuns) {
     query.SQL().Add("DELETE FROM kinds");
     EXPECT_THROW(query.SQL().Add("WHERE id = :"), EZDatabaseError);
     EXPECT_EQ(query.SQL().Count(), 2);
-    try {
-        query.ExecSQL();
-        FAIL();
-    } catch (const EZDatabaseError &error) {
-        EXPECT_STREQ(error.what(), "Incorrect token followed by \":\"");
-    }
+    EXPECT_STREQ(Thrown<EZDatabaseError>([&] { query.ExecSQL(); }).what(),
+                 "Incorrect token followed by \":\"");
     EXPECT_EQ(database_.Scalar("SELECT COUNT(*) FROM kinds"), "3");
 }
 

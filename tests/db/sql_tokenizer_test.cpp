@@ -5,6 +5,7 @@
 #include "db/errors.h"
 #include "db/internal/sql_tokenizer.h"
 #include "db/sql_strings.h"
+#include "thrown.h"
 
 namespace {
 
@@ -87,12 +88,8 @@ INSTANTIATE_TEST_SUITE_P(
 class IncorrectColon : public testing::TestWithParam<const char *> {};
 
 TEST_P(IncorrectColon, RaisesWhenTheTextIsSet) {
-    try {
-        ParseStatement(QString::fromUtf8(GetParam()));
-        FAIL() << "no error for " << GetParam();
-    } catch (const EZDatabaseError &error) {
-        EXPECT_STREQ(error.what(), "Incorrect token followed by \":\"");
-    }
+    EXPECT_STREQ(Thrown<EZDatabaseError>([&] { ParseStatement(QString::fromUtf8(GetParam())); }).what(),
+                 "Incorrect token followed by \":\"");
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, IncorrectColon,

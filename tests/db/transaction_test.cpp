@@ -9,6 +9,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "test_server.h"
+#include "thrown.h"
 
 namespace {
 
@@ -91,14 +92,8 @@ class TransactionMisuse : public TransactionTest, public testing::WithParamInter
 TEST_P(TransactionMisuse, RaisesTheDatabaseErrorAndChangesNothing) {
     const MisuseCase &c = GetParam();
     if (c.connected) connection_.Connect();
-    try {
-        c.call(connection_);
-        FAIL() << "no error";
-    } catch (const EZSQLException &) {
-        FAIL() << "misuse is no SQL error";
-    } catch (const EZDatabaseError &error) {
-        EXPECT_STREQ(error.what(), c.message);
-    }
+    const EZDatabaseError error = Thrown<EZDatabaseError, EZSQLException>([&] { c.call(connection_); });
+    EXPECT_STREQ(error.what(), c.message);
     EXPECT_EQ(connection_.Connected(), c.connected);
     ExpectAutoCommitMode();
 }
@@ -143,13 +138,9 @@ TEST_F(TransactionTest, RejectedStatementLeavesTheTransactionOpenUntilRollback) 
 TEST_F(TransactionTest, SessionKilledMidTransactionLosesItAndAFreshSessionCommits) {
     KillSessionInTransactionWithSale(1);
 
-    try {
-        InsertSale(2);
-        FAIL() << "the killed session still ran a statement";
-    } catch (const EZSQLException &error) {
-        EXPECT_EQ(error.Message().rfind("SQL Error: ", 0), 0u) << error.Message();
-        EXPECT_NE(error.ErrorCode(), 0);
-    }
+    const EZSQLException error = Thrown<EZSQLException>([&] { InsertSale(2); });
+    EXPECT_EQ(error.Message().rfind("SQL Error: ", 0), 0u) << error.Message();
+    EXPECT_NE(error.ErrorCode(), 0);
     EXPECT_EQ(connection_.TransactionLevel(), 1);
 
     // Rolling back a dead session fails, but the layer is back in autocommit mode.
@@ -171,12 +162,8 @@ TEST_F(TransactionTest, SessionKilledMidTransactionLosesItAndAFreshSessionCommit
 TEST_F(TransactionTest, FailedCommitLeavesTheLevelAndFlagForRollback) {
     KillSessionInTransactionWithSale(1);
 
-    try {
-        connection_.Commit();
-        FAIL() << "committed on a killed session";
-    } catch (const EZSQLException &error) {
-        EXPECT_EQ(error.Message().rfind("SQL Error: ", 0), 0u) << error.Message();
-    }
+    const EZSQLException error = Thrown<EZSQLException>([&] { connection_.Commit(); });
+    EXPECT_EQ(error.Message().rfind("SQL Error: ", 0), 0u) << error.Message();
     // Still in the transaction: the caller ends it with Rollback.
     EXPECT_EQ(connection_.TransactionLevel(), 1);
     EXPECT_FALSE(connection_.AutoCommit());

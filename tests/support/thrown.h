@@ -3,16 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <type_traits>
 #include <typeinfo>
 
 // The error of type E that calling f raises, for checks on its message or
 // number. Fails the test (and throws, ending it) when f returns normally or
-// raises something else.
-template <class E, class F>
+// raises something else; with Excluded, also when the error is of that more
+// specific type (a plain error expected, say, where a subclass would be wrong).
+template <class E, class Excluded = void, class F>
 E Thrown(F &&f) {
     try {
         f();
     } catch (const E &error) {
+        if constexpr (!std::is_void_v<Excluded>) {
+            if (dynamic_cast<const Excluded *>(&error))
+                ADD_FAILURE() << "expected " << typeid(E).name() << " but not " << typeid(Excluded).name()
+                              << ": " << error.what();
+        }
         return error;
     } catch (const std::exception &other) {
         ADD_FAILURE() << "expected " << typeid(E).name() << ", got " << typeid(other).name() << ": "

@@ -126,12 +126,8 @@ TEST_F(AnalysisDb, ANozzleWithoutPriceFailsOnlyWhenItHasAGap) {
     Analyze(kSeptemberStart, kSeptemberEnd, 8);  // no gap: no error
     EXPECT_TRUE(FDMemTable1.IsEmpty());
 
-    try {
-        Analyze(kSeptemberStart, kSeptemberEnd);
-        FAIL() << "a gap without a price must stop the run";
-    } catch (const EVariantTypeCastError &error) {
-        EXPECT_STREQ(error.what(), "Could not convert variant of type (Null) into type (Double)");
-    }
+    EXPECT_STREQ(Thrown<EVariantTypeCastError>([&] { Analyze(kSeptemberStart, kSeptemberEnd); }).what(),
+                 "Could not convert variant of type (Null) into type (Double)");
     // The row posted before stays, and so does the row being filled when the
     // price failed: the clean-up posted it without valUn, so Total reads 0.
     const std::vector<GapRow> rows = ReadRows(FDMemTable1);
