@@ -1,4 +1,6 @@
-// The window tests run on Qt's offscreen platform under Brazilian settings.
+// The window tests run on Qt's offscreen platform under Brazilian settings,
+// or under the locale QE_TEST_LOCALE names (QLocale::system() reads the
+// environment once: it is set before anything asks).
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLocale>
@@ -6,14 +8,16 @@
 #include <ctime>
 
 int main(int argc, char **argv) {
-    setenv("LC_ALL", "pt_BR.UTF-8", 1);
-    setenv("LANG", "pt_BR.UTF-8", 1);
+    const QByteArray locale =
+        qgetenv("QE_TEST_LOCALE").isEmpty() ? QByteArray("pt_BR.UTF-8") : qgetenv("QE_TEST_LOCALE");
+    setenv("LC_ALL", locale.constData(), 1);
+    setenv("LANG", locale.constData(), 1);
     setenv("TZ", "America/Sao_Paulo", 1);
     tzset();
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     QApplication application(argc, argv);
-    QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    QLocale::setDefault(QLocale(QString::fromLatin1(locale.left(locale.indexOf('.')))));
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }
