@@ -25,7 +25,7 @@ const char kStyle[] =
     "h2 { font-size: 11pt; margin-top: 14px; margin-bottom: 4px; }"
     "table.list { border-collapse: collapse; font-size: 8pt; }"
     "table.list th { background-color: #d9d9d9; border: 1px solid #000000; padding: 2px 4px;"
-    " font-weight: bold; text-align: left; }"
+    " font-weight: bold; text-align: left; white-space: nowrap; }"
     "table.list td { border: 1px solid #000000; padding: 2px 4px; white-space: nowrap; }"
     "td.number { text-align: right; }"
     "tr.overall td { font-weight: bold; }"

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -127,6 +128,9 @@ protected:
     // A right click on the grid, then a left click on the menu's entry.
     void ChooseFromMenu(QAction *action, QPoint at = QPoint(200, 300)) {
         QTest::mouseClick(Grid().viewport(), Qt::RightButton, {}, at);
+        // The platform follows the right button with a context-menu event.
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, Grid().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(Grid().viewport(), &request);
         QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr) << "no context menu";
         ASSERT_EQ(menu, form.GapListMenu);
@@ -134,7 +138,7 @@ protected:
         QApplication::processEvents();
     }
 
-    QString Clipboard() { return Plain(QApplication::clipboard()->text()); }
+    std::string Clipboard() { return Plain(QApplication::clipboard()->text()).toStdString(); }
 
     QByteArray Read(const QString &path) {
         QFile file(path);
@@ -168,7 +172,7 @@ TEST_F(FormExport, CtrlCCopiesTheCurrentRowUnderATitleLine) {
     Fill();
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(1, TGapTable::Qtde));
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(), kTitles + u'\n' + Expected().rows[1] + u'\n');
+    EXPECT_EQ(Clipboard(), (kTitles + u'\n' + Expected().rows[1] + u'\n').toStdString());
     EXPECT_EQ(form.FDMemTable1->RecNo(), 1);  // copying moves nothing
 }
 
@@ -178,19 +182,22 @@ TEST_F(FormExport, CtrlCAndCopiarCopyEverySelectedRow) {
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(2, TGapTable::Total));
     const QString all = kTitles + u'\n' + Expected().rows.join(u'\n') + u'\n';
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(), all);
+    EXPECT_EQ(Clipboard(), all.toStdString());
 
     // Rows 0 and 2 only: a Ctrl+click adds a row to the selection.
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(0, TGapTable::Data));
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(2, TGapTable::Bico));
     QApplication::clipboard()->clear();
     ChooseFromMenu(form.actCopiar, CellCentre(2, TGapTable::Bico));
-    EXPECT_EQ(Clipboard(), kTitles + u'\n' + Expected().rows[0] + u'\n' + Expected().rows[2] + u'\n');
+    EXPECT_EQ(Clipboard(),
+              (kTitles + u'\n' + Expected().rows[0] + u'\n' + Expected().rows[2] + u'\n').toStdString());
 
-    // Keyboard selection too: Shift+Up from the last row.
+    // Keyboard selection too: Shift+Up from a click on the last row.
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(2, TGapTable::Data));
     QTest::keyClick(&Grid(), Qt::Key_Up, Qt::ShiftModifier);
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(), kTitles + u'\n' + Expected().rows[1] + u'\n' + Expected().rows[2] + u'\n');
+    EXPECT_EQ(Clipboard(),
+              (kTitles + u'\n' + Expected().rows[1] + u'\n' + Expected().rows[2] + u'\n').toStdString());
 }
 
 TEST_F(FormExport, ExportarCsvWritesEveryRowToTheChosenFile) {
@@ -263,7 +270,7 @@ TEST_F(FormExport, TheReportHoldsTitlePeriodEveryRowAndTheSums) {
 TEST_F(FormExport, AnEmptyListGivesATitleLineAndAReportThatSaysSo) {
     Grid().setFocus();
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(), kTitles + u'\n');
+    EXPECT_EQ(Clipboard(), (kTitles + u'\n').toStdString());
 
     answer = folder.filePath(QStringLiteral("vazio.csv"));
     ChooseFromMenu(form.actExportarCsv);

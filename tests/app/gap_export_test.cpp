@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <csignal>
 
 #include "app/gap_export.h"
 #include "calc/exception.h"
@@ -113,6 +115,35 @@ TEST(SaveFileAtomically, AFailureRaisesAnErrorNamingThePathAndLeavesNoFile) {
                   (QStringList{QStringLiteral("notes.txt"), QStringLiteral("quebras.csv")}));
         EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("quebras.csv"))).isDir());
     }
+}
+
+// A file-size limit makes the write fail after its first bytes, as a full
+// disk would: the file that was there must stay whole.
+TEST(SaveFileAtomically, AWriteThatFailsHalfwayKeepsTheFileThatWasThere) {
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("quebras.csv"));
+    SaveFileAtomically(path, QByteArray("old\n"));
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 4096;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    bool failed = false;
+    try {
+        SaveFileAtomically(path, QByteArray(100000, 'x'));
+    } catch (const Exception &) {
+        failed = true;
+    }
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(failed);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("old\n"));
+    EXPECT_EQ(Entries(folder.path()), QStringList{QStringLiteral("quebras.csv")});
 }
 
 }  // namespace
