@@ -86,8 +86,8 @@ public:
 
     // Asks where to save a file, given a caption, the suggested path and a
     // file filter; an empty answer cancels. A file dialog unless replaced.
-    using TAskSavePath = std::function<QString(const QString &, const QString &, const QString &)>;
-    TAskSavePath AskSavePath;
+    using SavePathAsker = std::function<QString(const QString &, const QString &, const QString &)>;
+    SavePathAsker AskSavePath;
     // The moment a report is made; the system clock unless replaced.
     std::function<QDateTime()> Now;
 
@@ -98,7 +98,7 @@ public:
     void ExportGapsPdf();
     // Database, host, period and nozzle of the list shown: those of the
     // last analysis, or the window's own before the first one.
-    TGapReportHeading ReportHeading() const;
+    GapReportHeading ReportHeading() const;
 
     // The lost-fueling statements, null until FormCreate has built them.
     TZQuery *zqIdStatement() const { return zqId.get(); }
@@ -120,5 +120,5 @@ private:
     std::unique_ptr<TZQuery> zqItens;
 
     TClock today_;
-    std::optional<TGapReportHeading> analysed_;  // what the last analysis was asked for
+    std::optional<GapReportHeading> analysed_;  // what the last analysis was asked for
 };

@@ -68,20 +68,20 @@ void TForm1::BuildGapListMenu() {
     Now = [] { return QDateTime::currentDateTime(); };
 }
 
-TGapReportHeading TForm1::ReportHeading() const {
-    TGapReportHeading heading = analysed_ ? *analysed_
-                                          : TGapReportHeading{edtLocalDataBase->text(),
-                                                              edtLocalHostName->text(),
-                                                              DateOf(dtp1->DateTime()),
-                                                              DateOf(dtp2->DateTime()),
-                                                              se1->Value(),
-                                                              QDateTime()};
+GapReportHeading TForm1::ReportHeading() const {
+    GapReportHeading heading = analysed_ ? *analysed_
+                                         : GapReportHeading{edtLocalDataBase->text(),
+                                                            edtLocalHostName->text(),
+                                                            DateOf(dtp1->DateTime()),
+                                                            DateOf(dtp2->DateTime()),
+                                                            se1->Value(),
+                                                            QDateTime()};
     heading.MadeAt = Now ? Now() : QDateTime::currentDateTime();
     return heading;
 }
 
 QString TForm1::SuggestedExportPath(const QString &extension) const {
-    const TGapReportHeading heading = ReportHeading();
+    const GapReportHeading heading = ReportHeading();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QDir(folder).filePath(DefaultExportFileName(heading.Start, heading.End, extension));
 }

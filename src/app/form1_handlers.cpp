@@ -34,12 +34,12 @@ void TForm1::FormCreate(QObject *) {
 }
 
 void TForm1::btn1Click(QObject *) {
-    analysed_ = TGapReportHeading{edtLocalDataBase->text(),
-                                  edtLocalHostName->text(),
-                                  DateOf(dtp1->DateTime()),
-                                  DateOf(dtp2->DateTime()),
-                                  se1->Value(),
-                                  QDateTime()};
+    analysed_ = GapReportHeading{edtLocalDataBase->text(),
+                                 edtLocalHostName->text(),
+                                 DateOf(dtp1->DateTime()),
+                                 DateOf(dtp2->DateTime()),
+                                 se1->Value(),
+                                 QDateTime()};
     const TConnectionTexts texts{edtLocalHostName->text(), edtLocalDataBase->text(), edtLocalPort->text(),
                                  edtLocalUser->text(), EdtLocalPassword->text()};
     AnalyzeGaps(ZConnection, *FDMemTable1, texts, dtp1->DateTime(), dtp2->DateTime(), se1->Value(),

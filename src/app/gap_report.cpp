@@ -51,7 +51,7 @@ QString HeadingLine(const QString &label, const QString &value) {
     return QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(Escaped(label), Escaped(value));
 }
 
-QString Heading(const TGapReportHeading &heading, const QLocale &locale) {
+QString Heading(const GapReportHeading &heading, const QLocale &locale) {
     const QString nozzle =
         heading.Nozzle > 0 ? QString::number(heading.Nozzle) : QStringLiteral("todos os bicos");
     return QStringLiteral("<table class=\"heading\">") +
@@ -78,7 +78,7 @@ QString GapList(const TGapTable &table, const QLocale &locale) {
     return html + QStringLiteral("</table>");
 }
 
-QString SumRow(const QString &label, const TGapSum &sum, const QLocale &locale, bool overall) {
+QString SumRow(const QString &label, const GapSum &sum, const QLocale &locale, bool overall) {
     return (overall ? QStringLiteral("<tr class=\"overall\">") : QStringLiteral("<tr>")) +
            Cell(label, !overall) + Cell(QString::number(sum.Gaps), true) +
            Cell(FormatGrouped(sum.Litres.ToDouble(), 2, locale), true) +
@@ -88,12 +88,12 @@ QString SumRow(const QString &label, const TGapSum &sum, const QLocale &locale, 
 }
 
 QString SumList(const TGapTable &table, const QLocale &locale) {
-    const TGapSums sums = SumGaps(table);
+    const GapSums sums = SumGaps(table);
     QString html =
         QStringLiteral("<table class=\"list\">") +
         HeaderRow({QStringLiteral("Bico"), QStringLiteral("Quebras"), QStringLiteral("Litros"),
                    QStringLiteral("Total"), QStringLiteral("Sem preço"), QStringLiteral("Litros sem preço")});
-    for (const TNozzleSum &nozzle : sums.Nozzles)
+    for (const NozzleSum &nozzle : sums.Nozzles)
         html += SumRow(QString::number(nozzle.Bico), nozzle.Sum, locale, false);
     html += SumRow(QStringLiteral("Todos"), sums.Overall, locale, true);
     return html + QStringLiteral("</table>");
@@ -101,7 +101,7 @@ QString SumList(const TGapTable &table, const QLocale &locale) {
 
 }  // namespace
 
-QString GapReportHtml(const TGapTable &table, const TGapReportHeading &heading, const QLocale &locale) {
+QString GapReportHtml(const TGapTable &table, const GapReportHeading &heading, const QLocale &locale) {
     QString html = QStringLiteral("<html><head><style>") + QString::fromLatin1(kStyle) +
                    QStringLiteral("</style></head><body><h1>") + Escaped(kTitle) + QStringLiteral("</h1>") +
                    Heading(heading, locale);
@@ -117,7 +117,7 @@ QString GapReportHtml(const TGapTable &table, const TGapReportHeading &heading, 
     return html + QStringLiteral("</body></html>");
 }
 
-QByteArray GapReportPdf(const TGapTable &table, const TGapReportHeading &heading, const QLocale &locale) {
+QByteArray GapReportPdf(const TGapTable &table, const GapReportHeading &heading, const QLocale &locale) {
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);

@@ -9,7 +9,7 @@
 class TGapTable;
 
 // Where a gap list comes from, for the report's heading.
-struct TGapReportHeading {
+struct GapReportHeading {
     QString Database;
     QString Host;
     QDate Start;
@@ -21,7 +21,7 @@ struct TGapReportHeading {
 // The report as rich text: the title, the heading, the gaps with the grid's
 // columns and texts, and the sums per nozzle and overall (rows without a
 // price apart). An empty table gives a report that says there are no gaps.
-QString GapReportHtml(const TGapTable &table, const TGapReportHeading &heading, const QLocale &locale);
+QString GapReportHtml(const TGapTable &table, const GapReportHeading &heading, const QLocale &locale);
 
 // The same report as a PDF document: A4, portrait, black on white.
-QByteArray GapReportPdf(const TGapTable &table, const TGapReportHeading &heading, const QLocale &locale);
+QByteArray GapReportPdf(const TGapTable &table, const GapReportHeading &heading, const QLocale &locale);

@@ -17,7 +17,7 @@ Currency AmountAt(const TGapTable &table, int row, TGapTable::Column column) {
     return Currency::FromDouble(table.data(table.index(row, column)).toDouble());
 }
 
-void Add(TGapSum &sum, Currency litres, Currency total, bool priced) {
+void Add(GapSum &sum, Currency litres, Currency total, bool priced) {
     ++sum.Gaps;
     sum.Litres = Plus(sum.Litres, litres);
     sum.Total = Plus(sum.Total, total);
@@ -29,9 +29,9 @@ void Add(TGapSum &sum, Currency litres, Currency total, bool priced) {
 
 }  // namespace
 
-TGapSums SumGaps(const TGapTable &table) {
-    std::map<int, TGapSum> byNozzle;
-    TGapSums sums;
+GapSums SumGaps(const TGapTable &table) {
+    std::map<int, GapSum> byNozzle;
+    GapSums sums;
     for (int row = 0; row < table.rowCount(); ++row) {
         const int bico = table.data(table.index(row, TGapTable::Bico)).toInt();
         const Currency litres = AmountAt(table, row, TGapTable::EncerranteFinal) -

@@ -8,7 +8,7 @@ class TGapTable;
 
 // What a set of gap rows adds up to. Litres and money are summed as exact
 // Currency amounts, never from the texts the grid shows.
-struct TGapSum {
+struct GapSum {
     int Gaps = 0;              // every row
     Currency Litres;           // EncerranteFinal - EncerranteInicial of every row
     Currency Total;            // the rows' Total, each as the table rounded it
@@ -16,16 +16,16 @@ struct TGapSum {
     Currency LitresWithoutPrice;
 };
 
-struct TNozzleSum {
+struct NozzleSum {
     int Bico = 0;
-    TGapSum Sum;
+    GapSum Sum;
 };
 
-struct TGapSums {
-    std::vector<TNozzleSum> Nozzles;  // ascending Bico
-    TGapSum Overall;
+struct GapSums {
+    std::vector<NozzleSum> Nozzles;  // ascending Bico
+    GapSum Overall;
 };
 
 // Sums every row of the table by nozzle and overall. Reads the rows without
 // moving the table's current row.
-TGapSums SumGaps(const TGapTable &table);
+GapSums SumGaps(const TGapTable &table);

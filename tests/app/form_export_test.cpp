@@ -184,6 +184,13 @@ TEST_F(FormExport, CtrlCAndCopiarCopyEverySelectedRow) {
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard(), all.toStdString());
 
+    // Ctrl+A selects every row.
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(1, TGapTable::Data));
+    QTest::keyClick(&Grid(), Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), all.toStdString());
+
     // Rows 0 and 2 only: a Ctrl+click adds a row to the selection.
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(0, TGapTable::Data));
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(2, TGapTable::Bico));

@@ -31,12 +31,12 @@ protected:
         table.CreateDataSet();
     }
     TGapTable table;
-    TGapReportHeading heading{QStringLiteral("posto"),
-                              QStringLiteral("servidor"),
-                              QDate(2024, 9, 1),
-                              QDate(2024, 9, 30),
-                              0,
-                              QDateTime(QDate(2024, 9, 20), QTime(14, 3))};
+    GapReportHeading heading{QStringLiteral("posto"),
+                             QStringLiteral("servidor"),
+                             QDate(2024, 9, 1),
+                             QDate(2024, 9, 30),
+                             0,
+                             QDateTime(QDate(2024, 9, 20), QTime(14, 3))};
 };
 
 // A list longer than a page: every row is printed once, and every page

@@ -8,9 +8,9 @@
 
 namespace {
 
-class GapSums : public ::testing::Test {
+class SumGapsOf : public ::testing::Test {
 protected:
-    GapSums() {
+    SumGapsOf() {
         table.OnCalcFields = FDMemTable1CalcFields;
         table.CreateDataSet();
     }
@@ -33,7 +33,7 @@ protected:
 // Totalizers with four places, as the table keeps them: the grid shows each
 // quantity rounded to two places and each total is already rounded, so
 // neither the texts nor the litres times the price give the true sums.
-TEST_F(GapSums, AddTheTablesAmountsByNozzleAndOverallWithUnpricedRowsApart) {
+TEST_F(SumGapsOf, AddTheTablesAmountsByNozzleAndOverallWithUnpricedRowsApart) {
     AddRow(5, 1000.0, 1000.3333, 1.0);  // Qtde shows 0,33; Total 0.33
     AddRow(2, 1000.0, 1012.34, 5.679);  // Total 70.08 (70.07886)
     AddRow(5, 2000.0, 2000.3333, 1.0);
@@ -41,7 +41,7 @@ TEST_F(GapSums, AddTheTablesAmountsByNozzleAndOverallWithUnpricedRowsApart) {
     AddRow(5, 3000.0, 3000.3333, 1.0);
     table.SetRecNo(2);
 
-    const TGapSums sums = SumGaps(table);
+    const GapSums sums = SumGaps(table);
 
     EXPECT_EQ(table.RecNo(), 2);  // reading the rows moved nothing
     ASSERT_EQ(sums.Nozzles.size(), 2u);
@@ -61,7 +61,7 @@ TEST_F(GapSums, AddTheTablesAmountsByNozzleAndOverallWithUnpricedRowsApart) {
         {5, 3, 0.9999, 0.99, 0, 0.0},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const TNozzleSum &nozzle = sums.Nozzles[i];
+        const NozzleSum &nozzle = sums.Nozzles[i];
         const Expected &e = expected[i];
         EXPECT_EQ(nozzle.Bico, e.bico);
         EXPECT_EQ(nozzle.Sum.Gaps, e.gaps) << e.bico;
@@ -77,8 +77,8 @@ TEST_F(GapSums, AddTheTablesAmountsByNozzleAndOverallWithUnpricedRowsApart) {
     EXPECT_EQ(sums.Overall.LitresWithoutPrice.Raw(), 9951);
 }
 
-TEST_F(GapSums, AnEmptyTableSumsToNothing) {
-    const TGapSums sums = SumGaps(table);
+TEST_F(SumGapsOf, AnEmptyTableSumsToNothing) {
+    const GapSums sums = SumGaps(table);
     EXPECT_TRUE(sums.Nozzles.empty());
     EXPECT_EQ(sums.Overall.Gaps, 0);
     EXPECT_EQ(sums.Overall.Litres.Raw(), 0);
