@@ -10,6 +10,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     fonts-wine fonts-dejavu-core
     python3 tzdata clang-format git
+    poppler-utils
 )
 
 missing=()

@@ -1,5 +1,6 @@
-// Renders the main window with a sample gap list to a PNG file, for the
-// README. Run it under the regional settings the picture should show.
+// Renders the main window with a sample gap list to a PNG file, and the
+// report of the same list to a PDF file, for the README. Run it under the
+// regional settings the pictures should show.
 #include <QApplication>
 #include <QDateTime>
 #include <QPixmap>
@@ -35,8 +36,8 @@ std::vector<GapRow> SampleGaps() {
 
 int main(int argc, char *argv[]) {
     QApplication application(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: %s OUTPUT.png [REPORT.pdf]\n", argv[0]);
         return 2;
     }
     TForm1 form([] { return QDate(2024, 9, 20); });
@@ -46,6 +47,19 @@ int main(int argc, char *argv[]) {
     if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "cannot write %s\n", argv[1]);
         return 1;
+    }
+    if (argc == 3) {
+        // Through the window's own command, the file dialog answered.
+        form.AskSavePath = [&](const QString &, const QString &, const QString &) {
+            return QString::fromLocal8Bit(argv[2]);
+        };
+        form.Now = [] { return QDateTime(QDate(2024, 9, 20), QTime(14, 3, 12)); };
+        try {
+            form.ExportGapsPdf();
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "cannot write %s: %s\n", argv[2], error.what());
+            return 1;
+        }
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "app/data_source.h"
 #include "app/error_display.h"
@@ -16,7 +17,7 @@
 TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent), indicator_(new GridIndicator(this)) {
     setVerticalHeader(indicator_);
     setEditTriggers(NoEditTriggers);
-    setSelectionMode(SingleSelection);
+    setSelectionMode(ExtendedSelection);  // a plain click or key still selects the one current cell
     setSelectionBehavior(SelectItems);
     setSortingEnabled(false);
     setShowGrid(true);
@@ -179,7 +180,23 @@ void TDBGridEx::ConfirmDelete() {
     });
 }
 
+QList<int> TDBGridEx::SelectedRows() const {
+    QList<int> rows;
+    if (selectionModel())
+        for (const QModelIndex &index : selectionModel()->selectedIndexes())
+            if (!rows.contains(index.row())) rows << index.row();
+    std::sort(rows.begin(), rows.end());
+    if (rows.isEmpty() && currentIndex().isValid()) rows << currentIndex().row();
+    return rows;
+}
+
 void TDBGridEx::keyPressEvent(QKeyEvent *event) {
+    if (event->matches(QKeySequence::Copy)) {
+        // The view's own copy would take the current cell alone.
+        event->accept();
+        emit CopyRequested();
+        return;
+    }
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
     switch (event->key()) {
         case Qt::Key_Delete:

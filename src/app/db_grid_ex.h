@@ -10,6 +10,8 @@ class GridIndicator;
 // makes the row the user moves to current; an indicator column with an
 // arrow on the current row; resizable and movable columns; no sorting, no
 // editing; Ctrl+Delete removes the current row after a confirmation.
+// Several cells (and so rows) can be selected with Shift or Ctrl, for
+// Ctrl+C, which emits CopyRequested.
 // A double-click anywhere in the client area (cells, indicator column,
 // title row, blank area) emits DblClick once; the scroll bars never do.
 class TDBGridEx : public QTableView {
@@ -20,9 +22,13 @@ public:
     void SetDataSource(TDataSource *dataSource);
     TDataSource *DataSource() const { return dataSource_; }
     GridIndicator *Indicator() const { return indicator_; }
+    // The rows with a selected cell, ascending; the current row when no
+    // cell is selected; none when the grid has no current row.
+    QList<int> SelectedRows() const;
 
 signals:
     void DblClick();
+    void CopyRequested();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

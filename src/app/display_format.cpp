@@ -9,7 +9,8 @@ namespace {
 
 constexpr int kSignificantDigits = 15;
 
-// Number of decimals the locale gives a currency amount (2 for the real).
+}  // namespace
+
 int CurrencyDecimals(const QLocale &locale) {
     const QString one = locale.toCurrencyString(1.0);
     const QString point = locale.decimalPoint();
@@ -19,8 +20,6 @@ int CurrencyDecimals(const QLocale &locale) {
     for (qsizetype i = at + 1 + point.size(); i < one.size() && one.at(i).isDigit(); ++i) ++decimals;
     return decimals;
 }
-
-}  // namespace
 
 double DisplayRound(double value, int places) {
     if (!std::isfinite(value) || value == 0.0) return value;

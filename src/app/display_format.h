@@ -14,5 +14,8 @@ QString FormatGrouped(double value, int places, const QLocale &locale);
 // "0.000" and the like: no thousands separator, exactly `places` decimals.
 QString FormatPlain(double value, int places, const QLocale &locale);
 
+// Number of decimals the locale gives a currency amount (2 for the real).
+int CurrencyDecimals(const QLocale &locale);
+
 // The locale's currency amount: symbol, separators, decimals and negative form.
 QString FormatCurrencyAmount(double value, const QLocale &locale);

@@ -158,6 +158,7 @@ void TForm1::BuildGrid() {
     DBGridEx1->SetDataSource(ds1);
     connect(DBGridEx1, &TDBGridEx::DblClick, this,
             [this] { HandleEvent([this] { DBGridEx1DblClick(DBGridEx1); }); });
+    BuildGapListMenu();
 }
 
 void TForm1::SetTabOrder() {

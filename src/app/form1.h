@@ -1,18 +1,23 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
+#include "app/gap_report.h"
 #include "audit/lost_fueling.h"
 #include "db/connection.h"
 #include "db/date_time.h"
 #include "db/query.h"
 
+class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class TDataSource;
 class TDateTimePicker;
@@ -72,6 +77,29 @@ public:
     QString dataMySQL(TDateTime Date, TDateTime Time);
     void DBGridEx1DblClick(QObject *Sender);
 
+    // The ways out of the gap list: the grid's context menu (right button)
+    // and Ctrl+C. They add no control to the window.
+    QMenu *GapListMenu = nullptr;
+    QAction *actCopiar = nullptr;
+    QAction *actExportarCsv = nullptr;
+    QAction *actRelatorioPdf = nullptr;
+
+    // Asks where to save a file, given a caption, the suggested path and a
+    // file filter; an empty answer cancels. A file dialog unless replaced.
+    using SavePathAsker = std::function<QString(const QString &, const QString &, const QString &)>;
+    SavePathAsker AskSavePath;
+    // The moment a report is made; the system clock unless replaced.
+    std::function<QDateTime()> Now;
+
+    // The selected rows (or the current one) to the clipboard as text.
+    void CopyGapRows();
+    // Every row to a CSV file, or to a PDF report, at a path AskSavePath gives.
+    void ExportGapsCsv();
+    void ExportGapsPdf();
+    // Database, host, period and nozzle of the list shown: those of the
+    // last analysis, or the window's own before the first one.
+    GapReportHeading ReportHeading() const;
+
     // The lost-fueling statements, null until FormCreate has built them.
     TZQuery *zqIdStatement() const { return zqId.get(); }
     TZQuery *zqVendasStatement() const { return zqVendas.get(); }
@@ -83,6 +111,8 @@ private:
     void BuildPeriodAndNozzle();
     void BuildGrid();
     void SetTabOrder();
+    void BuildGapListMenu();
+    QString SuggestedExportPath(const QString &extension) const;
 
     TAbastecimento Abastecimento;
     std::unique_ptr<TZQuery> zqId;
@@ -90,4 +120,5 @@ private:
     std::unique_ptr<TZQuery> zqItens;
 
     Clock today_;
+    std::optional<GapReportHeading> analysed_;  // what the last analysis was asked for
 };

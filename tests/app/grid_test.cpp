@@ -100,7 +100,9 @@ TEST_F(GridTest, ShowsSevenColumnsWithTheirTitlesWidthsAndAlignments) {
     EXPECT_TRUE(grid.showGrid());
     EXPECT_TRUE(titles->sectionsMovable());
     EXPECT_EQ(titles->sectionResizeMode(TGapTable::Data), QHeaderView::Interactive);
-    EXPECT_EQ(grid.selectionMode(), QAbstractItemView::SingleSelection);
+    // Several cells can be selected for a copy; a click or a key still selects one cell.
+    EXPECT_EQ(grid.selectionMode(), QAbstractItemView::ExtendedSelection);
+    EXPECT_EQ(grid.selectionBehavior(), QAbstractItemView::SelectItems);
 }
 
 TEST_F(GridTest, ShowsTheValuesInTheRegionalFormats) {

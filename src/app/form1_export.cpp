@@ -1,0 +1,110 @@
+// The gap list's ways out of the window: the clipboard, a CSV file and a
+// PDF report. None of them changes the table or the station database.
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QStandardPaths>
+
+#include "app/date_time_picker.h"
+#include "app/db_grid_ex.h"
+#include "app/error_display.h"
+#include "app/form1.h"
+#include "app/gap_export.h"
+#include "app/gap_report.h"
+#include "app/spin_edit.h"
+#include "app/wait_cursor.h"
+#include "audit/gap_table.h"
+
+namespace {
+
+// The hourglass while a file is made; reset on every way out, before an
+// error reaches the error display.
+class WaitCursorScope {
+public:
+    WaitCursorScope() { SetWaitCursor(); }
+    ~WaitCursorScope() { ResetCursor(); }
+    WaitCursorScope(const WaitCursorScope &) = delete;
+    WaitCursorScope &operator=(const WaitCursorScope &) = delete;
+};
+
+QAction *MakeAction(const QString &name, const QString &text, QMenu *menu) {
+    auto *action = menu->addAction(text);
+    action->setObjectName(name);
+    return action;
+}
+
+}  // namespace
+
+void TForm1::BuildGapListMenu() {
+    GapListMenu = new QMenu(this);
+    GapListMenu->setObjectName(QStringLiteral("GapListMenu"));
+    actCopiar = MakeAction(QStringLiteral("actCopiar"), QStringLiteral("Copiar"), GapListMenu);
+    // Shown in the menu only: the grid itself turns Ctrl+C into a copy.
+    actCopiar->setShortcut(QKeySequence::Copy);
+    actCopiar->setShortcutContext(Qt::WidgetShortcut);
+    GapListMenu->addSeparator();
+    actExportarCsv =
+        MakeAction(QStringLiteral("actExportarCsv"), QStringLiteral("Exportar CSV\u2026"), GapListMenu);
+    actRelatorioPdf =
+        MakeAction(QStringLiteral("actRelatorioPdf"), QStringLiteral("Relatório PDF\u2026"), GapListMenu);
+
+    connect(actCopiar, &QAction::triggered, this, [this] { HandleEvent([this] { CopyGapRows(); }); });
+    connect(actExportarCsv, &QAction::triggered, this, [this] { HandleEvent([this] { ExportGapsCsv(); }); });
+    connect(actRelatorioPdf, &QAction::triggered, this, [this] { HandleEvent([this] { ExportGapsPdf(); }); });
+    connect(DBGridEx1, &TDBGridEx::CopyRequested, this, [this] { HandleEvent([this] { CopyGapRows(); }); });
+
+    DBGridEx1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(DBGridEx1, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &pos) { GapListMenu->popup(DBGridEx1->viewport()->mapToGlobal(pos)); });
+
+    AskSavePath = [this](const QString &caption, const QString &suggested, const QString &filter) {
+        return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+    };
+    Now = [] { return QDateTime::currentDateTime(); };
+}
+
+GapReportHeading TForm1::ReportHeading() const {
+    GapReportHeading heading = analysed_ ? *analysed_
+                                         : GapReportHeading{edtLocalDataBase->text(),
+                                                            edtLocalHostName->text(),
+                                                            DateOf(dtp1->DateTime()),
+                                                            DateOf(dtp2->DateTime()),
+                                                            se1->Value(),
+                                                            QDateTime()};
+    heading.MadeAt = Now ? Now() : QDateTime::currentDateTime();
+    return heading;
+}
+
+QString TForm1::SuggestedExportPath(const QString &extension) const {
+    const GapReportHeading heading = ReportHeading();
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QDir(folder).filePath(DefaultExportFileName(heading.Start, heading.End, extension));
+}
+
+void TForm1::CopyGapRows() {
+    QApplication::clipboard()->setText(
+        GapRowsAsTabText(*FDMemTable1, DBGridEx1->SelectedRows(), QLocale::system()));
+}
+
+void TForm1::ExportGapsCsv() {
+    const QString path =
+        AskSavePath(QStringLiteral("Exportar CSV"), SuggestedExportPath(QStringLiteral("csv")),
+                    QStringLiteral("CSV (*.csv)"));
+    if (path.isEmpty()) return;
+    WaitCursorScope wait;
+    SaveFileAtomically(path, GapTableAsCsv(*FDMemTable1, QLocale::system()));
+}
+
+void TForm1::ExportGapsPdf() {
+    const QString path =
+        AskSavePath(QStringLiteral("Relatório PDF"), SuggestedExportPath(QStringLiteral("pdf")),
+                    QStringLiteral("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    WaitCursorScope wait;
+    SaveFileAtomically(path, GapReportPdf(*FDMemTable1, ReportHeading(), QLocale::system()));
+}

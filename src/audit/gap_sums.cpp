@@ -1,0 +1,46 @@
+#include "audit/gap_sums.h"
+
+#include <map>
+
+#include "audit/gap_table.h"
+
+namespace {
+
+Currency Plus(Currency a, Currency b) {
+    return Currency::FromRaw(a.Raw() + b.Raw());
+}
+
+// The table hands a Currency field out as its double (raw / 10 000), from
+// which FromDouble gives back the same raw amount; a calculated field is a
+// double that the amount takes to four places.
+Currency AmountAt(const TGapTable &table, int row, TGapTable::Column column) {
+    return Currency::FromDouble(table.data(table.index(row, column)).toDouble());
+}
+
+void Add(GapSum &sum, Currency litres, Currency total, bool priced) {
+    ++sum.Gaps;
+    sum.Litres = Plus(sum.Litres, litres);
+    sum.Total = Plus(sum.Total, total);
+    if (!priced) {
+        ++sum.GapsWithoutPrice;
+        sum.LitresWithoutPrice = Plus(sum.LitresWithoutPrice, litres);
+    }
+}
+
+}  // namespace
+
+GapSums SumGaps(const TGapTable &table) {
+    std::map<int, GapSum> byNozzle;
+    GapSums sums;
+    for (int row = 0; row < table.rowCount(); ++row) {
+        const int bico = table.data(table.index(row, TGapTable::Bico)).toInt();
+        const Currency litres = AmountAt(table, row, TGapTable::EncerranteFinal) -
+                                AmountAt(table, row, TGapTable::EncerranteInicial);
+        const Currency total = AmountAt(table, row, TGapTable::Total);
+        const bool priced = !table.data(table.index(row, TGapTable::valUn)).isNull();
+        Add(byNozzle[bico], litres, total, priced);
+        Add(sums.Overall, litres, total, priced);
+    }
+    for (const auto &[bico, sum] : byNozzle) sums.Nozzles.push_back({bico, sum});
+    return sums;
+}

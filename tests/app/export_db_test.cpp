@@ -1,0 +1,96 @@
+// The exits of a list that came from a real analysis on the private server.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/date_time_picker.h"
+#include "app/form1.h"
+#include "app/spin_edit.h"
+#include "audit/gap_table.h"
+#include "form_on_test_server.h"
+#include "modal_answerer.h"
+#include "test_database.h"
+
+namespace {
+
+// Nozzle 1 has a gap from 1000.00 to 1012.34 at 5.679.
+const char *const kStation = R"SQL(
+INSERT INTO produtos (idProduto, descricao, valVenda) VALUES (3, 'GASOLINA COMUM', 5.679);
+INSERT INTO tanques (idTanque, idProduto) VALUES (1, 3);
+INSERT INTO bicos (idBico, idTanque) VALUES (1, 1);
+INSERT INTO vendas (idVenda, tipo, status, idBico, dtVenda, hrVenda, subtotal, vTotal,
+                    encerranteInicial, encerranteFinal, custoVenda) VALUES
+  (10, 'VEN', 'F', 1, '2018-09-13', '08:00:00', 54.99, 54.99, 990.000, 1000.000, 40.0000),
+  (11, 'VEN', 'F', 1, '2018-09-14', '17:10:41', 102.22, 102.22, 1012.340, 1030.340, 74.2212);
+)SQL";
+
+// The report names what the analysis was asked for, not what the boxes hold
+// afterwards, and making the files sends nothing to the server.
+TEST(ExportOnServer, TheFilesDescribeTheAnalysedListAndTouchNoDatabase) {
+    TestDatabase db;
+    db.Exec(kStation);
+    TForm1 form{[] { return QDate(2018, 9, 20); }};
+    ASSERT_TRUE(PointFormAtTestServer(form, db.Name()));
+    form.se1->SetValue(1);
+    {
+        ModalAnswerer answerer({QMessageBox::Ok});
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+        ASSERT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text.toStdString();
+    }
+    ASSERT_EQ(form.FDMemTable1->RecordCount(), 1);
+
+    const QString host = form.edtLocalHostName->text();
+    form.edtLocalDataBase->setText(QStringLiteral("outra"));
+    form.edtLocalHostName->setText(QStringLiteral("outro"));
+    form.dtp1->SetDateTime(EncodeDate(QDate(2020, 1, 1)));
+    form.se1->SetValue(7);
+
+    QTemporaryDir folder;
+    QStringList suggested;
+    QString answer;
+    form.AskSavePath = [&](const QString &, const QString &path, const QString &) {
+        suggested << QFileInfo(path).fileName();
+        return answer;
+    };
+    form.Now = [] { return QDateTime(QDate(2018, 9, 20), QTime(9, 30)); };
+    db.SetGeneralLog(true);
+    db.ClearGeneralLog();
+
+    answer = folder.filePath(QStringLiteral("q.csv"));
+    form.ExportGapsCsv();
+    answer = folder.filePath(QStringLiteral("q.pdf"));
+    form.ExportGapsPdf();
+
+    EXPECT_TRUE(db.LoggedStatements().empty());
+    db.SetGeneralLog(false);
+    EXPECT_EQ(suggested, (QStringList{QStringLiteral("quebras_2018-09-01_2018-09-30.csv"),
+                                      QStringLiteral("quebras_2018-09-01_2018-09-30.pdf")}));
+
+    QFile csv(folder.filePath(QStringLiteral("q.csv")));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    EXPECT_EQ(csv.readAll(),
+              QByteArray(
+                  "\xEF\xBB\xBF"
+                  "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;"
+                  "idVendaPosterior\r\n"
+                  "1;13/09/2018 08:00:00 - 14/09/2018 17:10:41;1000,00;1012,34;12,34;5,679;70,08;10;11\r\n"));
+
+    QProcess pdftotext;
+    pdftotext.start(
+        QStringLiteral("pdftotext"),
+        {QStringLiteral("-layout"), folder.filePath(QStringLiteral("q.pdf")), QStringLiteral("-")});
+    ASSERT_TRUE(pdftotext.waitForFinished(60000));
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    for (const QString &wanted : {QStringLiteral("Banco de dados: ") + QString::fromStdString(db.Name()) +
+                                      QStringLiteral(" em ") + host,
+                                  QStringLiteral("Período: 01/09/2018 a 30/09/2018"),
+                                  QStringLiteral("Bico: 1 "), QStringLiteral("Gerado em: 20/09/2018 09:30")})
+        EXPECT_TRUE(text.contains(wanted)) << wanted.toStdString() << "\n" << text.toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,295 @@
+// The gap list's ways out, driven through the window as a user would: Ctrl+C
+// and the grid's context menu. Runs under pt_BR and again under en_US.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/data_source.h"
+#include "app/db_grid_ex.h"
+#include "app/error_display.h"
+#include "app/form1.h"
+#include "app/spin_edit.h"
+#include "gap_rows.h"
+#include "modal_answerer.h"
+
+namespace {
+
+// Two nozzles, one row without a price, a gap that starts at midnight.
+const std::vector<GapRow> kRows = {
+    {1, QStringLiteral("03/09/2024 07:12:05 - 03/09/2024 07:40:51"), 152310.42, 152331.87, 100231, 100236,
+     5.799},
+    {2, QStringLiteral("05/09/2024 - 05/09/2024 06:15:44"), 98044.75, 98060.00, 100402, 100411, 6.19},
+    {1, QStringLiteral("11/09/2024 18:02:33 - 11/09/2024 18:25:09"), 1234567.89, 1234580.23, 100874, 100879,
+     std::nullopt},
+};
+
+// What each locale must show for kRows.
+struct LocaleTexts {
+    QStringList rows;  // the clipboard line of each row, without its line feed
+    QByteArray csv;
+    QString period;
+    QString madeAt;
+    QStringList sums;  // lines of the sums table: nozzle 1, nozzle 2, all
+};
+
+const QString kTitles =
+    QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal");
+
+const LocaleTexts &Expected() {
+    static const LocaleTexts brazil{
+        {QStringLiteral(
+             "1\t03/09/2024 07:12:05 - 03/09/2024 07:40:51\t152.310,42\t152.331,87\t21,45\t5,799\tR$ "
+             "124,39"),
+         QStringLiteral("2\t05/09/2024 - 05/09/2024 06:15:44\t98.044,75\t98.060,00\t15,25\t6,190\tR$ 94,40"),
+         QStringLiteral(
+             "1\t11/09/2024 18:02:33 - 11/09/2024 18:25:09\t1.234.567,89\t1.234.580,23\t12,34\t\tR$ "
+             "0,00")},
+        "\xEF\xBB\xBF"
+        "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;idVendaPosterior\r\n"
+        "1;03/09/2024 07:12:05 - 03/09/2024 07:40:51;152310,42;152331,87;21,45;5,799;124,39;100231;100236\r\n"
+        "2;05/09/2024 - 05/09/2024 06:15:44;98044,75;98060,00;15,25;6,190;94,40;100402;100411\r\n"
+        "1;11/09/2024 18:02:33 - 11/09/2024 18:25:09;1234567,89;1234580,23;12,34;;0,00;100874;100879\r\n",
+        QStringLiteral("01/09/2024 a 30/09/2024"),
+        QStringLiteral("20/09/2024 14:03"),
+        {QStringLiteral("1 2 33,79 R$ 124,39 1 12,34"), QStringLiteral("2 1 15,25 R$ 94,40 0 0,00"),
+         QStringLiteral("Todos 3 49,04 R$ 218,79 1 12,34")}};
+    static const LocaleTexts unitedStates{
+        {QStringLiteral(
+             "1\t03/09/2024 07:12:05 - 03/09/2024 07:40:51\t152,310.42\t152,331.87\t21.45\t5.799\t$124.39"),
+         QStringLiteral("2\t05/09/2024 - 05/09/2024 06:15:44\t98,044.75\t98,060.00\t15.25\t6.190\t$94.40"),
+         QStringLiteral(
+             "1\t11/09/2024 18:02:33 - 11/09/2024 18:25:09\t1,234,567.89\t1,234,580.23\t12.34\t\t$0.00")},
+        "\xEF\xBB\xBF"
+        "Bico,Data,EncerranteInicial,EncerranteFinal,Qtde,Val. Un,Total,idVendaAnterior,idVendaPosterior\r\n"
+        "1,03/09/2024 07:12:05 - 03/09/2024 07:40:51,152310.42,152331.87,21.45,5.799,124.39,100231,100236\r\n"
+        "2,05/09/2024 - 05/09/2024 06:15:44,98044.75,98060.00,15.25,6.190,94.40,100402,100411\r\n"
+        "1,11/09/2024 18:02:33 - 11/09/2024 18:25:09,1234567.89,1234580.23,12.34,,0.00,100874,100879\r\n",
+        QStringLiteral("9/1/24 a 9/30/24"),
+        QStringLiteral("9/20/24 2:03 PM"),
+        {QStringLiteral("1 2 33.79 $124.39 1 12.34"), QStringLiteral("2 1 15.25 $94.40 0 0.00"),
+         QStringLiteral("Todos 3 49.04 $218.79 1 12.34")}};
+    return QLocale::system().name() == QLatin1String("en_US") ? unitedStates : brazil;
+}
+
+// The grid's currency texts hold a no-break space; the expectations above
+// are written with a plain one.
+QString Plain(QString text) {
+    return text.replace(QChar(0x00A0), u' ').replace(QChar(0x202F), u' ');
+}
+
+// The text of a PDF as pdftotext reads it, every run of blanks made one space.
+QStringList PdfLines(const QString &path) {
+    QProcess pdftotext;
+    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
+    EXPECT_TRUE(pdftotext.waitForFinished(60000)) << "pdftotext (poppler-utils) did not run";
+    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    QStringList lines;
+    for (const QString &line : text.split(u'\n')) lines << Plain(line).simplified();
+    return lines;
+}
+
+bool HasLine(const QStringList &lines, const QString &wanted) {
+    return lines.contains(wanted);
+}
+
+class FormExport : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder.isValid());
+        form.Now = [] { return QDateTime(QDate(2024, 9, 20), QTime(14, 3, 12)); };
+        form.AskSavePath = [this](const QString &caption, const QString &suggested, const QString &filter) {
+            asked << QStringList{caption, suggested, filter};
+            return answer;
+        };
+        form.show();
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        QApplication::clipboard()->clear();
+    }
+
+    void Fill() {
+        AppendGaps(*form.FDMemTable1, kRows);
+        QApplication::processEvents();
+    }
+
+    TDBGridEx &Grid() { return *form.DBGridEx1; }
+    QPoint CellCentre(int row, int field) { return Grid().visualRect(form.ds1->index(row, field)).center(); }
+
+    // A right click on the grid, then a left click on the menu's entry.
+    void ChooseFromMenu(QAction *action, QPoint at = QPoint(200, 300)) {
+        QTest::mouseClick(Grid().viewport(), Qt::RightButton, {}, at);
+        // The platform follows the right button with a context-menu event.
+        QContextMenuEvent request(QContextMenuEvent::Mouse, at, Grid().viewport()->mapToGlobal(at));
+        QApplication::sendEvent(Grid().viewport(), &request);
+        QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "no context menu";
+        ASSERT_EQ(menu, form.GapListMenu);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+        QApplication::processEvents();
+    }
+
+    std::string Clipboard() { return Plain(QApplication::clipboard()->text()).toStdString(); }
+
+    QByteArray Read(const QString &path) {
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        return file.readAll();
+    }
+
+    QStringList Entries() {
+        return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir folder;
+    QString answer;            // what the injected file dialog answers
+    QList<QStringList> asked;  // caption, suggested path, filter of each question
+    TForm1 form{[] { return QDate(2024, 9, 20); }};
+};
+
+TEST_F(FormExport, TheMenuOffersTheThreeWaysOutAndAddsNoControl) {
+    ASSERT_NE(form.GapListMenu, nullptr);
+    QStringList texts;
+    for (QAction *action : form.GapListMenu->actions())
+        if (!action->isSeparator()) texts << action->text();
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("Copiar"), QStringLiteral("Exportar CSV\u2026"),
+                                  QStringLiteral("Relatório PDF\u2026")}));
+    EXPECT_EQ(form.actCopiar->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_FALSE(form.GapListMenu->isVisible());
+    EXPECT_EQ(Grid().geometry(), QRect(0, 95, 922, 625));
+}
+
+TEST_F(FormExport, CtrlCCopiesTheCurrentRowUnderATitleLine) {
+    Fill();
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(1, TGapTable::Qtde));
+    QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), (kTitles + u'\n' + Expected().rows[1] + u'\n').toStdString());
+    EXPECT_EQ(form.FDMemTable1->RecNo(), 1);  // copying moves nothing
+}
+
+TEST_F(FormExport, CtrlCAndCopiarCopyEverySelectedRow) {
+    Fill();
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(0, TGapTable::Data));
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(2, TGapTable::Total));
+    const QString all = kTitles + u'\n' + Expected().rows.join(u'\n') + u'\n';
+    QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), all.toStdString());
+
+    // Ctrl+A selects every row.
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(1, TGapTable::Data));
+    QTest::keyClick(&Grid(), Qt::Key_A, Qt::ControlModifier);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), all.toStdString());
+
+    // Rows 0 and 2 only: a Ctrl+click adds a row to the selection.
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(0, TGapTable::Data));
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(2, TGapTable::Bico));
+    QApplication::clipboard()->clear();
+    ChooseFromMenu(form.actCopiar, CellCentre(2, TGapTable::Bico));
+    EXPECT_EQ(Clipboard(),
+              (kTitles + u'\n' + Expected().rows[0] + u'\n' + Expected().rows[2] + u'\n').toStdString());
+
+    // Keyboard selection too: Shift+Up from a click on the last row.
+    QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(2, TGapTable::Data));
+    QTest::keyClick(&Grid(), Qt::Key_Up, Qt::ShiftModifier);
+    QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(),
+              (kTitles + u'\n' + Expected().rows[1] + u'\n' + Expected().rows[2] + u'\n').toStdString());
+}
+
+TEST_F(FormExport, ExportarCsvWritesEveryRowToTheChosenFile) {
+    Fill();
+    answer = folder.filePath(QStringLiteral("quebras.csv"));
+    ChooseFromMenu(form.actExportarCsv);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0][0], QStringLiteral("Exportar CSV"));
+    EXPECT_EQ(asked[0][1], QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                               .filePath(QStringLiteral("quebras_2024-09-01_2024-09-30.csv")));
+    EXPECT_EQ(Read(answer), Expected().csv);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Cancelling the dialog writes nothing.
+    answer.clear();
+    QFile::remove(folder.filePath(QStringLiteral("quebras.csv")));
+    ChooseFromMenu(form.actExportarCsv);
+    EXPECT_TRUE(Entries().isEmpty());
+}
+
+TEST_F(FormExport, AFailedWriteShowsTheErrorAndLeavesNoFile) {
+    Fill();
+    QFile plain(folder.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    // A folder that is a file cannot be written, not even by root.
+    answer = folder.filePath(QStringLiteral("notes.txt/quebras.csv"));
+    ModalAnswerer answerer({QMessageBox::Ok});
+    ChooseFromMenu(form.actExportarCsv);
+    ChooseFromMenu(form.actRelatorioPdf);
+
+    ASSERT_EQ(answerer.Seen().size(), 2u);
+    for (const SeenBox &box : answerer.Seen()) {
+        EXPECT_EQ(box.title, ApplicationTitle());
+        EXPECT_EQ(box.icon, QMessageBox::Critical);
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"") +
+                                        QDir::toNativeSeparators(answer) + u'"'))
+            << box.text.toStdString();
+    }
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("notes.txt")});
+    EXPECT_EQ(Read(folder.filePath(QStringLiteral("notes.txt"))), QByteArray());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(form.FDMemTable1->RecordCount(), 3);
+}
+
+TEST_F(FormExport, TheReportHoldsTitlePeriodEveryRowAndTheSums) {
+    Fill();
+    form.se1->SetValue(1);
+    answer = folder.filePath(QStringLiteral("quebras.pdf"));
+    ChooseFromMenu(form.actRelatorioPdf);
+    ASSERT_EQ(asked.size(), 1);
+    EXPECT_EQ(asked[0][0], QStringLiteral("Relatório PDF"));
+    EXPECT_TRUE(asked[0][1].endsWith(QStringLiteral("/quebras_2024-09-01_2024-09-30.pdf")));
+    EXPECT_TRUE(Read(answer).startsWith("%PDF-"));
+
+    const QStringList lines = PdfLines(answer);
+    const QString joined = lines.join(u'\n');
+    EXPECT_TRUE(HasLine(lines, QStringLiteral("Quebras de encerrante"))) << joined.toStdString();
+    EXPECT_TRUE(HasLine(lines, QStringLiteral("Banco de dados: velq_posto em localhost")));
+    EXPECT_TRUE(HasLine(lines, QStringLiteral("Período: ") + Expected().period));
+    EXPECT_TRUE(HasLine(lines, QStringLiteral("Bico: 1")));
+    EXPECT_TRUE(HasLine(lines, QStringLiteral("Gerado em: ") + Expected().madeAt));
+    EXPECT_TRUE(HasLine(lines, Plain(kTitles).replace(u'\t', u' ')));
+    for (const QString &row : Expected().rows)
+        EXPECT_TRUE(HasLine(lines, QString(row).replace(u'\t', u' ').simplified())) << row.toStdString();
+    for (const QString &sum : Expected().sums) EXPECT_TRUE(HasLine(lines, sum)) << sum.toStdString();
+    if (::testing::Test::HasFailure()) std::cerr << joined.toStdString() << '\n';
+}
+
+TEST_F(FormExport, AnEmptyListGivesATitleLineAndAReportThatSaysSo) {
+    Grid().setFocus();
+    QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(Clipboard(), (kTitles + u'\n').toStdString());
+
+    answer = folder.filePath(QStringLiteral("vazio.csv"));
+    ChooseFromMenu(form.actExportarCsv);
+    EXPECT_EQ(Read(answer), Expected().csv.left(Expected().csv.indexOf('\n') + 1));
+
+    answer = folder.filePath(QStringLiteral("vazio.pdf"));
+    ChooseFromMenu(form.actRelatorioPdf);
+    const QStringList lines = PdfLines(answer);
+    EXPECT_TRUE(HasLine(lines, QStringLiteral("Quebras de encerrante")));
+    EXPECT_TRUE(HasLine(lines, QStringLiteral("Bico: todos os bicos")));
+    EXPECT_TRUE(HasLine(lines, QStringLiteral("Nenhuma quebra na lista.")))
+        << lines.join(u'\n').toStdString();
+}
+
+}  // namespace

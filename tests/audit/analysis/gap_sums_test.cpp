@@ -1,0 +1,88 @@
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "audit/analysis.h"
+#include "audit/gap_sums.h"
+#include "audit/gap_table.h"
+
+namespace {
+
+class SumGapsOf : public ::testing::Test {
+protected:
+    SumGapsOf() {
+        table.OnCalcFields = FDMemTable1CalcFields;
+        table.CreateDataSet();
+    }
+
+    void AddRow(int bico, double from, double to, std::optional<double> price) {
+        table.Append();
+        table.Field(TGapTable::Bico).SetAsInteger(bico);
+        table.Field(TGapTable::Data).SetAsString(QStringLiteral("x"));
+        table.Field(TGapTable::EncerranteInicial).SetAsFloat(from);
+        table.Field(TGapTable::EncerranteFinal).SetAsFloat(to);
+        if (price) table.Field(TGapTable::valUn).SetAsFloat(*price);
+        table.Post();
+    }
+
+    static std::int64_t Raw(double amount) { return Currency::FromDouble(amount).Raw(); }
+
+    TGapTable table;
+};
+
+// Totalizers with four places, as the table keeps them: the grid shows each
+// quantity rounded to two places and each total is already rounded, so
+// neither the texts nor the litres times the price give the true sums.
+TEST_F(SumGapsOf, AddTheTablesAmountsByNozzleAndOverallWithUnpricedRowsApart) {
+    AddRow(5, 1000.0, 1000.3333, 1.0);  // Qtde shows 0,33; Total 0.33
+    AddRow(2, 1000.0, 1012.34, 5.679);  // Total 70.08 (70.07886)
+    AddRow(5, 2000.0, 2000.3333, 1.0);
+    AddRow(2, 500.0049, 501.0, std::nullopt);  // no price: Total reads 0
+    AddRow(5, 3000.0, 3000.3333, 1.0);
+    table.SetRecNo(2);
+
+    const GapSums sums = SumGaps(table);
+
+    EXPECT_EQ(table.RecNo(), 2);  // reading the rows moved nothing
+    ASSERT_EQ(sums.Nozzles.size(), 2u);
+    struct Expected {
+        int bico;
+        int gaps;
+        double litres;
+        double total;
+        int withoutPrice;
+        double litresWithoutPrice;
+    };
+    const Expected expected[] = {
+        // 12.34 + 0.9951; the unpriced row adds its litres but no money.
+        {2, 2, 13.3351, 70.08, 1, 0.9951},
+        // 3 x 0.3333, not 3 x 0,33 = 0.99 from the texts; the total is the
+        // sum of the rounded row totals (0.99), not 0.9999 x 1.0 = 1.00.
+        {5, 3, 0.9999, 0.99, 0, 0.0},
+    };
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const NozzleSum &nozzle = sums.Nozzles[i];
+        const Expected &e = expected[i];
+        EXPECT_EQ(nozzle.Bico, e.bico);
+        EXPECT_EQ(nozzle.Sum.Gaps, e.gaps) << e.bico;
+        EXPECT_EQ(nozzle.Sum.Litres.Raw(), Raw(e.litres)) << e.bico;
+        EXPECT_EQ(nozzle.Sum.Total.Raw(), Raw(e.total)) << e.bico;
+        EXPECT_EQ(nozzle.Sum.GapsWithoutPrice, e.withoutPrice) << e.bico;
+        EXPECT_EQ(nozzle.Sum.LitresWithoutPrice.Raw(), Raw(e.litresWithoutPrice)) << e.bico;
+    }
+    EXPECT_EQ(sums.Overall.Gaps, 5);
+    EXPECT_EQ(sums.Overall.Litres.Raw(), 143350);  // 14.3350 exactly
+    EXPECT_EQ(sums.Overall.Total.Raw(), 710700);   // 71.07
+    EXPECT_EQ(sums.Overall.GapsWithoutPrice, 1);
+    EXPECT_EQ(sums.Overall.LitresWithoutPrice.Raw(), 9951);
+}
+
+TEST_F(SumGapsOf, AnEmptyTableSumsToNothing) {
+    const GapSums sums = SumGaps(table);
+    EXPECT_TRUE(sums.Nozzles.empty());
+    EXPECT_EQ(sums.Overall.Gaps, 0);
+    EXPECT_EQ(sums.Overall.Litres.Raw(), 0);
+    EXPECT_EQ(sums.Overall.Total.Raw(), 0);
+}
+
+}  // namespace
