@@ -2,9 +2,12 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
+#include "audit/gap_check.h"
 #include "audit/gap_table.h"
 #include "calc/calculo.h"
+#include "calc/exception.h"
 #include "calc/variant.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -135,19 +138,37 @@ void SetItemParams(TZQuery &zqItens, const TAbastecimento &a, Currency qtde, Cur
     zqItens.ParamByName(QStringLiteral("vTotal")).AsCurrency(subTotal);
 }
 
-// The sale and its item are written together or not at all. When a statement
-// or the commit fails the transaction is rolled back and that failure is
-// reported. Should the roll-back fail as well (the session is usually gone by
-// then, and the server discards the open transaction with it), its error is
-// dropped: it says less about what went wrong than the first one, and the
-// layer has put the connection back into autocommit mode either way.
-void WriteInOneTransaction(TZConnection &connection, TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens) {
+// Runs zqId and makes sure getId yielded an id: with none, both inserts
+// would write a sale without one.
+void TakeNewSaleId(TZQuery &zqId) {
+    zqId.Open();
+    const bool noId = zqId.Eof() || zqId.FieldCount() == 0 || zqId.Fields(0).IsNull();
+    zqId.Close();
+    if (noId) throw Exception("A função getId não devolveu um id para a nova venda. Nada foi gravado.");
+}
+
+// The sale and its item are written together or not at all, and only while
+// the gap is still open: the check locks the later sale first, so that two
+// writers on one gap take turns and the second finds the first one's sale.
+// A gap no longer open is rolled back and returned. When a statement or the
+// commit fails the transaction is rolled back and that failure is reported.
+// Should the roll-back fail as well (the session is usually gone by then, and
+// the server discards the open transaction with it), its error is dropped: it
+// says less about what went wrong than the first one, and the layer has put
+// the connection back into autocommit mode either way.
+std::optional<TGapClosed> WriteInOneTransaction(TZConnection &connection, const TListedGap &gap,
+                                                TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens) {
     connection.StartTransaction();
     try {
-        zqId.ExecSQL();
+        if (std::optional<TGapClosed> closed = CheckGapStillOpen(connection, gap)) {
+            connection.Rollback();
+            return closed;
+        }
+        TakeNewSaleId(zqId);
         zqVendas.ExecSQL();
         zqItens.ExecSQL();
         connection.Commit();
+        return std::nullopt;
     } catch (...) {
         try {
             connection.Rollback();
@@ -175,6 +196,8 @@ void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecime
     std::unique_ptr<TZQuery> zqTemp;
     const CursorReset cursorReset(hooks);
 
+    // An empty grid has no gap to write.
+    if (table.IsEmpty()) return;
     if (!hooks.Confirm || !hooks.Confirm()) return;
     if (hooks.SetWaitCursor) hooks.SetWaitCursor();
 
@@ -197,7 +220,26 @@ void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecime
     SetSaleParams(zqVendas, Abastecimento, qtde, subTotal);
     SetItemParams(zqItens, Abastecimento, qtde, subTotal);
 
-    WriteInOneTransaction(connection, zqId, zqVendas, zqItens);
+    const std::optional<TGapClosed> closed =
+        WriteInOneTransaction(connection, ListedGapOf(table), zqId, zqVendas, zqItens);
+    if (!closed) {
+        if (hooks.RunAnalysis) hooks.RunAnalysis();
+        return;
+    }
 
-    if (hooks.RunAnalysis) hooks.RunAnalysis();
+    // Nothing was written. The list is brought up to date before the operator
+    // hears why; should that fail, the refusal is still what is reported.
+    try {
+        if (hooks.RunAnalysis) hooks.RunAnalysis();
+    } catch (...) {
+    }
+    throw EGapClosed(GapClosedMessage(*closed).toStdString());
+}
+
+QString GapClosedMessage(const TGapClosed &closed) {
+    if (closed.ClosedBy)
+        return QStringLiteral("Esta quebra já foi fechada pela venda %1. Nada foi gravado.")
+            .arg(*closed.ClosedBy);
+    return QStringLiteral(
+        "Esta quebra não está mais aberta: as vendas dela mudaram desde a análise. Nada foi gravado.");
 }

@@ -89,12 +89,23 @@ Session &TZQuery::PrepareAndSend() {
 }
 
 void TZQuery::ExecSQL() {
-    PrepareAndSend().DiscardResults();
+    try {
+        PrepareAndSend().DiscardResults();
+    } catch (const EZSQLException &error) {
+        if (connection_) connection_->StatementFailed(error);
+        throw;
+    }
 }
 
 void TZQuery::Open() {
     Close();
-    ResultSet rows = PrepareAndSend().FetchResult();
+    ResultSet rows;
+    try {
+        rows = PrepareAndSend().FetchResult();
+    } catch (const EZSQLException &error) {
+        if (connection_) connection_->StatementFailed(error);
+        throw;
+    }
     rows_ = std::move(rows);
     for (std::size_t c = 0; c < rows_.Columns().size(); ++c)
         fields_.push_back(std::make_unique<TZField>(&rows_, c, rows_.Columns()[c].label));
@@ -127,4 +138,10 @@ TZField &TZQuery::FieldByName(const QString &name) {
     for (const auto &field : fields_)
         if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return *field;
     throw EZDatabaseError(QStringLiteral("Field '%1' not found").arg(name).toStdString());
+}
+
+TZField &TZQuery::Fields(int index) {
+    if (index < 0 || index >= FieldCount())
+        throw EZDatabaseError(QStringLiteral("List index out of bounds (%1)").arg(index).toStdString());
+    return *fields_[static_cast<std::size_t>(index)];
 }
