@@ -14,6 +14,7 @@
 #include "app/form1.h"
 #include "app/spin_edit.h"
 #include "audit/gap_table.h"
+#include "gap_rows.h"
 #include "modal_answerer.h"
 
 namespace {
@@ -265,6 +266,7 @@ TEST_F(ShownForm, EnterPressesTheButtonOnlyWhileItHasTheFocus) {
 }
 
 TEST_F(ShownForm, DoubleClickAsksBeforeGeneratingAndCancelChangesNothing) {
+    AppendGaps(*form.FDMemTable1, SomeGaps(1));
     ModalAnswerer answerer({QMessageBox::Cancel, ModalAnswerer::kEscape});
     const QPoint blank(100, form.DBGridEx1->viewport()->height() / 2);
     QTest::mouseDClick(form.DBGridEx1->viewport(), Qt::LeftButton, {}, blank);
