@@ -8,7 +8,9 @@
 // the list (default 9): runs the check alone in a transaction that is rolled
 // back (its time, and the rows the server's handlers read for it), then the
 // whole generation of that gap (lookup, check, getId, both inserts, commit;
-// the re-run analysis left out). Prints each gap and the medians.
+// the re-run analysis left out). Prints each gap and the medians; the
+// generation without the check is the generation minus the check where the
+// check is cheap (the chain index), the rest not depending on the indexes.
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
@@ -110,10 +112,11 @@ int main(int argc, char **argv) {
             generations.push_back(generationMs);
             reads.push_back(static_cast<double>(checkReads));
         }
-        const double check = Median(checks), generation = Median(generations);
-        std::printf(
-            "median: check %.2f ms (%.0f rows read), generation with check %.2f ms, without %.2f ms\n", check,
-            Median(reads), generation, generation - check);
+        // The rest of a generation does not depend on the nozzle's indexes:
+        // with the chain index, generation minus check is what it costs
+        // without the check.
+        std::printf("median: check %.2f ms (%.0f rows read), generation with the check %.2f ms\n",
+                    Median(checks), Median(reads), Median(generations));
         return 0;
     } catch (const std::exception &e) {
         std::fprintf(stderr, "generation_bench: %s\n", e.what());
