@@ -36,32 +36,7 @@ client=(mariadb --no-defaults -h "$QE_TEST_DB_HOST" -P "$QE_TEST_DB_PORT" -u "$Q
 
 echo "filling $database with $sales sales ..."
 fill_start=$(date +%s)
-{
-    echo "CREATE DATABASE $database; USE $database;"
-    # The tables only: getId is not needed to read sales.
-    sed '/^CREATE FUNCTION/,$d' tests/fixtures/station_schema.sql
-    cat <<SQL
-INSERT INTO produtos (idProduto, descricao, valVenda) VALUES
-  (1, 'Gasolina comum', 5.679), (2, 'Gasolina aditivada', 5.899), (3, 'Etanol', 3.999), (4, 'Diesel S10', 4.879);
-INSERT INTO tanques (idTanque, idProduto) VALUES (1, 1), (2, 2), (3, 3), (4, 4);
-INSERT INTO bicos (idBico, idTanque) SELECT seq, 1 + (seq - 1) % 4 FROM seq_1_to_16;
--- Sale s is the i-th of nozzle b (s = 16 i + b - 1). A nozzle's totalizer runs
--- from 10^5 + b x 55 000 upwards by about 18 litres a sale; every 1000th sale
--- of a nozzle starts 1.237 above the previous end (a gap), and starts up to
--- 0.004 above it otherwise (no gap). The dates run evenly over two years.
-INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal)
-SELECT s.seq + 1,
-       1 + s.seq % 16,
-       DATE_ADD('2023-01-01', INTERVAL s.seq * 731 DIV $sales DAY),
-       SEC_TO_TIME(s.seq * 731 * 86400 DIV $sales % 86400),
-       100000 + (s.seq % 16) * 55000 + (s.seq DIV 16) * 18 + ((s.seq DIV 16) % 7) * 0.123
-         + ((s.seq DIV 16) DIV 1000) * 1.237 + ((s.seq DIV 16) % 3) * 0.002,
-       100000 + (s.seq % 16) * 55000 + (s.seq DIV 16 + 1) * 18 + ((s.seq DIV 16 + 1) % 7) * 0.123
-         + ((s.seq DIV 16) DIV 1000) * 1.237
-FROM seq_0_to_$((sales - 1)) s;
-ANALYZE TABLE vendas;
-SQL
-} | "${client[@]}" >/dev/null
+scripts/bench-station.sh "$database" "$sales" | "${client[@]}" >/dev/null
 echo "filled in $(( $(date +%s) - fill_start )) s"
 
 query=$("${bench[@]}" query)

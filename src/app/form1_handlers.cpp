@@ -4,6 +4,7 @@
 
 #include "app/date_time_picker.h"
 #include "app/form1.h"
+#include "app/gap_confirmation.h"
 #include "app/message_box.h"
 #include "app/spin_edit.h"
 #include "app/wait_cursor.h"
@@ -58,11 +59,12 @@ void TForm1::DBGridEx1DblClick(QObject *) {
 
     GenerateHooks hooks;
     static_cast<CommandHooks &>(hooks) = WaitCursorHooks();
-    hooks.confirm = [] {
-        return ApplicationMessageBox(QStringLiteral("Deseja gerar o ABS perdido?"),
-                                     QStringLiteral("Gerar ABS"), QMessageBox::Warning,
-                                     QMessageBox::Ok | QMessageBox::Cancel,
-                                     QMessageBox::Ok) == QMessageBox::Ok;
+    // Below the question, the row to be written as the grid shows it.
+    hooks.confirm = [this] {
+        return ApplicationMessageBox(
+                   QStringLiteral("Deseja gerar o ABS perdido?"), QStringLiteral("Gerar ABS"),
+                   QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
+                   GapConfirmationDetails(*FDMemTable1, QLocale::system())) == QMessageBox::Ok;
     };
     hooks.runAnalysis = [this] { btn1Click(btn1); };
     GenerateLostFueling(ZConnection, *FDMemTable1, Abastecimento, *zqId, *zqVendas, *zqItens, hooks);

@@ -166,6 +166,9 @@ void FDMemTable1CalcFields(TGapTable &DataSet) {
     const long double quantity = static_cast<long double>(FDMemTable1EncerranteFinal.AsFloat()) -
                                  FDMemTable1EncerranteInicial.AsFloat();
     FDMemTable1Qtde.SetAsFloat(static_cast<double>(quantity));
+    // A nozzle without a price has no total either: the cell stays empty
+    // rather than showing R$ 0,00.
+    if (FDMemTable1valUn.IsNull()) return;
     const long double total =
         static_cast<long double>(FDMemTable1valUn.AsFloat()) * FDMemTable1Qtde.AsFloat();
     FDMemTable1Total.SetAsFloat(TCalculo::Arredondamento(static_cast<double>(total), -2).ToDouble());
@@ -177,6 +180,12 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
     // sData is kept as the sale's date-time and only turned into text for a
     // gap row: formatting every sale would dominate the walk.
     std::optional<TDateTime> sDataValue;
+    // A NULL final is no reading: the sale after it is not compared with
+    // it, as a nozzle's first sale is not.
+    bool previousHasReading = false;
+    // When the previous sale was made, if the row said; a gap whose earlier
+    // sale is the more recent one is marked as running backwards in time.
+    std::optional<TDateTime> previousWhen;
     std::int64_t idVenda = 0;
     Currency vEncerranteInicial;
     RoundedOnFirstUse vEncerranteFinal;
@@ -212,13 +221,17 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
             TCalculo::Arredondamento(EncerranteInicial.AsCurrency().ToDouble(), -2).ToDouble());
         FDMemTable1idVendaAnterior.SetAsLargeInt(idVenda);
         FDMemTable1idVendaPosterior.SetAsLargeInt(IdVenda.AsVariant().ToInt64());
-        FDMemTable1valUn.SetAsFloat(ValVenda.AsVariant().ToDouble());
+        // A nozzle without a tank or product has no price: the row is listed
+        // with Val. Un empty and the walk goes on.
+        if (!ValVenda.IsNull()) FDMemTable1valUn.SetAsFloat(ValVenda.AsVariant().ToDouble());
+        FDMemTable1.SetRunsBackwardsInTime(previousWhen && !DtHrVenda.IsNull() &&
+                                           *previousWhen > DtHrVenda.AsDateTime());
         FDMemTable1.Post();
     };
 
     while (!zqAbs.Eof()) {
         QString idBicoText = IdBico.Text();
-        if (idBicoText == sIdBico) {
+        if (idBicoText == sIdBico && previousHasReading) {
             const Currency encerranteInicial = EncerranteInicial.AsCurrency();
             // Where rounding cannot make a gap, the roundings (the dearest
             // steps of a sale, their results used for nothing else) are skipped.
@@ -229,7 +242,9 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
             }
         }
         vEncerranteFinal.Set(EncerranteFinal.AsCurrency());
+        previousHasReading = !EncerranteFinal.IsNull();
         sDataValue = DtHrVenda.AsDateTime();
+        previousWhen = DtHrVenda.IsNull() ? std::nullopt : std::optional<TDateTime>(*sDataValue);
         sIdBico = std::move(idBicoText);
         idVenda = IdVenda.AsVariant().ToInt64();
         zqAbs.Next();

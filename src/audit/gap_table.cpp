@@ -188,6 +188,16 @@ bool TGapTable::Inserting() const {
     return pending_.has_value();
 }
 
+void TGapTable::SetRunsBackwardsInTime(bool value) {
+    if (!pending_) Raise(QStringLiteral("Dataset not in edit or insert mode"));
+    (*pending_)[kBackwardsSlot] = value ? Value(std::int32_t(1)) : Value();
+}
+
+bool TGapTable::RunsBackwardsInTime() const {
+    const Record *record = ActiveRecord();
+    return record && !std::holds_alternative<std::monostate>((*record)[kBackwardsSlot]);
+}
+
 void TGapTable::DisableControls() {
     // The views hear nothing until the matching EnableControls, and then
     // one reset: one redraw however many rows changed.

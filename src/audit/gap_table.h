@@ -58,6 +58,13 @@ public:
     void SetRecNo(int row);  // makes a row current (the grid's cursor)
     bool Inserting() const;  // a row is being filled
 
+    // Whether the chain runs backwards in time at a gap: the earlier sale in
+    // totalizer order was made after the later one. Kept with the row but
+    // not one of its fields (the grid does not show it). Set on the row
+    // being filled; read from the current row.
+    void SetRunsBackwardsInTime(bool value);
+    bool RunsBackwardsInTime() const;
+
     // Display updates: while disabled the views are not told of changes; one
     // model reset is sent when they are enabled again. Calls nest.
     void DisableControls();
@@ -80,7 +87,9 @@ private:
 
     // Empty, or the value in the field's own type (Data as 8-bit text).
     using Value = std::variant<std::monostate, std::int32_t, std::int64_t, QByteArray, Currency, double>;
-    using Record = std::array<Value, ColumnCount>;
+    // The fields, then the backwards-in-time mark.
+    static constexpr int kBackwardsSlot = ColumnCount;
+    using Record = std::array<Value, ColumnCount + 1>;
 
     // The value as the model and Value() hand it out.
     static QVariant VariantOf(const Value &value);

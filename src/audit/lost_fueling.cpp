@@ -2,9 +2,12 @@
 
 #include <QStringList>
 #include <memory>
+#include <optional>
 
+#include "audit/gap_check.h"
 #include "audit/gap_table.h"
 #include "calc/calculo.h"
+#include "calc/exception.h"
 #include "calc/variant.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -123,15 +126,29 @@ void SetItemParams(TZQuery &zqItens, const TAbastecimento &a, Currency qtde, Cur
     zqItens.ParamByName(QStringLiteral("vTotal")).AsCurrency(subTotal);
 }
 
-// The sale and its item are written together or not at all: a failed
-// statement or commit rolls the transaction back, and that failure is the
-// error reported.
-void WriteInOneTransaction(TZConnection &connection, TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens) {
+// Runs zqId and makes sure getId yielded an id: with none, both inserts
+// would write a sale without one.
+void TakeNewSaleId(TZQuery &zqId) {
+    zqId.Open();
+    const bool noId = zqId.Eof() || zqId.FieldCount() == 0 || zqId.Fields(0).IsNull();
+    zqId.Close();
+    if (noId) throw Exception("A função getId não devolveu um id para a nova venda. Nada foi gravado.");
+}
+
+// The sale and its item are written together or not at all, and only while
+// the gap is still open: the check locks the later sale first, so that two
+// writers on one gap take turns and the second finds the first one's sale.
+// A gap no longer open is rolled back and returned. A failed statement or
+// commit rolls the transaction back, and that failure is the error reported.
+std::optional<GapClosed> WriteInOneTransaction(TZConnection &connection, const ListedGap &gap, TZQuery &zqId,
+                                               TZQuery &zqVendas, TZQuery &zqItens) {
     Transaction transaction(connection);
-    zqId.ExecSQL();
+    if (std::optional<GapClosed> closed = CheckGapStillOpen(connection, gap)) return closed;
+    TakeNewSaleId(zqId);
     zqVendas.ExecSQL();
     zqItens.ExecSQL();
     transaction.Commit();
+    return std::nullopt;
 }
 
 }  // namespace
@@ -154,6 +171,8 @@ void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecime
         if (hooks.resetCursor) hooks.resetCursor();
     });
 
+    // An empty grid has no gap to write.
+    if (table.IsEmpty()) return;
     if (!hooks.confirm || !hooks.confirm()) return;
     if (hooks.setWaitCursor) hooks.setWaitCursor();
 
@@ -176,7 +195,26 @@ void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecime
     SetSaleParams(zqVendas, Abastecimento, qtde, subTotal);
     SetItemParams(zqItens, Abastecimento, qtde, subTotal);
 
-    WriteInOneTransaction(connection, zqId, zqVendas, zqItens);
+    const std::optional<GapClosed> closed =
+        WriteInOneTransaction(connection, ListedGapOf(table), zqId, zqVendas, zqItens);
+    if (!closed) {
+        if (hooks.runAnalysis) hooks.runAnalysis();
+        return;
+    }
 
-    if (hooks.runAnalysis) hooks.runAnalysis();
+    // Nothing was written. The list is brought up to date before the operator
+    // hears why; should that fail, the refusal is still what is reported.
+    try {
+        if (hooks.runAnalysis) hooks.runAnalysis();
+    } catch (...) {
+    }
+    throw GapClosedError(GapClosedMessage(*closed).toStdString());
+}
+
+QString GapClosedMessage(const GapClosed &closed) {
+    if (closed.ClosedBy)
+        return QStringLiteral("Esta quebra já foi fechada pela venda %1. Nada foi gravado.")
+            .arg(*closed.ClosedBy);
+    return QStringLiteral(
+        "Esta quebra não está mais aberta: as vendas dela mudaram desde a análise. Nada foi gravado.");
 }

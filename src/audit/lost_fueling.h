@@ -6,6 +6,7 @@
 
 #include "audit/command_hooks.h"
 #include "calc/currency.h"
+#include "calc/exception.h"
 #include "db/date_time.h"
 
 class TGapTable;
@@ -41,10 +42,26 @@ struct GenerateHooks : CommandHooks {
     std::function<void()> runAnalysis;  // the Analyze command, after a commit
 };
 
+struct GapClosed;
+
+// The gap was closed by someone else between the analysis and the write:
+// nothing was written. The message says so in Portuguese for the operator.
+class GapClosedError : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// The operator's text for a gap found closed.
+QString GapClosedMessage(const GapClosed &closed);
+
 // The generate command on the table's current gap row: asks, looks up the
 // later sale's first item, and writes the sale and its item in one
 // transaction, then re-runs the analysis. Any error propagates after the
 // cursor is reset; a failed statement or commit is rolled back first, and the
 // error reported is always that first failure, never the roll-back's own.
+// An empty table asks nothing and writes nothing. Inside the transaction the
+// gap is checked to be still open (see CheckGapStillOpen); when it is not,
+// nothing is written, the analysis runs again and GapClosedError is raised. A
+// getId that yields no id raises an error after the roll-back.
 void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecimento &Abastecimento,
                          TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens, const GenerateHooks &hooks);

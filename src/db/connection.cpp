@@ -24,6 +24,14 @@ struct TZConnection::Impl {
 
 namespace {
 
+// The client library's numbers for a session the server no longer holds.
+constexpr int kServerGoneError = 2006;
+constexpr int kServerLost = 2013;
+
+bool SessionLost(const EZSQLException &error) {
+    return error.ErrorCode() == kServerGoneError || error.ErrorCode() == kServerLost;
+}
+
 void RaiseIfNotConnected(const Session *session) {
     if (!session) throw EZDatabaseError("Connection is not opened yet");
 }
@@ -79,6 +87,10 @@ bool TZConnection::Connected() const {
 Session &TZConnection::ActiveSession() {
     Connect();
     return *d->session;
+}
+
+void TZConnection::StatementFailed(const EZSQLException &error) {
+    if (SessionLost(error) && d->level == 0 && d->autoCommit) Disconnect();
 }
 
 void TZConnection::Attach(TZQuery *query) {

@@ -6,6 +6,7 @@
 
 class TZQuery;
 class Session;
+class EZSQLException;
 
 // The server port used where none is given.
 inline constexpr int kDefaultPort = 3306;
@@ -57,6 +58,11 @@ private:
     friend class TZQuery;
     // The open session, connecting first when there is none.
     Session &ActiveSession();
+    // Called with every error a statement of a query raised. A session the
+    // client library reports lost is closed when no transaction is open, so
+    // that the next command connects anew; inside a transaction it stays, so
+    // that nothing after the failure runs on a fresh session by mistake.
+    void StatementFailed(const EZSQLException &error);
     void Attach(TZQuery *query);
     void Detach(TZQuery *query);
 

@@ -101,12 +101,23 @@ Session &TZQuery::PrepareAndSend() {
 }
 
 void TZQuery::ExecSQL() {
-    PrepareAndSend().DiscardResults();
+    try {
+        PrepareAndSend().DiscardResults();
+    } catch (const EZSQLException &error) {
+        if (connection_) connection_->StatementFailed(error);
+        throw;
+    }
 }
 
 void TZQuery::Open() {
     Close();
-    ResultSet rows = PrepareAndSend().FetchResult();
+    ResultSet rows;
+    try {
+        rows = PrepareAndSend().FetchResult();
+    } catch (const EZSQLException &error) {
+        if (connection_) connection_->StatementFailed(error);
+        throw;
+    }
     d->rows = std::move(rows);
     for (std::size_t c = 0; c < d->rows.Columns().size(); ++c)
         fields_.push_back(std::make_unique<TZField>(&d->rows, c, d->rows.Columns()[c].label));
@@ -139,4 +150,10 @@ TZField &TZQuery::FieldByName(const QString &name) {
     for (const auto &field : fields_)
         if (field->FieldName().compare(name, Qt::CaseInsensitive) == 0) return *field;
     throw EZDatabaseError(QStringLiteral("Field '%1' not found").arg(name).toStdString());
+}
+
+TZField &TZQuery::Fields(int index) {
+    if (index < 0 || index >= FieldCount())
+        throw EZDatabaseError(QStringLiteral("List index out of bounds (%1)").arg(index).toStdString());
+    return *fields_[static_cast<std::size_t>(index)];
 }

@@ -42,6 +42,10 @@ public:
     int RecordCount() const;
     // Raises EZDatabaseError "Field '<name>' not found" for an unknown label.
     TZField &FieldByName(const QString &name);  // letter case does not matter
+    // The field of a result column by its position, from 0; raises
+    // EZDatabaseError "List index out of bounds (<index>)" past the last.
+    TZField &Fields(int index);
+    int FieldCount() const { return static_cast<int>(fields_.size()); }
 
     // The statement text as it was last sent to the server (UTF-16).
     QString LastStatementText() const { return lastStatement_; }

@@ -15,6 +15,7 @@
 #include "app/spin_edit.h"
 #include "audit/gap_table.h"
 #include "default_password.h"
+#include "gap_rows.h"
 #include "modal_answerer.h"
 
 namespace {
@@ -268,6 +269,7 @@ TEST_F(ShownForm, EnterPressesTheButtonOnlyWhileItHasTheFocus) {
 }
 
 TEST_F(ShownForm, DoubleClickAsksBeforeGeneratingAndCancelChangesNothing) {
+    AppendGaps(*form.FDMemTable1, SomeGaps(1));
     ModalAnswerer answerer({QMessageBox::Cancel, ModalAnswerer::kEscape});
     const QPoint blank(100, form.DBGridEx1->viewport()->height() / 2);
     QTest::mouseDClick(form.DBGridEx1->viewport(), Qt::LeftButton, {}, blank);

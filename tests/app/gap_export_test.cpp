@@ -40,13 +40,13 @@ TEST_F(GapExport, CsvHoldsEveryRowWithPlainNumbersAndTheLocalesSeparator) {
          "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;idVendaPosterior\r\n"
          "1;14/09/2018 17:10:41 - 15/09/2018 08:00:00;1234567,89;1234568,39;0,50;5,679;2,84;5000000001;"
          "5000000002\r\n"
-         "12;\"a;b, \"\"c\"\"\";1000,00;1012,34;12,34;;0,00;7;8\r\n"},
+         "12;\"a;b, \"\"c\"\"\";1000,00;1012,34;12,34;;;7;8\r\n"},
         {kUnitedStates, u',',
          "\xEF\xBB\xBF"
          "Bico,Data,EncerranteInicial,EncerranteFinal,Qtde,Val. Un,Total,idVendaAnterior,idVendaPosterior\r\n"
          "1,14/09/2018 17:10:41 - 15/09/2018 08:00:00,1234567.89,1234568.39,0.50,5.679,2.84,5000000001,"
          "5000000002\r\n"
-         "12,\"a;b, \"\"c\"\"\",1000.00,1012.34,12.34,,0.00,7,8\r\n"},
+         "12,\"a;b, \"\"c\"\"\",1000.00,1012.34,12.34,,,7,8\r\n"},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(CsvSeparator(c.locale), c.separator) << c.locale.name().toStdString();
@@ -69,8 +69,8 @@ TEST_F(GapExport, TabTextKeepsEveryValueInItsOwnCellInTheOrderGiven) {
     const QString nbsp(QChar(0x00A0));
     EXPECT_EQ(GapRowsAsTabText(table, {1, 0}, kBrazil),
               QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal\n") +
-                  "4\tx\t1,00\t2,00\t1,00\t\tR$" + nbsp + "0,00\n" +
-                  "3\ta b c d\t1,00\t2,00\t1,00\t1,000\tR$" + nbsp + "1,00\n");
+                  "4\tx\t1,00\t2,00\t1,00\t\t\n" + "3\ta b c d\t1,00\t2,00\t1,00\t1,000\tR$" + nbsp +
+                  "1,00\n");
 }
 
 TEST(DefaultExportFileName, NamesThePeriodInIsoDates) {

@@ -121,7 +121,7 @@ TEST_F(GridTest, ShowsTheValuesInTheRegionalFormats) {
     EXPECT_EQ(Text(1, TGapTable::EncerranteInicial), QStringLiteral("1.234.567,89"));
     EXPECT_EQ(Text(1, TGapTable::Qtde), QStringLiteral("0,50"));
     EXPECT_EQ(Text(1, TGapTable::valUn), QString());  // NULL: an empty cell
-    EXPECT_EQ(Text(1, TGapTable::Total), "R$" + kNbsp + "0,00");
+    EXPECT_EQ(Text(1, TGapTable::Total), QString());  // no price, no total: not R$ 0,00
 }
 
 TEST_F(GridTest, TheDataSourceIsASoundModel) {

@@ -23,6 +23,7 @@ void ModalAnswerer::Poll() {
     SeenBox seen;
     seen.title = box->windowTitle();
     seen.text = box->text();
+    seen.informativeText = box->informativeText();
     seen.icon = box->icon();
     for (QAbstractButton *button : box->buttons()) seen.buttons << button->text().remove(QLatin1Char('&'));
     seen.defaultButton =

@@ -11,6 +11,7 @@
 struct SeenBox {
     QString title;
     QString text;
+    QString informativeText;  // what the box shows below its text
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;  // the texts of its buttons
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;

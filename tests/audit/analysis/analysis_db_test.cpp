@@ -26,9 +26,8 @@ std::vector<GapRow> SeptemberGaps() {
         row(4, "10/09/2018 09:00:00 - 10/09/2018 09:30:00", 1000.00, 1012.34, 401, 402, 5.679, 70.08),
         // Equal final totalizers chain by idVenda: 601, then 603.
         row(6, "07/09/2018 06:00:00 - 07/09/2018 08:00:00", 2000.00, 2001.00, 603, 602, 4.5, 4.5),
-        // The NULL final totalizer comes first and counts as 0; midnight and
-        // an empty date-time show the date alone.
-        row(7, "14/09/2018 - 30/12/1899", 0.00, 500.00, 701, 702, 4.5, 2250.0),
+        // Nozzle 7: the NULL final totalizer sorts first and is no reading,
+        // so the sale after it is not compared with it: no gap from 0.00.
     };
 }
 
@@ -40,7 +39,7 @@ TEST_F(AnalysisDb, ListsTheGapsOfThePeriodInNozzleAndTotalizerOrder) {
 
     const std::vector<GapRow> rows = ReadRows(FDMemTable1);
     EXPECT_EQ(rows, SeptemberGaps());
-    ASSERT_EQ(rows.size(), 5u);
+    ASSERT_EQ(rows.size(), 4u);
     EXPECT_EQ(rows[2].qtde, 12.340000000000032);  // the doubles' difference, not 12.34
     EXPECT_EQ(FDMemTable1.RecNo(), 0);
     EXPECT_FALSE(FDMemTable1.ControlsDisabled());
@@ -58,10 +57,10 @@ TEST_F(AnalysisDb, NozzleFilter) {
         std::vector<int> bicos;
     };
     const Case cases[] = {
-        {7, {7}},
+        {7, {}},  // after a NULL final only
         {5, {}},  // one sale only
-        {0, {1, 2, 4, 6, 7}},
-        {-3, {1, 2, 4, 6, 7}},
+        {0, {1, 2, 4, 6}},
+        {-3, {1, 2, 4, 6}},
     };
     for (const Case &c : cases) {
         Analyze(kSeptemberStart, kSeptemberEnd, c.nozzle);
@@ -81,7 +80,7 @@ TEST_F(AnalysisDb, EmptyOrReversedPeriodGivesAnEmptyTable) {
     };
     for (const auto &period : periods) {
         Analyze(kSeptemberStart, kSeptemberEnd);  // something to empty
-        ASSERT_EQ(FDMemTable1.RecordCount(), 5);
+        ASSERT_EQ(FDMemTable1.RecordCount(), 4);
         Analyze(period.start, period.end);
         EXPECT_TRUE(FDMemTable1.IsEmpty());
         EXPECT_EQ(FDMemTable1.RecNo(), -1);
@@ -121,25 +120,30 @@ TEST_F(AnalysisDb, TheQueryReachesTheServerLineForLine) {
     EXPECT_TRUE(found) << "not in the server's log:\n" << expected.toStdString();
 }
 
-TEST_F(AnalysisDb, ANozzleWithoutPriceFailsOnlyWhenItHasAGap) {
+TEST_F(AnalysisDb, ANozzleWithoutPriceIsListedWithoutPriceAndTheWalkGoesOn) {
     Load("analysis_no_price.sql");
-    Analyze(kSeptemberStart, kSeptemberEnd, 8);  // no gap: no error
-    EXPECT_TRUE(FDMemTable1.IsEmpty());
+    Analyze(kSeptemberStart, kSeptemberEnd);
 
-    EXPECT_STREQ(Thrown<EVariantTypeCastError>([&] { Analyze(kSeptemberStart, kSeptemberEnd); }).what(),
-                 "Could not convert variant of type (Null) into type (Double)");
-    // The row posted before stays, and so does the row being filled when the
-    // price failed: the clean-up posted it without valUn, so Total reads 0.
+    // Nozzle 9 has no price: its gaps are listed with Val. Un and Total
+    // empty, and the priced nozzles after it are still walked.
     const std::vector<GapRow> rows = ReadRows(FDMemTable1);
     const std::vector<GapRow> expected = {
         {1, "14/09/2018 17:10:41 - 14/09/2018 17:20:00", 1000.0, 1001.0, 1.0, 101, 102, 5.679, 5.68},
-        {9, "14/09/2018 12:00:00 - 14/09/2018 13:00:00", 60.0, 61.5, 1.5, 901, 902, std::nullopt, 0.0},
+        {9, "14/09/2018 12:00:00 - 14/09/2018 13:00:00", 60.0, 61.5, 1.5, 901, 902, std::nullopt,
+         std::nullopt},
+        {9, "14/09/2018 13:00:00 - 14/09/2018 14:00:00", 70.0, 80.0, 10.0, 902, 903, std::nullopt,
+         std::nullopt},
+        {10, "14/09/2018 15:00:00 - 14/09/2018 16:00:00", 110.0, 112.5, 2.5, 1001, 1002, 5.679, 14.2},
+        {11, "14/09/2018 17:00:00 - 14/09/2018 18:00:00", 210.0, 211.0, 1.0, 1101, 1102, 5.679, 5.68},
     };
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(FDMemTable1.RecNo(), 0);
     EXPECT_FALSE(FDMemTable1.Inserting());
     EXPECT_FALSE(FDMemTable1.ControlsDisabled());
     EXPECT_EQ(cursorResets, waitCursorSets);
+    // The grid's view of the table has no total for those rows either.
+    EXPECT_TRUE(FDMemTable1.data(FDMemTable1.index(1, TGapTable::Total)).isNull());
+    EXPECT_TRUE(FDMemTable1.data(FDMemTable1.index(1, TGapTable::valUn)).isNull());
 }
 
 TEST_F(AnalysisDb, AFailedConnectLeavesTheTableEmpty) {

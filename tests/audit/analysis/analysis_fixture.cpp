@@ -14,7 +14,12 @@ void PrintTo(const GapRow &row, std::ostream *out) {
         *out << *row.valUn;
     else
         *out << "NULL";
-    *out << ", Total " << row.total << "}";
+    *out << ", Total ";
+    if (row.total)
+        *out << *row.total;
+    else
+        *out << "NULL";
+    *out << "}";
 }
 
 std::vector<GapRow> ReadRows(TGapTable &table) {
@@ -30,7 +35,7 @@ std::vector<GapRow> ReadRows(TGapTable &table) {
         row.idVendaAnterior = table.Field(TGapTable::idVendaAnterior).AsLargeInt();
         row.idVendaPosterior = table.Field(TGapTable::idVendaPosterior).AsLargeInt();
         if (!table.Field(TGapTable::valUn).IsNull()) row.valUn = table.Field(TGapTable::valUn).AsFloat();
-        row.total = table.Field(TGapTable::Total).AsFloat();
+        if (!table.Field(TGapTable::Total).IsNull()) row.total = table.Field(TGapTable::Total).AsFloat();
         rows.push_back(row);
     }
     if (!rows.empty()) table.First();

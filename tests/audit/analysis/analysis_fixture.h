@@ -23,7 +23,7 @@ struct GapRow {
     std::int64_t idVendaAnterior = 0;
     std::int64_t idVendaPosterior = 0;
     std::optional<double> valUn;  // nullopt: empty
-    double total = 0;
+    std::optional<double> total;  // nullopt: empty
 
     friend bool operator==(const GapRow &, const GapRow &) = default;
 };

@@ -193,8 +193,8 @@ TEST_F(GapTable, FirstPostsTheRowBeingFilled) {
     EXPECT_EQ(table.Field(TGapTable::Bico).AsInteger(), 9);
     EXPECT_TRUE(table.Field(TGapTable::valUn).IsNull());
     EXPECT_EQ(table.Field(TGapTable::Qtde).AsFloat(), 1.5);
-    EXPECT_EQ(table.Field(TGapTable::Total).AsFloat(), 0.0);
-    EXPECT_FALSE(table.Field(TGapTable::Total).IsNull());
+    // Without a price there is no total either: empty, not 0.
+    EXPECT_TRUE(table.Field(TGapTable::Total).IsNull());
 }
 
 TEST_F(GapTable, RowsAreOnlyAppendedNeverEdited) {

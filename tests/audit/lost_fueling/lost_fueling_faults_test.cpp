@@ -68,16 +68,13 @@ std::exception_ptr ErrorOf(Action action) {
 TEST_F(LostFuelingFaults, LookupWithoutItemOrProductFailsWithTheConversionError) {
     struct Case {
         const char *what;
-        int bico;  // 0: double-click on the empty grid before any analysis
+        int bico;
     };
-    for (const Case c : {Case{"empty grid before any analysis", 0}, Case{"item without idProduto", 7},
-                         Case{"later sale without item 1", 8}}) {
+    for (const Case c : {Case{"item without idProduto", 7}, Case{"later sale without item 1", 8}}) {
         SCOPED_TRACE(c.what);
         Station fresh(db);
-        if (c.bico != 0) {
-            fresh.Analyze();
-            fresh.SelectGap(c.bico);
-        }
+        fresh.Analyze();
+        fresh.SelectGap(c.bico);
         const int rows = fresh.table.RecordCount();
         WindowHooks hooks;
 

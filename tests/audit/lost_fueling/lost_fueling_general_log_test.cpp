@@ -73,6 +73,24 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         "WHERE v.idVenda = 11\r\n"
         "  AND i.idItem = 1",
         "SET autocommit=0",
+        // The later sale locked, then the gap checked still open.
+        "SELECT idBico, encerranteInicial, encerranteFinal\r\n"
+        "FROM vendas\r\n"
+        "WHERE idVenda = 11\r\n"
+        "FOR UPDATE",
+        "SELECT idBico, encerranteFinal\r\n"
+        "FROM vendas\r\n"
+        "WHERE idVenda = 10",
+        "SELECT x.idVenda\r\n"
+        "FROM vendas a, vendas b, vendas x\r\n"
+        "WHERE a.idVenda = 10\r\n"
+        "  AND b.idVenda = 11\r\n"
+        "  AND x.idBico = b.idBico\r\n"
+        "  AND x.encerranteFinal BETWEEN a.encerranteFinal AND b.encerranteFinal\r\n"
+        "  AND (x.encerranteFinal > a.encerranteFinal OR x.idVenda > a.idVenda)\r\n"
+        "  AND (x.encerranteFinal < b.encerranteFinal OR x.idVenda < b.idVenda)\r\n"
+        "ORDER BY x.encerranteFinal, x.idVenda\r\n"
+        "LIMIT 1",
         R"(SELECT @idVenda:= getId("vendas"))",
         R"(INSERT INTO vendas SET idVenda = @idVenda ,tipo = "ABS" ,status = "A" ,idBico = 1 )"
         R"(,idVendedor = NULL ,dtVenda = '2018-09-14' ,hrVenda = '17:10:41' ,subtotal = 70.08 )"

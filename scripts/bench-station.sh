@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Prints the SQL that fills the benchmark station database:
+#
+#   scripts/bench-station.sh DATABASE SALES
+#
+# SALES sales on 16 nozzles over two years (2023 and 2024), three-decimal
+# totalizers that chain from sale to sale, and a break of 1.237 every 1000
+# sales of a nozzle. The tables only: no getId. Used by bench-analysis.sh and
+# bench-generation.sh, which send it to their private server.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+database=$1
+sales=$2
+
+echo "CREATE DATABASE $database; USE $database;"
+sed '/^CREATE FUNCTION/,$d' tests/fixtures/station_schema.sql
+cat <<SQL
+INSERT INTO produtos (idProduto, descricao, valVenda) VALUES
+  (1, 'Gasolina comum', 5.679), (2, 'Gasolina aditivada', 5.899), (3, 'Etanol', 3.999), (4, 'Diesel S10', 4.879);
+INSERT INTO tanques (idTanque, idProduto) VALUES (1, 1), (2, 2), (3, 3), (4, 4);
+INSERT INTO bicos (idBico, idTanque) SELECT seq, 1 + (seq - 1) % 4 FROM seq_1_to_16;
+-- Sale s is the i-th of nozzle b (s = 16 i + b - 1). A nozzle's totalizer runs
+-- from 10^5 + b x 55 000 upwards by about 18 litres a sale; every 1000th sale
+-- of a nozzle starts 1.237 above the previous end (a gap), and starts up to
+-- 0.004 above it otherwise (no gap). The dates run evenly over two years.
+INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal)
+SELECT s.seq + 1,
+       1 + s.seq % 16,
+       DATE_ADD('2023-01-01', INTERVAL s.seq * 731 DIV $sales DAY),
+       SEC_TO_TIME(s.seq * 731 * 86400 DIV $sales % 86400),
+       100000 + (s.seq % 16) * 55000 + (s.seq DIV 16) * 18 + ((s.seq DIV 16) % 7) * 0.123
+         + ((s.seq DIV 16) DIV 1000) * 1.237 + ((s.seq DIV 16) % 3) * 0.002,
+       100000 + (s.seq % 16) * 55000 + (s.seq DIV 16 + 1) * 18 + ((s.seq DIV 16 + 1) % 7) * 0.123
+         + ((s.seq DIV 16) DIV 1000) * 1.237
+FROM seq_0_to_$((sales - 1)) s;
+ANALYZE TABLE vendas;
+SQL

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+
+#include "calc/currency.h"
+
+class TGapTable;
+class TZConnection;
+
+// A gap row as the analysis listed it: the two sales and the rounded
+// readings it was built from.
+struct ListedGap {
+    std::int32_t Bico = 0;
+    std::int64_t IdVendaAnterior = 0;
+    std::int64_t IdVendaPosterior = 0;
+    Currency EncerranteInicial;  // the earlier sale's final, rounded to two places
+    Currency EncerranteFinal;    // the later sale's initial, rounded to two places
+};
+
+// The table's current gap row.
+ListedGap ListedGapOf(const TGapTable &table);
+
+// Why a listed gap is no longer open.
+struct GapClosed {
+    // The first sale of the nozzle that now stands between the two sales in
+    // the analysis order, when that is the reason.
+    std::optional<std::int64_t> ClosedBy;
+};
+
+// The statements of the check, each a list of lines; only sale and nozzle
+// ids are joined into them, as decimal digits.
+QStringList LockLaterSaleLines(std::int64_t idVendaPosterior);
+QStringList EarlierSaleLines(std::int64_t idVendaAnterior);
+QStringList SaleBetweenLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior);
+
+// Inside the transaction that writes the lost fueling: locks the later
+// sale's row, so that a second writer on the same gap waits here until the
+// first one has committed, then tells whether the gap is still open: both
+// sales still exist on the listed nozzle with the readings the row was built
+// from, in that order, and no sale of the nozzle stands between them in the
+// analysis order (idBico, encerranteFinal, idVenda), whatever its date.
+// Returns why it is not, or nothing when it is open. Errors propagate.
+std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const ListedGap &gap);

@@ -1,0 +1,307 @@
+// One lost fueling per gap: the write checks, under a lock on the later
+// sale, that the gap the grid lists is still open; and the cases where the
+// grid or the station hold something other than a plain gap.
+
+#include <gtest/gtest.h>
+
+#include <barrier>
+#include <exception>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "audit/gap_check.h"
+#include "db/errors.h"
+#include "station.h"
+
+namespace {
+
+using Events = std::vector<std::string>;
+
+class LostFuelingOpenGap : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadGaps(db);
+        db.Exec("SET SESSION lock_wait_timeout = 20");
+        window.analysis = [this] { station.Analyze(); };
+    }
+
+    std::string Scalar(const std::string &sql) { return db.Scalar(sql).value_or("NULL"); }
+    std::string Counter() { return Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"); }
+    // Lost fuelings and their items on a nozzle.
+    std::string AbsSales(int bico) {
+        return Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS' AND idBico = " + std::to_string(bico));
+    }
+    std::string AbsItems(int bico) {
+        return Scalar(
+            "SELECT COUNT(*) FROM itens_vendas i JOIN vendas v ON v.idVenda = i.idVenda "
+            "WHERE v.tipo = 'ABS' AND v.idBico = " +
+            std::to_string(bico));
+    }
+    void ExpectNothingWritten() {
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas"), "16");
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM itens_vendas"), "17");
+        EXPECT_EQ(Counter(), "100000");
+    }
+
+    TestDatabase db;
+    Station station{db};
+    WindowHooks window;
+};
+
+// The error of an action, or null.
+template <typename Action>
+std::exception_ptr ErrorOf(Action action) {
+    try {
+        action();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
+}
+
+std::string MessageOf(const std::exception_ptr &error) {
+    if (!error) return "(no error)";
+    try {
+        std::rethrow_exception(error);
+    } catch (const GapClosedError &e) {
+        return "GapClosedError: " + e.Message();
+    } catch (const std::exception &e) {
+        return std::string("other: ") + e.what();
+    }
+}
+
+// Two windows released together on the same gap, round after round, each
+// round on another nozzle: one writes, the other waits on the later sale's
+// lock, then finds the first one's sale and writes nothing.
+TEST_F(LostFuelingOpenGap, TwoWritersRacingOnOneGapLeaveOneSale) {
+    const int nozzles[] = {1, 2, 3, 4, 5, 6};
+    int expectedCounter = 100000;
+    for (const int bico : nozzles) {
+        SCOPED_TRACE("nozzle " + std::to_string(bico));
+        Station first(db), second(db);
+        first.Analyze();
+        second.Analyze();
+        first.SelectGap(bico);
+        second.SelectGap(bico);
+
+        std::barrier bothConfirmed(2);
+        auto generate = [&bothConfirmed](Station &writer, std::exception_ptr &error) {
+            GenerateHooks hooks;
+            hooks.confirm = [&bothConfirmed] {
+                bothConfirmed.arrive_and_wait();
+                return true;
+            };
+            hooks.runAnalysis = [] {};
+            error = ErrorOf([&] { writer.Generate(hooks); });
+        };
+        std::exception_ptr firstError, secondError;
+        std::thread a(generate, std::ref(first), std::ref(firstError));
+        std::thread b(generate, std::ref(second), std::ref(secondError));
+        a.join();
+        b.join();
+
+        ++expectedCounter;
+        const std::string winner = std::to_string(expectedCounter);
+        const std::string refusal =
+            "GapClosedError: Esta quebra já foi fechada pela venda " + winner + ". Nada foi gravado.";
+        const std::vector<std::string> outcomes = {MessageOf(firstError), MessageOf(secondError)};
+        EXPECT_TRUE((outcomes == std::vector<std::string>{"(no error)", refusal}) ||
+                    (outcomes == std::vector<std::string>{refusal, "(no error)"}))
+            << outcomes[0] << " | " << outcomes[1];
+        EXPECT_EQ(AbsSales(bico), "1");
+        EXPECT_EQ(AbsItems(bico), "1");
+        // The loser took no id.
+        EXPECT_EQ(Counter(), winner);
+        EXPECT_TRUE(first.connection.AutoCommit());
+        EXPECT_TRUE(second.connection.AutoCommit());
+    }
+}
+
+// The grid was listed before another window closed the gap: the write is
+// refused, nothing is written, the list is brought up to date, and the
+// operator is told which sale closed it.
+TEST_F(LostFuelingOpenGap, StaleGridIsRefusedWithTheClosingSale) {
+    station.Analyze();
+    station.SelectGap(1);
+
+    Station other(db);
+    other.Analyze();
+    other.SelectGap(1);
+    other.Generate(WindowHooks().Hooks());
+    ASSERT_EQ(AbsSales(1), "1");
+
+    const std::exception_ptr error = ErrorOf([&] { station.Generate(window.Hooks()); });
+    EXPECT_EQ(MessageOf(error),
+              "GapClosedError: Esta quebra já foi fechada pela venda 100001. Nada foi gravado.");
+    EXPECT_EQ(window.events, (Events{"confirm", "wait", "analysis", "reset"}));
+    EXPECT_EQ(AbsSales(1), "1");
+    EXPECT_EQ(AbsItems(1), "1");
+    EXPECT_EQ(Counter(), "100001");
+    EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_TRUE(station.connection.AutoCommit());
+    EXPECT_EQ(station.connection.TransactionLevel(), 0);
+}
+
+// What else makes a listed gap no longer open between the analysis and the
+// double-click; each change is made by another session.
+TEST_F(LostFuelingOpenGap, GapThatChangedSinceTheAnalysisIsRefused) {
+    const std::string changed =
+        "GapClosedError: Esta quebra não está mais aberta: as vendas dela mudaram desde a análise. Nada foi "
+        "gravado.";
+    struct Case {
+        const char *what;
+        const char *change;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a sale of another day now stands between them",
+         "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) "
+         "VALUES (5, 1, '2017-01-01', '08:00:00', 1000.000, 1012.340)",
+         "GapClosedError: Esta quebra já foi fechada pela venda 5. Nada foi gravado."},
+        {"the later sale starts elsewhere",
+         "UPDATE vendas SET encerranteInicial = 1012.500 WHERE idVenda = 11", changed},
+        {"the earlier sale ends elsewhere", "UPDATE vendas SET encerranteFinal = 1000.010 WHERE idVenda = 10",
+         changed},
+        {"the earlier sale is gone", "DELETE FROM vendas WHERE idVenda = 10", changed},
+        {"the later sale moved to another nozzle", "UPDATE vendas SET idBico = 2 WHERE idVenda = 11",
+         changed},
+        {"the later sale now ends before the earlier one",
+         "UPDATE vendas SET encerranteFinal = 999.000 WHERE idVenda = 11", changed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase fresh;
+        LoadGaps(fresh);
+        Station writer(fresh);
+        writer.Analyze();
+        writer.SelectGap(1);
+        fresh.Exec(c.change);
+        const std::string sales = fresh.Scalar("SELECT COUNT(*) FROM vendas").value_or("");
+
+        WindowHooks hooks;
+        EXPECT_EQ(MessageOf(ErrorOf([&] { writer.Generate(hooks.Hooks()); })), c.message);
+        EXPECT_EQ(fresh.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "0");
+        EXPECT_EQ(fresh.Scalar("SELECT COUNT(*) FROM vendas"), sales);
+        EXPECT_EQ(fresh.Scalar("SELECT COUNT(*) FROM itens_vendas"), "17");
+        EXPECT_EQ(fresh.Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100000");
+        EXPECT_TRUE(writer.connection.AutoCommit());
+    }
+}
+
+// The row's readings are what the analysis rounded; the check compares the
+// sales' readings rounded the same way, so a reading on a tie still matches.
+TEST_F(LostFuelingOpenGap, ReadingOnATieIsWrittenRoundedToEven) {
+    db.Exec("UPDATE vendas SET encerranteFinal = 1000.005 WHERE idVenda = 10");
+    station.Analyze();
+    station.SelectGap(1);
+    station.Generate(window.Hooks());
+    EXPECT_EQ(db.Query("SELECT encerranteInicial, encerranteFinal, subtotal FROM vendas WHERE tipo = 'ABS'"),
+              (std::vector<TestRow>{{"1000.000", "1012.340", "70.08"}}));
+}
+
+// A double-click with no gap row asks nothing and writes nothing; only the
+// clean-up runs, as after Cancel.
+TEST_F(LostFuelingOpenGap, EmptyGridAsksNothingAndWritesNothing) {
+    station.Generate(window.Hooks());  // before any analysis
+    EXPECT_EQ(window.events, Events{"reset"});
+    EXPECT_FALSE(station.connection.Connected());
+
+    db.Exec("DELETE FROM itens_vendas; DELETE FROM vendas WHERE idVenda % 10 = 1");
+    station.Analyze();  // a period without gaps
+    ASSERT_TRUE(station.table.IsEmpty());
+    window.events.clear();
+    station.Generate(window.Hooks());
+    EXPECT_EQ(window.events, Events{"reset"});
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas"), "8");
+    EXPECT_EQ(Counter(), "100000");
+}
+
+// A getId that yields no id stops the write before either insert.
+TEST_F(LostFuelingOpenGap, GetIdWithoutAnIdWritesNothing) {
+    db.Exec(
+        "DROP FUNCTION getId; CREATE FUNCTION getId(pTabela VARCHAR(64)) RETURNS BIGINT "
+        "NOT DETERMINISTIC MODIFIES SQL DATA BEGIN "
+        "UPDATE ids SET ultimo = ultimo + 1 WHERE tabela = pTabela; RETURN NULL; END");
+    station.Analyze();
+    station.SelectGap(1);
+
+    EXPECT_EQ(MessageOf(ErrorOf([&] { station.Generate(window.Hooks()); })),
+              "other: A função getId não devolveu um id para a nova venda. Nada foi gravado.");
+    EXPECT_EQ(window.events, (Events{"confirm", "wait", "reset"}));
+    ExpectNothingWritten();  // the counter's update was rolled back too
+    EXPECT_TRUE(station.connection.AutoCommit());
+    EXPECT_EQ(station.connection.TransactionLevel(), 0);
+}
+
+// A NULL final is no reading: the sale after it is no gap from 0.00, and
+// nothing can be written for it.
+TEST_F(LostFuelingOpenGap, NullFinalMakesNoGapFromZero) {
+    db.Exec(
+        "INSERT INTO bicos (idBico, idTanque) VALUES (9, 1);"
+        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES "
+        "(90, 9, '2018-09-22', '08:00:00', 8990.000, NULL), (91, 9, '2018-09-22', '09:00:00', 9000.000, "
+        "9010.000)");
+    station.Analyze();
+    EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "0");
+}
+
+// A nozzle without a price is listed without one, and its gap is written
+// with the later sale's item prices.
+TEST_F(LostFuelingOpenGap, NozzleWithoutPriceIsWrittenFromTheItem) {
+    db.Exec(
+        "INSERT INTO bicos (idBico, idTanque) VALUES (9, NULL);"
+        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES "
+        "(90, 9, '2018-09-22', '08:00:00', 8990.000, 9000.000), (91, 9, '2018-09-22', '09:00:00', 9002.500, "
+        "9010.000);"
+        "INSERT INTO itens_vendas (idVenda, idItem, tipo, dtInclusao, idEstoque, idProduto, nome, un, "
+        "cstICMS, "
+        "pICMS, qtde, custoUn, vAquisicao, valUn, vSubTotal, vTotal) VALUES "
+        "(91, 1, 'C', '2018-09-22', 7, 3, 'GASOLINA COMUM', 'L', '060', 18.0000, 7.5, 4.0000, 4.0000, 5.000, "
+        "37.50, 37.50)");
+    station.Analyze();
+    EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    station.SelectGap(9);
+    EXPECT_TRUE(station.table.Field(TGapTable::valUn).IsNull());
+    EXPECT_TRUE(station.table.Field(TGapTable::Total).IsNull());
+
+    station.Generate(window.Hooks());
+    EXPECT_EQ(window.events, (Events{"confirm", "wait", "analysis", "reset"}));
+    EXPECT_EQ(
+        db.Query("SELECT v.encerranteInicial, v.encerranteFinal, v.subtotal, i.qtde, i.valUn FROM vendas v "
+                 "JOIN itens_vendas i ON i.idVenda = v.idVenda WHERE v.tipo = 'ABS'"),
+        (std::vector<TestRow>{{"9000.000", "9002.500", "12.50", "2.500", "5.000"}}));
+    EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
+}
+
+// The server dropped the session between the analysis and the double-click:
+// that double-click fails without writing, and the layer has closed the dead
+// session, so the next one connects anew and writes.
+TEST_F(LostFuelingOpenGap, SessionDroppedByTheServerFailsOnceThenReconnects) {
+    station.Analyze();
+    station.SelectGap(1);
+    db.Exec("KILL CONNECTION " + std::to_string(station.SessionId()));
+
+    const std::exception_ptr error = ErrorOf([&] { station.Generate(window.Hooks()); });
+    ASSERT_TRUE(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const EZSQLException &e) {
+        EXPECT_TRUE(e.ErrorCode() == 2006 || e.ErrorCode() == 2013) << e.ErrorCode() << " " << e.Message();
+    } catch (const std::exception &e) {
+        ADD_FAILURE() << "unexpected error: " << e.what();
+    }
+    EXPECT_EQ(window.events, (Events{"confirm", "wait", "reset"}));
+    EXPECT_FALSE(station.connection.Connected());
+    ExpectNothingWritten();
+
+    window.events.clear();
+    station.Generate(window.Hooks());
+    EXPECT_EQ(window.events, (Events{"confirm", "wait", "analysis", "reset"}));
+    EXPECT_EQ(AbsSales(1), "1");
+    EXPECT_EQ(AbsItems(1), "1");
+    EXPECT_EQ(Counter(), "100001");
+}
+
+}  // namespace
