@@ -3,17 +3,7 @@
 #include <QEvent>
 #include <QLocale>
 
-namespace {
-
-// The locale's short date, always with a four-digit year: a two-digit year
-// ("M/d/yy") cannot be typed without guessing the century.
-QString ShortDateFormat(const QLocale &locale) {
-    QString format = locale.dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy"))) format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
-
-}  // namespace
+#include "audit/date_time_text.h"
 
 TDateTimePicker::TDateTimePicker(QWidget *parent) : QDateEdit(parent) {
     setCalendarPopup(true);

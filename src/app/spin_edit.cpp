@@ -111,7 +111,13 @@ void TSpinEdit::keyPressEvent(QKeyEvent *event) {
         default:
             break;
     }
-    const bool shortcut = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    // The line edit types no text with Ctrl (or Ctrl+Shift) held: those keys
+    // are its shortcuts (paste, select all, undo, ...). With any other
+    // modifier held (Alt, Meta, Ctrl+Alt) a key types its text, which must be
+    // one the box takes.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shortcut =
+        modifiers == Qt::ControlModifier || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
     if (!shortcut && !AcceptsTypedText(event->text())) {
         Refuse(event);
         return;

@@ -9,6 +9,7 @@
 #include <optional>
 #include <utility>
 
+#include "audit/date_time_text.h"
 #include "audit/gap_table.h"
 #include "calc/calculo.h"
 #include "db/connection.h"
@@ -16,49 +17,6 @@
 #include "db/query.h"
 
 namespace {
-
-// A long time format without its time-zone part ("t" runs outside quotes),
-// and without the blank that stood before it.
-QString WithoutTimeZone(const QString &format) {
-    QString result;
-    bool quoted = false;
-    for (qsizetype i = 0; i < format.size(); ++i) {
-        const QChar c = format.at(i);
-        if (c == u'\'') quoted = !quoted;
-        if (quoted || c != u't') {
-            result.append(c);
-            continue;
-        }
-        while (i + 1 < format.size() && format.at(i + 1) == u't') ++i;
-        if (!result.isEmpty() && result.back().isSpace()) {
-            result.chop(1);
-        } else {
-            while (i + 1 < format.size() && format.at(i + 1).isSpace()) ++i;
-        }
-    }
-    return result.trimmed();
-}
-
-// The date-time text under the user's locale, formats looked up once.
-class DateTimeTextFormat {
-public:
-    DateTimeTextFormat()
-        : locale_(QLocale::system()),
-          date_(locale_.dateFormat(QLocale::ShortFormat)),
-          time_(WithoutTimeZone(locale_.timeFormat(QLocale::LongFormat))) {}
-
-    QString Text(TDateTime value) const {
-        QString text = locale_.toString(DateOf(value), date_);
-        const QTime time = TimeOf(value);
-        if (time != QTime(0, 0)) text += u' ' + locale_.toString(time, time_);
-        return text;
-    }
-
-private:
-    QLocale locale_;
-    QString date_;
-    QString time_;
-};
 
 // A Currency rounded to two places: To Double, Arredondamento, back to Currency.
 Currency RoundedToCents(Currency value) {
@@ -113,10 +71,6 @@ QString dataMySQL(TDateTime Date, TDateTime /*Time*/) {
     const QDate date = DateOf(std::trunc(Date));
     QString text = QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
     return u'\'' + text.replace(u'\'', QStringLiteral("''")) + u'\'';
-}
-
-QString DateTimeText(TDateTime value) {
-    return DateTimeTextFormat().Text(value);
 }
 
 bool CannotBeAGap(Currency encerranteInicial, Currency previousEncerranteFinal) {

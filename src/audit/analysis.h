@@ -4,6 +4,7 @@
 #include <QStringList>
 
 #include "audit/command_hooks.h"
+#include "audit/date_time_text.h"
 #include "calc/currency.h"
 #include "db/date_time.h"
 
@@ -14,10 +15,6 @@ struct ConnectionSettings;
 
 // The date as a SQL literal: '2018-09-01' (Time is always 0 here and is ignored).
 QString dataMySQL(TDateTime Date, TDateTime Time);
-
-// The short date, then a space and the long time unless it is exactly
-// midnight, under QLocale::system(); no time-zone part.
-QString DateTimeText(TDateTime value);
 
 // True when a sale starting at encerranteInicial cannot be a gap after a
 // sale ending at previousEncerranteFinal, both before rounding: the walk then

@@ -99,22 +99,44 @@ TEST_F(SpinEditTest, TypingTakesDigitsSignsAndTheDecimalSeparatorOnly) {
         Qt::Key key;
         QString typed;
         bool accepted;
+        Qt::KeyboardModifiers modifiers = Qt::NoModifier;
     };
     const Case cases[] = {
-        {Qt::Key_1, "1", true},        {Qt::Key_9, "9", true},       {Qt::Key_Plus, "+", true},
-        {Qt::Key_Minus, "-", true},    {Qt::Key_Comma, ",", true},   {Qt::Key_Period, ".", false},
-        {Qt::Key_A, "a", false},       {Qt::Key_Space, " ", false},  {Qt::Key_Slash, "/", false},
-        {Qt::Key_Return, "\r", false}, {Qt::Key_Enter, "\r", false}, {Qt::Key_E, "e", false},
+        {Qt::Key_1, "1", true},
+        {Qt::Key_9, "9", true},
+        {Qt::Key_Plus, "+", true},
+        {Qt::Key_Minus, "-", true},
+        {Qt::Key_Comma, ",", true},
+        {Qt::Key_Period, ".", false},
+        {Qt::Key_A, "a", false},
+        {Qt::Key_Space, " ", false},
+        {Qt::Key_Slash, "/", false},
+        {Qt::Key_Return, "\r", false},
+        {Qt::Key_Enter, "\r", false},
+        {Qt::Key_E, "e", false},
+        // A letter typed with a modifier held is still a letter.
+        {Qt::Key_A, "a", false, Qt::AltModifier},
+        {Qt::Key_A, "a", false, Qt::MetaModifier},
+        {Qt::Key_A, "a", false, Qt::ControlModifier | Qt::AltModifier},
+        {Qt::Key_Q, "@", false, Qt::ControlModifier | Qt::AltModifier},  // AltGr on some layouts
+        {Qt::Key_5, "5", true, Qt::AltModifier},
     };
     QSignalSpy refused(&box, &TSpinEdit::KeyRefused);
     for (const Case &c : cases) {
-        box.SetText(QString());
+        box.SetText(QStringLiteral("1"));
+        box.findChild<QLineEdit *>()->end(false);
         refused.clear();
-        QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier, c.typed);
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers, c.typed);
         QApplication::sendEvent(&box, &press);
-        EXPECT_EQ(box.text(), c.accepted ? c.typed : QString()) << c.typed.toStdString();
+        EXPECT_EQ(box.text(), c.accepted ? u'1' + c.typed : QStringLiteral("1")) << c.typed.toStdString();
         EXPECT_EQ(refused.count(), c.accepted ? 0 : 1) << c.typed.toStdString();
     }
+
+    // Shortcuts that type no text still work: Ctrl+A selects, then a digit replaces.
+    box.SetText(QStringLiteral("123"));
+    QTest::keyClick(&box, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&box, Qt::Key_7);
+    EXPECT_EQ(box.text(), QStringLiteral("7"));
 
     // Control keys edit as usual.
     box.SetText(QStringLiteral("123"));

@@ -33,15 +33,21 @@ TEST(AnalysisText, DateTimeTextIsShortDateAndLongTimeWithoutZone) {
     struct Case {
         TDateTime value;
         const char *text;
+        QLocale locale = QLocale::system();  // Brazilian in the tests
     };
+    const QLocale american(QLocale::English, QLocale::UnitedStates);
     const Case cases[] = {
         {At(2018, 9, 14, 17, 10, 41), "14/09/2018 17:10:41"},
         {At(2018, 9, 14), "14/09/2018"},  // exactly midnight: the date alone
         {At(2018, 9, 14, 0, 0, 1), "14/09/2018 00:00:01"},
         {At(2018, 9, 14, 0, 0, 0, 500), "14/09/2018 00:00:00"},  // not exactly midnight
         {0.0, "30/12/1899"},                                     // an empty date-time reads as day zero
+        // A short date with a two-digit year is widened: the century stays.
+        {0.0, "12/30/1899", american},
+        {At(2018, 9, 14, 17, 10, 41), "9/14/2018 5:10:41 PM", american},
     };
-    for (const Case &c : cases) EXPECT_EQ(DateTimeText(c.value), QString::fromUtf8(c.text)) << c.text;
+    for (const Case &c : cases)
+        EXPECT_EQ(DateTimeText(c.value, c.locale), QString::fromUtf8(c.text)) << c.text;
 }
 
 TEST(AnalysisText, QueryLinesForEachNozzleFilter) {
