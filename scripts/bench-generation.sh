@@ -24,8 +24,7 @@ gaps=${2:-9}
 
 if [ -z "${QE_TEST_DB_HOST:-}" ]; then
     build_dir=${BUILD_DIR:-build}
-    [ -f "$build_dir/build.ninja" ] || cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-    cmake --build "$build_dir" --target generation_bench >/dev/null
+    BUILD_DIR=$build_dir BUILD_TARGET=generation_bench scripts/build.sh >/dev/null
     export QE_BENCH_BINARY="$PWD/$build_dir/bin/generation_bench"
     exec scripts/test-db-server.sh "$0" "$sales" "$gaps"
 fi
