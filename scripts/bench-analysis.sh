@@ -20,19 +20,8 @@ rounds=${2:-5}
 [[ "$sales" =~ ^[0-9]+$ && "$sales" -ge 16 ]] || { echo "usage: $0 [SALES>=16] [ROUNDS]" >&2; exit 2; }
 [[ "$rounds" =~ ^[0-9]+$ && "$rounds" -ge 1 ]] || { echo "usage: $0 [SALES>=16] [ROUNDS]" >&2; exit 2; }
 
-if [ -z "${QE_TEST_DB_HOST:-}" ]; then
-    build_dir=${BUILD_DIR:-build}
-    BUILD_DIR=$build_dir BUILD_TARGET=analysis_bench scripts/build.sh >/dev/null
-    export QE_BENCH_BINARY="$PWD/$build_dir/bin/analysis_bench"
-    exec scripts/test-db-server.sh "$0" "$sales" "$rounds"
-fi
-
-# The date-time texts of the gap rows follow the locale: the station's own.
-bench=(env LC_ALL=pt_BR.UTF-8 LANG=pt_BR.UTF-8 "${QE_BENCH_BINARY:?}")
-database=qe_bench
-# The stock client reads the password from here, so it stays off the command line.
-export MYSQL_PWD="$QE_TEST_DB_PASSWORD"
-client=(mariadb --no-defaults -h "$QE_TEST_DB_HOST" -P "$QE_TEST_DB_PORT" -u "$QE_TEST_DB_USER")
+source scripts/bench-common.sh
+bench_on_private_server analysis_bench "$sales" "$rounds"
 
 echo "filling $database with $sales sales ..."
 fill_start=$(date +%s)

@@ -22,17 +22,8 @@ gaps=${2:-9}
 [[ "$sales" =~ ^[0-9]+$ && "$sales" -ge 32000 ]] || { echo "usage: $0 [SALES>=32000] [GAPS]" >&2; exit 2; }
 [[ "$gaps" =~ ^[0-9]+$ && "$gaps" -ge 1 ]] || { echo "usage: $0 [SALES>=32000] [GAPS]" >&2; exit 2; }
 
-if [ -z "${QE_TEST_DB_HOST:-}" ]; then
-    build_dir=${BUILD_DIR:-build}
-    BUILD_DIR=$build_dir BUILD_TARGET=generation_bench scripts/build.sh >/dev/null
-    export QE_BENCH_BINARY="$PWD/$build_dir/bin/generation_bench"
-    exec scripts/test-db-server.sh "$0" "$sales" "$gaps"
-fi
-
-bench=(env LC_ALL=pt_BR.UTF-8 LANG=pt_BR.UTF-8 "${QE_BENCH_BINARY:?}")
-database=qe_bench
-export MYSQL_PWD="$QE_TEST_DB_PASSWORD"
-client=(mariadb --no-defaults -h "$QE_TEST_DB_HOST" -P "$QE_TEST_DB_PORT" -u "$QE_TEST_DB_USER")
+source scripts/bench-common.sh
+bench_on_private_server generation_bench "$sales" "$gaps"
 
 echo "filling $database with $sales sales ..."
 fill_start=$(date +%s)

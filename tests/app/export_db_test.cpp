@@ -18,22 +18,11 @@
 
 namespace {
 
-// Nozzle 1 has a gap from 1000.00 to 1012.34 at 5.679.
-const char *const kStation = R"SQL(
-INSERT INTO produtos (idProduto, descricao, valVenda) VALUES (3, 'GASOLINA COMUM', 5.679);
-INSERT INTO tanques (idTanque, idProduto) VALUES (1, 3);
-INSERT INTO bicos (idBico, idTanque) VALUES (1, 1);
-INSERT INTO vendas (idVenda, tipo, status, idBico, dtVenda, hrVenda, subtotal, vTotal,
-                    encerranteInicial, encerranteFinal, custoVenda) VALUES
-  (10, 'VEN', 'F', 1, '2018-09-13', '08:00:00', 54.99, 54.99, 990.000, 1000.000, 40.0000),
-  (11, 'VEN', 'F', 1, '2018-09-14', '17:10:41', 102.22, 102.22, 1012.340, 1030.340, 74.2212);
-)SQL";
-
 // The report names what the analysis was asked for, not what the boxes hold
 // afterwards, and making the files sends nothing to the server.
 TEST(ExportOnServer, TheFilesDescribeTheAnalysedListAndTouchNoDatabase) {
     TestDatabase db;
-    db.Exec(kStation);
+    db.ExecFile("window_station.sql");
     TForm1 form{[] { return QDate(2018, 9, 20); }};
     ASSERT_TRUE(PointFormAtTestServer(form, db.Name()));
     form.se1->SetValue(1);

@@ -21,28 +21,10 @@ namespace {
 
 const QString kNbsp(QChar(0x00A0));
 
-// Nozzle 1 has a gap from 1000.00 to 1012.34 at 5.679; nozzle 2 a gap of
-// exactly 0.05, which is not reported.
-const char *const kStation = R"SQL(
-INSERT INTO produtos (idProduto, descricao, valVenda) VALUES (3, 'GASOLINA COMUM', 5.679);
-INSERT INTO tanques (idTanque, idProduto) VALUES (1, 3);
-INSERT INTO bicos (idBico, idTanque) VALUES (1, 1), (2, 1);
-INSERT INTO vendas (idVenda, tipo, status, idBico, dtVenda, hrVenda, subtotal, vTotal,
-                    encerranteInicial, encerranteFinal, custoVenda) VALUES
-  (10, 'VEN', 'F', 1, '2018-09-13', '08:00:00', 54.99, 54.99, 990.000, 1000.000, 40.0000),
-  (11, 'VEN', 'F', 1, '2018-09-14', '17:10:41', 102.22, 102.22, 1012.340, 1030.340, 74.2212),
-  (20, 'VEN', 'F', 2, '2018-09-15', '09:00:00', 10.00, 10.00, 1990.000, 2000.000, 1.0000),
-  (21, 'VEN', 'F', 2, '2018-09-16', '00:00:00', 10.00, 10.00, 2000.050, 2010.050, 1.0000);
-INSERT INTO itens_vendas (idVenda, idItem, tipo, dtInclusao, idEstoque, idProduto, nome, un, cstICMS,
-                          pICMS, qtde, custoUn, vAquisicao, valUn, vSubTotal, vTotal) VALUES
-  (11, 1, 'C', '2018-09-14', 7, 3, 'GASOLINA COMUM', 'L', '060', 0.0000, 18.000, 4.1234, 4.1234, 5.679,
-   102.22, 102.22);
-)SQL";
-
 class WindowOnServer : public ::testing::Test {
 protected:
     void SetUp() override {
-        db.Exec(kStation);
+        db.ExecFile("window_station.sql");
         ASSERT_TRUE(PointFormAtTestServer(form, db.Name()));
     }
 

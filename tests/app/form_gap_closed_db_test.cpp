@@ -17,25 +17,10 @@
 
 namespace {
 
-// Nozzle 1 has one gap, from 1000.00 to 1012.34.
-const char *const kStation = R"SQL(
-INSERT INTO produtos (idProduto, descricao, valVenda) VALUES (3, 'GASOLINA COMUM', 5.679);
-INSERT INTO tanques (idTanque, idProduto) VALUES (1, 3);
-INSERT INTO bicos (idBico, idTanque) VALUES (1, 1);
-INSERT INTO vendas (idVenda, tipo, status, idBico, dtVenda, hrVenda, subtotal, vTotal,
-                    encerranteInicial, encerranteFinal, custoVenda) VALUES
-  (10, 'VEN', 'F', 1, '2018-09-13', '08:00:00', 54.99, 54.99, 990.000, 1000.000, 40.0000),
-  (11, 'VEN', 'F', 1, '2018-09-14', '17:10:41', 102.22, 102.22, 1012.340, 1030.340, 74.2212);
-INSERT INTO itens_vendas (idVenda, idItem, tipo, dtInclusao, idEstoque, idProduto, nome, un, cstICMS,
-                          pICMS, qtde, custoUn, vAquisicao, valUn, vSubTotal, vTotal) VALUES
-  (11, 1, 'C', '2018-09-14', 7, 3, 'GASOLINA COMUM', 'L', '060', 0.0000, 18.000, 4.1234, 4.1234, 5.679,
-   102.22, 102.22);
-)SQL";
-
 class WindowOnServerGapClosed : public ::testing::Test {
 protected:
     void SetUp() override {
-        db.Exec(kStation);
+        db.ExecFile("window_station.sql");
         ASSERT_TRUE(PointFormAtTestServer(form, db.Name()));
     }
 

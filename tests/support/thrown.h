@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <exception>
 #include <stdexcept>
 #include <type_traits>
 #include <typeinfo>
@@ -28,4 +29,16 @@ E Thrown(F &&f) {
     }
     ADD_FAILURE() << "expected " << typeid(E).name() << ", nothing was raised";
     throw std::logic_error("nothing was raised");
+}
+
+// Whatever calling f raises, or null: for checks on the class of an error
+// that may be one of several.
+template <class F>
+std::exception_ptr ErrorOf(F &&f) {
+    try {
+        f();
+    } catch (...) {
+        return std::current_exception();
+    }
+    return nullptr;
 }

@@ -15,30 +15,14 @@
 #include "calc/exception.h"
 #include "db/errors.h"
 #include "station.h"
+#include "thrown.h"
 
 namespace {
 
 using Events = std::vector<std::string>;
 
-class LostFuelingFaults : public ::testing::Test {
+class LostFuelingFaults : public LostFuelingStation {
 protected:
-    void SetUp() override {
-        LoadGaps(db);
-        // A session the command wrongly left in a transaction fails the setup
-        // statements here instead of blocking them.
-        db.Exec("SET SESSION lock_wait_timeout = 20");
-        window.analysis = [this] { station.Analyze(); };
-    }
-
-    std::string Scalar(const std::string &sql) { return db.Scalar(sql).value_or("NULL"); }
-
-    // Nothing written, and the id counter where the fixture left it.
-    void ExpectBooksUntouched() {
-        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas"), "16");
-        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM itens_vendas"), "17");
-        EXPECT_EQ(Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100000");
-    }
-
     // The written sale and item of a nozzle, committed (seen from another session).
     void ExpectCommittedSale(const std::string &id, int bico) {
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS' AND idVenda = " + id +
@@ -46,22 +30,7 @@ protected:
                   "1");
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM itens_vendas WHERE idItem = 1 AND idVenda = " + id), "1");
     }
-
-    TestDatabase db;
-    Station station{db};
-    WindowHooks window;
 };
-
-// The command's error, for checking its class and message.
-template <typename Action>
-std::exception_ptr ErrorOf(Action action) {
-    try {
-        action();
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
 
 // A lookup that finds no first item, or one without a product, stops the
 // command before anything is written.

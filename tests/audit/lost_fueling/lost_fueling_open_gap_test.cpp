@@ -13,21 +13,14 @@
 #include "audit/gap_check.h"
 #include "db/errors.h"
 #include "station.h"
+#include "thrown.h"
 
 namespace {
 
 using Events = std::vector<std::string>;
 
-class LostFuelingOpenGap : public ::testing::Test {
+class LostFuelingOpenGap : public LostFuelingStation {
 protected:
-    void SetUp() override {
-        LoadGaps(db);
-        db.Exec("SET SESSION lock_wait_timeout = 20");
-        window.analysis = [this] { station.Analyze(); };
-    }
-
-    std::string Scalar(const std::string &sql) { return db.Scalar(sql).value_or("NULL"); }
-    std::string Counter() { return Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"); }
     // Lost fuelings and their items on a nozzle.
     std::string AbsSales(int bico) {
         return Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS' AND idBico = " + std::to_string(bico));
@@ -38,27 +31,7 @@ protected:
             "WHERE v.tipo = 'ABS' AND v.idBico = " +
             std::to_string(bico));
     }
-    void ExpectNothingWritten() {
-        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas"), "16");
-        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM itens_vendas"), "17");
-        EXPECT_EQ(Counter(), "100000");
-    }
-
-    TestDatabase db;
-    Station station{db};
-    WindowHooks window;
 };
-
-// The error of an action, or null.
-template <typename Action>
-std::exception_ptr ErrorOf(Action action) {
-    try {
-        action();
-    } catch (...) {
-        return std::current_exception();
-    }
-    return nullptr;
-}
 
 std::string MessageOf(const std::exception_ptr &error) {
     if (!error) return "(no error)";
@@ -229,7 +202,7 @@ TEST_F(LostFuelingOpenGap, GetIdWithoutAnIdWritesNothing) {
     EXPECT_EQ(MessageOf(ErrorOf([&] { station.Generate(window.Hooks()); })),
               "other: A função getId não devolveu um id para a nova venda. Nada foi gravado.");
     EXPECT_EQ(window.events, (Events{"confirm", "wait", "reset"}));
-    ExpectNothingWritten();  // the counter's update was rolled back too
+    ExpectBooksUntouched();  // the counter's update was rolled back too
     EXPECT_TRUE(station.connection.AutoCommit());
     EXPECT_EQ(station.connection.TransactionLevel(), 0);
 }
@@ -294,7 +267,7 @@ TEST_F(LostFuelingOpenGap, SessionDroppedByTheServerFailsOnceThenReconnects) {
     }
     EXPECT_EQ(window.events, (Events{"confirm", "wait", "reset"}));
     EXPECT_FALSE(station.connection.Connected());
-    ExpectNothingWritten();
+    ExpectBooksUntouched();
 
     window.events.clear();
     station.Generate(window.Hooks());

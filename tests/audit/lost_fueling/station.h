@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
 #include "audit/lost_fueling.h"
@@ -51,6 +53,33 @@ struct WindowHooks {
     std::vector<std::string> events;
     std::function<void()> analysis;  // what the Analyze command does
     GenerateHooks Hooks();
+};
+
+// A test on the lost-fueling gap fixture: its database, the window's side of
+// the command, and the checks on the books.
+class LostFuelingStation : public ::testing::Test {
+protected:
+    void SetUp() override {
+        LoadGaps(db);
+        // A session the command wrongly left in a transaction fails the setup
+        // statements here instead of blocking them.
+        db.Exec("SET SESSION lock_wait_timeout = 20");
+        window.analysis = [this] { station.Analyze(); };
+    }
+
+    std::string Scalar(const std::string &sql) { return db.Scalar(sql).value_or("NULL"); }
+    std::string Counter() { return Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"); }
+
+    // Nothing written, and the id counter where the fixture left it.
+    void ExpectBooksUntouched() {
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas"), "16");
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM itens_vendas"), "17");
+        EXPECT_EQ(Counter(), "100000");
+    }
+
+    TestDatabase db;
+    Station station{db};
+    WindowHooks window;
 };
 
 // Texts written into the database, as the server shows them.

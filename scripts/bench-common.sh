@@ -1,0 +1,21 @@
+# Sourced by the benchmark scripts. bench_on_private_server TARGET ARGS...
+# builds TARGET and runs the calling script again, with ARGS, on a private
+# test server (scripts/test-db-server.sh); once there it sets `bench` (the
+# benchmark program under Brazilian settings), `database` and `client` (the
+# stock client on that server).
+bench_on_private_server() {
+    local target=$1
+    shift
+    if [ -z "${QE_TEST_DB_HOST:-}" ]; then
+        local build_dir=${BUILD_DIR:-build}
+        BUILD_DIR=$build_dir BUILD_TARGET=$target scripts/build.sh >/dev/null
+        export QE_BENCH_BINARY="$PWD/$build_dir/bin/$target"
+        exec scripts/test-db-server.sh "$0" "$@"
+    fi
+    # The date-time texts of the gap rows follow the locale: the station's own.
+    bench=(env LC_ALL=pt_BR.UTF-8 LANG=pt_BR.UTF-8 "${QE_BENCH_BINARY:?}")
+    database=qe_bench
+    # The stock client reads the password from here, so it stays off the command line.
+    export MYSQL_PWD="$QE_TEST_DB_PASSWORD"
+    client=(mariadb --no-defaults -h "$QE_TEST_DB_HOST" -P "$QE_TEST_DB_PORT" -u "$QE_TEST_DB_USER")
+}
