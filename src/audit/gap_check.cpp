@@ -74,6 +74,21 @@ QStringList SaleBetweenLines(std::int64_t idVendaAnterior, std::int64_t idVendaP
     };
 }
 
+// A sale of the nozzle with exactly the readings the lost fueling of this gap
+// would be written with. It usually stands between the two sales; where the
+// later sale sold nothing and its start rounds up past its own end, the
+// written sale sorts after it, and only this finds it.
+QStringList SaleWithTheGapsReadingsLines(std::int32_t bico) {
+    return {
+        QStringLiteral("SELECT idVenda"),
+        QStringLiteral("FROM vendas"),
+        QStringLiteral("WHERE idBico = ") + Digits(bico),
+        QStringLiteral("  AND encerranteFinal = :encerranteFinal"),
+        QStringLiteral("  AND encerranteInicial = :encerranteInicial"),
+        QStringLiteral("LIMIT 1"),
+    };
+}
+
 std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const ListedGap &gap) {
     TZQuery later(&connection);
     later.SQL().SetLines(LockLaterSaleLines(gap.IdVendaPosterior));
@@ -108,5 +123,13 @@ std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const Liste
     between.Open();
     if (!between.Eof())
         return GapClosed{between.FieldByName(QStringLiteral("idVenda")).AsVariant().ToInt64()};
+
+    TZQuery written(&connection);
+    written.SQL().SetLines(SaleWithTheGapsReadingsLines(gap.Bico));
+    written.ParamByName(QStringLiteral("encerranteFinal")).AsCurrency(gap.EncerranteFinal);
+    written.ParamByName(QStringLiteral("encerranteInicial")).AsCurrency(gap.EncerranteInicial);
+    written.Open();
+    if (!written.Eof())
+        return GapClosed{written.FieldByName(QStringLiteral("idVenda")).AsVariant().ToInt64()};
     return std::nullopt;
 }

@@ -35,12 +35,14 @@ struct GapClosed {
 QStringList LockLaterSaleLines(std::int64_t idVendaPosterior);
 QStringList EarlierSaleLines(std::int64_t idVendaAnterior);
 QStringList SaleBetweenLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior);
+QStringList SaleWithTheGapsReadingsLines(std::int32_t bico);
 
 // Inside the transaction that writes the lost fueling: locks the later
 // sale's row, so that a second writer on the same gap waits here until the
 // first one has committed, then tells whether the gap is still open: both
 // sales still exist on the listed nozzle with the readings the row was built
 // from, in that order, and no sale of the nozzle stands between them in the
-// analysis order (idBico, encerranteFinal, idVenda), whatever its date.
+// analysis order (idBico, encerranteFinal, idVenda), whatever its date, nor
+// anywhere with exactly the readings this gap's lost fueling would have.
 // Returns why it is not, or nothing when it is open. Errors propagate.
 std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const ListedGap &gap);

@@ -91,6 +91,9 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         "  AND (x.encerranteFinal < b.encerranteFinal OR x.idVenda < b.idVenda)\r\n"
         "ORDER BY x.encerranteFinal, x.idVenda\r\n"
         "LIMIT 1",
+        "SELECT idVenda FROM vendas WHERE idBico = 1 AND encerranteFinal = 1012.34 AND encerranteInicial = "
+        "1000 "
+        "LIMIT 1",
         R"(SELECT @idVenda:= getId("vendas"))",
         R"(INSERT INTO vendas SET idVenda = @idVenda ,tipo = "ABS" ,status = "A" ,idBico = 1 )"
         R"(,idVendedor = NULL ,dtVenda = '2018-09-14' ,hrVenda = '17:10:41' ,subtotal = 70.08 )"

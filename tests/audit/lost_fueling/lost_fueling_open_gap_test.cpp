@@ -173,6 +173,25 @@ TEST_F(LostFuelingOpenGap, ReadingOnATieIsWrittenRoundedToEven) {
               (std::vector<TestRow>{{"1000.000", "1012.340", "70.08"}}));
 }
 
+// A later sale that sold nothing, starting on a tie that rounds up: the lost
+// fueling ends past that sale's own end and sorts after it, so the gap is
+// still listed afterwards; a second write of it is refused all the same.
+TEST_F(LostFuelingOpenGap, GapWhoseLostFuelingSortsAfterTheLaterSaleIsWrittenOnce) {
+    db.Exec("UPDATE vendas SET encerranteInicial = 1012.335, encerranteFinal = 1012.335 WHERE idVenda = 11");
+    station.Analyze();
+    station.SelectGap(1);
+    station.Generate(window.Hooks());
+    ASSERT_EQ(AbsSales(1), "1");
+    const std::string written = Scalar("SELECT idVenda FROM vendas WHERE tipo = 'ABS'");
+
+    station.SelectGap(1);  // listed again by the analysis the write ran
+    EXPECT_EQ(MessageOf(ErrorOf([&] { station.Generate(window.Hooks()); })),
+              "GapClosedError: Esta quebra já foi fechada pela venda " + written + ". Nada foi gravado.");
+    EXPECT_EQ(AbsSales(1), "1");
+    EXPECT_EQ(AbsItems(1), "1");
+    EXPECT_EQ(Counter(), "100001");
+}
+
 // A double-click with no gap row asks nothing and writes nothing; only the
 // clean-up runs, as after Cancel.
 TEST_F(LostFuelingOpenGap, EmptyGridAsksNothingAndWritesNothing) {
