@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks of the Debian package, one step per call (see CMakeLists.txt here):
 #
-#   check_package.sh build CPACK_CONFIG WORK   make the .deb into WORK/out, unpack it into WORK/root
+#   check_package.sh build WORK CPACK_CONFIG   make the .deb into WORK/out, unpack it into WORK/root
 #   check_package.sh desktop-entry WORK        desktop-file-validate on the packaged desktop entry
 #   check_package.sh metainfo WORK             appstreamcli validate on the packaged metainfo
 #   check_package.sh lintian WORK              lintian: no error (warnings are printed)
@@ -59,7 +59,7 @@ metainfo)
 lintian)
     deb=$(the_deb)
     # Errors fail the check; warnings and the rest are listed.
-    lintian --fail-on error --display-level '>=pedantic' --suppress-tags running-with-root-privileges "$deb" ||
+    lintian --fail-on error --display-level '>=pedantic' "$deb" ||
         fail "lintian reported errors"
     echo "lintian: no errors"
     ;;
