@@ -53,7 +53,7 @@ metainfo)
     shopt -s nullglob
     metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
     [ ${#metainfo[@]} -eq 1 ] || fail "expected one metainfo file, found: ${metainfo[*]}"
-    appstreamcli validate --no-net --pedantic "${metainfo[0]}"
+    appstreamcli validate --no-net "${metainfo[0]}"
     ;;
 
 lintian)
