@@ -11,6 +11,8 @@ packages=(
     fonts-wine fonts-dejavu-core
     python3 tzdata clang-format git
     poppler-utils
+    # The Debian package and its checks; Xvfb opens the window without a display.
+    dpkg-dev file lintian desktop-file-utils appstream man-db xvfb xauth
 )
 
 missing=()

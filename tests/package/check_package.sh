@@ -1,0 +1,138 @@
+#!/usr/bin/env bash
+# Checks of the Debian package, one step per call (see CMakeLists.txt here):
+#
+#   check_package.sh build WORK CPACK_CONFIG   make the .deb into WORK/out, unpack it into WORK/root
+#   check_package.sh desktop-entry WORK        desktop-file-validate on the packaged desktop entry
+#   check_package.sh metainfo WORK             appstreamcli validate on the packaged metainfo
+#   check_package.sh lintian WORK              lintian: no error (warnings are printed)
+#   check_package.sh contents WORK LIBRARY     the files, links and dependencies the package declares
+#   check_package.sh starts WORK               the unpacked program starts and stays up until closed
+set -euo pipefail
+
+step=$1
+work=$2
+root=$work/root
+program_dir=$root/usr/lib/quebra-encerrante
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+the_deb() {
+    local debs=("$work"/out/quebra-encerrante_*.deb)
+    [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "expected one package in $work/out, found: ${debs[*]}"
+    echo "${debs[0]}"
+}
+
+case $step in
+build)
+    config=$3
+    rm -rf "$work"
+    mkdir -p "$work/out"
+    cpack --config "$config" -G DEB -B "$work/out" > "$work/cpack.log" 2>&1 || {
+        cat "$work/cpack.log"
+        fail "cpack did not make the package"
+    }
+    deb=$(the_deb)
+    dpkg-deb -x "$deb" "$root"
+    echo "made $(basename "$deb"):"
+    dpkg-deb -f "$deb" Package Version Architecture Depends Recommends
+    ;;
+
+desktop-entry)
+    entry=$root/usr/share/applications/quebra-encerrante.desktop
+    [ -f "$entry" ] || fail "no desktop entry in the package"
+    # desktop-file-validate exits 0 on warnings too: any remark fails here.
+    remarks=$(desktop-file-validate "$entry" 2>&1) || fail "desktop-file-validate: $remarks"
+    [ -z "$remarks" ] || fail "desktop-file-validate: $remarks"
+    echo "desktop entry valid"
+    ;;
+
+metainfo)
+    shopt -s nullglob
+    metainfo=("$root"/usr/share/metainfo/*.metainfo.xml)
+    [ ${#metainfo[@]} -eq 1 ] || fail "expected one metainfo file, found: ${metainfo[*]}"
+    appstreamcli validate --no-net "${metainfo[0]}"
+    ;;
+
+lintian)
+    deb=$(the_deb)
+    # Errors fail the check; warnings and the rest are listed.
+    lintian --fail-on error --display-level '>=pedantic' "$deb" ||
+        fail "lintian reported errors"
+    echo "lintian: no errors"
+    ;;
+
+contents)
+    system_library=$3
+    deb=$(the_deb)
+    depends=$(dpkg-deb -f "$deb" Depends)
+    # The client library is loaded at run time, so nothing computes it; the
+    # Qt libraries are linked, so dpkg-shlibdeps must have found them.
+    for package in libmariadb3 libqt6widgets6 libqt6gui6 libqt6core6 libc6; do
+        [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
+    done
+    [ "$(dpkg-deb -f "$deb" Recommends)" = "fonts-wine" ] || fail "Recommends is not fonts-wine"
+
+    # The client library is looked for beside the executable: the link there
+    # names the system's library, which the dependency brings.
+    link=$program_dir/libmysql55.so
+    [ -L "$link" ] || fail "no client-library link beside the executable"
+    [ "$(readlink "$link")" = "$system_library" ] || fail "libmysql55.so -> $(readlink "$link"), not $system_library"
+    [ -f "$(readlink -f "$link")" ] || fail "libmysql55.so does not resolve to a file"
+    owner=$(dpkg -S "$system_library" | cut -d: -f1)
+    [ "$owner" = libmariadb3 ] || fail "$system_library belongs to $owner, not libmariadb3"
+
+    # The command is a relative link to the executable, within the package.
+    command=$root/usr/bin/quebra-encerrante
+    [ -L "$command" ] || fail "/usr/bin/quebra-encerrante is not a link"
+    [[ "$(readlink "$command")" != /* ]] || fail "/usr/bin/quebra-encerrante is an absolute link"
+    [ "$(readlink -f "$command")" = "$(readlink -f "$program_dir/quebra-encerrante")" ] ||
+        fail "/usr/bin/quebra-encerrante does not lead to the executable"
+    [ -x "$program_dir/quebra-encerrante" ] && [ ! -L "$program_dir/quebra-encerrante" ] ||
+        fail "the executable is not in /usr/lib/quebra-encerrante"
+
+    for file in usr/share/applications/quebra-encerrante.desktop \
+        usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,256x256}/apps/quebra-encerrante.png \
+        usr/share/icons/hicolor/scalable/apps/quebra-encerrante.svg \
+        usr/share/man/man1/quebra-encerrante.1.gz \
+        usr/share/doc/quebra-encerrante/copyright usr/share/doc/quebra-encerrante/changelog.gz; do
+        [ -f "$root/$file" ] || fail "/$file missing from the package"
+    done
+    # The manual page says where the client library comes from.
+    man_text=$(MANWIDTH=200 man -l "$root/usr/share/man/man1/quebra-encerrante.1.gz" 2>/dev/null)
+    [[ "$man_text" == *"$system_library"* ]] || fail "the manual page does not name $system_library"
+    echo "contents as expected"
+    ;;
+
+starts)
+    # Started through the command link, as the menu entry starts it. Still
+    # running after a few seconds means the window is up and the event loop
+    # runs: a missing library or platform plugin ends the program at once.
+    log=$work/program.log
+    "$root/usr/bin/quebra-encerrante" > "$log" 2>&1 &
+    pid=$!
+    for _ in $(seq 1 50); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if ! kill -0 "$pid" 2>/dev/null; then
+        status=0
+        wait "$pid" || status=$?
+        cat "$log"
+        fail "the unpacked program ended by itself with status $status"
+    fi
+    # Closed from outside: it must end by that signal, not by anything else.
+    kill -TERM "$pid"
+    status=0
+    wait "$pid" || status=$?
+    cat "$log"
+    [ "$status" -eq 143 ] || fail "the program ended with status $status after SIGTERM"
+    echo "the unpacked program ran until it was closed"
+    ;;
+
+*)
+    fail "unknown step $step"
+    ;;
+esac
