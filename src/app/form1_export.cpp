@@ -19,18 +19,9 @@
 #include "app/spin_edit.h"
 #include "app/wait_cursor.h"
 #include "audit/gap_table.h"
+#include "util/scope_exit.h"
 
 namespace {
-
-// The hourglass while a file is made; reset on every way out, before an
-// error reaches the error display.
-class WaitCursorScope {
-public:
-    WaitCursorScope() { SetWaitCursor(); }
-    ~WaitCursorScope() { ResetCursor(); }
-    WaitCursorScope(const WaitCursorScope &) = delete;
-    WaitCursorScope &operator=(const WaitCursorScope &) = delete;
-};
 
 QAction *MakeAction(const QString &name, const QString &text, QMenu *menu) {
     auto *action = menu->addAction(text);
@@ -96,7 +87,10 @@ void TForm1::ExportGapsCsv() {
         AskSavePath(QStringLiteral("Exportar CSV"), SuggestedExportPath(QStringLiteral("csv")),
                     QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty()) return;
-    WaitCursorScope wait;
+    // The hourglass while the file is made; reset on every way out, before an
+    // error reaches the error display.
+    SetWaitCursor();
+    const ScopeExit resetCursor([] { ResetCursor(); });
     SaveFileAtomically(path, GapTableAsCsv(*FDMemTable1, QLocale::system()));
 }
 
@@ -105,6 +99,9 @@ void TForm1::ExportGapsPdf() {
         AskSavePath(QStringLiteral("Relatório PDF"), SuggestedExportPath(QStringLiteral("pdf")),
                     QStringLiteral("PDF (*.pdf)"));
     if (path.isEmpty()) return;
-    WaitCursorScope wait;
+    // The hourglass while the file is made; reset on every way out, before an
+    // error reaches the error display.
+    SetWaitCursor();
+    const ScopeExit resetCursor([] { ResetCursor(); });
     SaveFileAtomically(path, GapReportPdf(*FDMemTable1, ReportHeading(), QLocale::system()));
 }
