@@ -11,6 +11,7 @@ packages=(
     fonts-wine fonts-dejavu-core
     python3 tzdata clang-format git
     poppler-utils
+    clang libclang-rt-14-dev
 )
 
 missing=()
