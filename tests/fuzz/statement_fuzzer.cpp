@@ -11,11 +11,14 @@
 
 #include "db/errors.h"
 #include "db/internal/param_literal.h"
+#include "db/internal/session_charset.h"
 #include "db/internal/sql_tokenizer.h"
 #include "db/param.h"
 #include "db/sql_strings.h"
 
 namespace {
+
+constexpr const char *kCharsets[] = {"utf8mb4", "utf8mb3", "latin1", "ascii", "cp1250", "big5"};
 
 TZParam MakeParam(const QString &name, FuzzedDataProvider &input) {
     TZParam param(name);
@@ -62,12 +65,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const bool u : used)
         if (!u) std::abort();
 
+    // The pieces in the session's character set, the places filled in between.
+    const auto charset = SessionCharset::ForName(
+        kCharsets[input.ConsumeIntegralInRange<std::size_t>(0, std::size(kCharsets) - 1)]);
+    if (!charset) std::abort();
     std::vector<TZParam> params;
     for (const QString &name : statement.names) params.push_back(MakeParam(name, input));
-    QByteArray text = statement.pieces.front().toUtf8();
+    QByteArray text = charset->Encode(statement.pieces.front());
     for (std::size_t i = 0; i < statement.places.size(); ++i) {
         text += ParamLiteral(params[static_cast<std::size_t>(statement.places[i])]).toLatin1();
-        text += statement.pieces[static_cast<qsizetype>(i + 1)].toUtf8();
+        text += charset->Encode(statement.pieces[static_cast<qsizetype>(i + 1)]);
     }
+    charset->Decode(text);
     return 0;
 }
