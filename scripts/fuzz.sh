@@ -21,12 +21,15 @@ targets=("$@")
 
 build_dir=${FUZZ_BUILD_DIR:-build-fuzz}
 sanitizers="-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer"
-BUILD_DIR=$build_dir BUILD_TARGET="${targets[*]/%/_fuzzer}" scripts/build.sh \
-    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$sanitizers" \
-    -DQE_BUILD_FUZZERS=ON -DQE_BUILD_APP=OFF -DQE_BUILD_TESTS=OFF -DQE_BUILD_BENCHMARKS=OFF >/dev/null
-
 work=$(mktemp -d "${TMPDIR:-/tmp}/qe-fuzz.XXXXXX")
 trap 'rm -rf "$work"' EXIT
+if ! BUILD_DIR=$build_dir BUILD_TARGET="${targets[*]/%/_fuzzer}" scripts/build.sh \
+    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_CXX_FLAGS="$sanitizers" \
+    -DQE_BUILD_FUZZERS=ON -DQE_BUILD_APP=OFF -DQE_BUILD_TESTS=OFF -DQE_BUILD_BENCHMARKS=OFF > "$work/build.log" 2>&1; then
+    cat "$work/build.log" >&2
+    exit 1
+fi
+grep -A4 'warning:' "$work/build.log" >&2 || true
 mkdir -p "$build_dir/crashes"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 for target in "${targets[@]}"; do
@@ -36,7 +39,8 @@ for target in "${targets[@]}"; do
     echo "fuzzing $target for $seconds s ($(ls "$corpus" | wc -l) seeds)"
     if ! "$build_dir/bin/${target}_fuzzer" -max_total_time="$seconds" -timeout=10 -print_final_stats=1 \
         -artifact_prefix="$PWD/$build_dir/crashes/$target-" "$corpus" > "$work/$target.log" 2>&1; then
-        cat "$work/$target.log" >&2
+        # The sanitizer's report closes the log; the lines before it are the search's progress.
+        tail -n 100 "$work/$target.log" >&2
         echo "fuzz: $target failed; the input is in $build_dir/crashes/" >&2
         exit 1
     fi
