@@ -13,6 +13,8 @@ packages=(
     poppler-utils
     # The Debian package and its checks; Xvfb opens the window without a display.
     dpkg-dev file lintian desktop-file-utils appstream man-db xvfb xauth
+    # The fuzz targets: clang with libFuzzer and the sanitizers.
+    clang libclang-rt-14-dev
 )
 
 missing=()

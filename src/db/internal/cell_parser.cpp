@@ -42,21 +42,28 @@ QDate ParseDate(const char *&p, const char *end) {
     return QDate(y, m, d);
 }
 
+// The largest hour of a TIME value (838:59:59.999999) and of a time of day.
+constexpr int kMaxTimeHours = 838;
+constexpr int kMaxDayHours = 23;
+
 // "[-]HHH:MM:SS[.ffffff]" as signed milliseconds, rounded to the nearest one.
-bool ParseTime(const char *&p, const char *end, std::int64_t &msecs) {
+// False when the text is no such time or lies outside the range the server
+// keeps (hours up to maxHours, minutes and seconds up to 59).
+bool ParseTime(const char *&p, const char *end, int maxHours, std::int64_t &msecs) {
     const bool negative = p < end && *p == '-';
     if (negative) ++p;
     int h = 0, m = 0, s = 0;
     if (!TakeNumber(p, end, h) || p == end || *p++ != ':' || !TakeNumber(p, end, m) || p == end ||
         *p++ != ':' || !TakeNumber(p, end, s))
         return false;
+    if (h > maxHours || m > 59 || s > 59) return false;
     std::int64_t micros = 0;
     if (p < end && *p == '.') {
         ++p;
         int scale = 100000;
         for (; p < end && *p >= '0' && *p <= '9'; ++p, scale /= 10) micros += (*p - '0') * scale;
     }
-    msecs = (std::int64_t(h) * 3600 + m * 60 + s) * 1000 + (micros + 500) / 1000;
+    msecs = ((std::int64_t{h} * 60 + m) * 60 + s) * 1000 + (micros + 500) / 1000;
     if (negative) msecs = -msecs;
     return p == end;
 }
@@ -66,6 +73,12 @@ ResultCell Text(QString text) {
     cell.held = ResultCell::Held::Text;
     cell.text = std::move(text);
     return cell;
+}
+
+// A value that is no value of its column's kind is held as the server's
+// text: reading it as a number or a time raises the field's conversion error.
+ResultCell Unconverted(const char *bytes, std::size_t size) {
+    return Text(QString::fromLatin1(bytes, static_cast<qsizetype>(size)));
 }
 
 ResultCell Number(double value, QString text) {
@@ -168,7 +181,7 @@ ResultCell ParseCell(ColumnKind kind, const char *bytes, std::size_t size, QStri
         case ColumnKind::Time: {
             const char *p = bytes;
             std::int64_t msecs = 0;
-            ParseTime(p, end, msecs);
+            if (!ParseTime(p, end, kMaxTimeHours, msecs)) return Unconverted(bytes, size);
             ResultCell cell = Text(std::move(text));
             cell.held = ResultCell::Held::DateTime;
             cell.number = static_cast<double>(static_cast<long double>(msecs) / kMSecsPerDay);
@@ -178,7 +191,8 @@ ResultCell ParseCell(ColumnKind kind, const char *bytes, std::size_t size, QStri
             const char *p = bytes;
             const QDate date = ParseDate(p, end);
             std::int64_t msecs = 0;
-            if (p < end && *p == ' ') ParseTime(++p, end, msecs);
+            if (p < end && *p == ' ' && !ParseTime(++p, end, kMaxDayHours, msecs))
+                return Unconverted(bytes, size);
             return DateTime(ComposeDateTime(date, msecs), std::move(text));
         }
         case ColumnKind::Text:

@@ -44,5 +44,8 @@ ColumnKind ColumnKindOf(int fieldType, unsigned flags, unsigned decimals, unsign
 
 // Parses the server's text for a value of a column kind; text is already
 // converted for Text columns. A date or date-time that comes to day 0
-// (the zero date among them) is held as NULL.
+// (the zero date among them) is held as NULL. A time, or the time of a
+// date-time, that is no time the server keeps (minutes past 59, hours past
+// a TIME's 838 or a day's 23) is held as the server's text, so that reading
+// it as a date-time raises the field's conversion error.
 ResultCell ParseCell(ColumnKind kind, const char *bytes, std::size_t size, QString text);
