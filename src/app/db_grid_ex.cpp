@@ -183,9 +183,9 @@ void TDBGridEx::ConfirmDelete() {
 QList<int> TDBGridEx::SelectedRows() const {
     QList<int> rows;
     if (selectionModel())
-        for (const QModelIndex &index : selectionModel()->selectedIndexes())
-            if (!rows.contains(index.row())) rows << index.row();
+        for (const QModelIndex &index : selectionModel()->selectedIndexes()) rows << index.row();
     std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
     if (rows.isEmpty() && currentIndex().isValid()) rows << currentIndex().row();
     return rows;
 }

@@ -113,6 +113,11 @@ private:
     void SetTabOrder();
     void BuildGapListMenu();
     QString SuggestedExportPath(const QString &extension) const;
+    // The window's own database, host, period and nozzle, as a report heading.
+    GapReportHeading HeadingFromBoxes() const;
+    // Asks for a path and writes the contents there, or nothing on Cancel.
+    void ExportGaps(const QString &caption, const QString &extension, const QString &filter,
+                    const std::function<QByteArray()> &contents);
 
     TAbastecimento Abastecimento;
     std::unique_ptr<TZQuery> zqId;

@@ -59,14 +59,17 @@ void TForm1::BuildGapListMenu() {
     Now = [] { return QDateTime::currentDateTime(); };
 }
 
+GapReportHeading TForm1::HeadingFromBoxes() const {
+    return {edtLocalDataBase->text(),
+            edtLocalHostName->text(),
+            DateOf(dtp1->DateTime()),
+            DateOf(dtp2->DateTime()),
+            se1->Value(),
+            QDateTime()};
+}
+
 GapReportHeading TForm1::ReportHeading() const {
-    GapReportHeading heading = analysed_ ? *analysed_
-                                         : GapReportHeading{edtLocalDataBase->text(),
-                                                            edtLocalHostName->text(),
-                                                            DateOf(dtp1->DateTime()),
-                                                            DateOf(dtp2->DateTime()),
-                                                            se1->Value(),
-                                                            QDateTime()};
+    GapReportHeading heading = analysed_ ? *analysed_ : HeadingFromBoxes();
     heading.MadeAt = Now ? Now() : QDateTime::currentDateTime();
     return heading;
 }
@@ -82,26 +85,23 @@ void TForm1::CopyGapRows() {
         GapRowsAsTabText(*FDMemTable1, DBGridEx1->SelectedRows(), QLocale::system()));
 }
 
-void TForm1::ExportGapsCsv() {
-    const QString path =
-        AskSavePath(QStringLiteral("Exportar CSV"), SuggestedExportPath(QStringLiteral("csv")),
-                    QStringLiteral("CSV (*.csv)"));
+void TForm1::ExportGaps(const QString &caption, const QString &extension, const QString &filter,
+                        const std::function<QByteArray()> &contents) {
+    const QString path = AskSavePath(caption, SuggestedExportPath(extension), filter);
     if (path.isEmpty()) return;
     // The hourglass while the file is made; reset on every way out, before an
     // error reaches the error display.
     SetWaitCursor();
     const ScopeExit resetCursor([] { ResetCursor(); });
-    SaveFileAtomically(path, GapTableAsCsv(*FDMemTable1, QLocale::system()));
+    SaveFileAtomically(path, contents());
+}
+
+void TForm1::ExportGapsCsv() {
+    ExportGaps(QStringLiteral("Exportar CSV"), QStringLiteral("csv"), QStringLiteral("CSV (*.csv)"),
+               [this] { return GapTableAsCsv(*FDMemTable1, QLocale::system()); });
 }
 
 void TForm1::ExportGapsPdf() {
-    const QString path =
-        AskSavePath(QStringLiteral("Relatório PDF"), SuggestedExportPath(QStringLiteral("pdf")),
-                    QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) return;
-    // The hourglass while the file is made; reset on every way out, before an
-    // error reaches the error display.
-    SetWaitCursor();
-    const ScopeExit resetCursor([] { ResetCursor(); });
-    SaveFileAtomically(path, GapReportPdf(*FDMemTable1, ReportHeading(), QLocale::system()));
+    ExportGaps(QStringLiteral("Relatório PDF"), QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"),
+               [this] { return GapReportPdf(*FDMemTable1, ReportHeading(), QLocale::system()); });
 }

@@ -36,12 +36,7 @@ void TForm1::btn1Click(QObject *) {
     const ConnectionSettings settings =
         ConnectionSettings::FromBoxes(edtLocalHostName->text(), edtLocalDataBase->text(),
                                       edtLocalPort->text(), edtLocalUser->text(), EdtLocalPassword->text());
-    analysed_ = GapReportHeading{edtLocalDataBase->text(),
-                                 edtLocalHostName->text(),
-                                 DateOf(dtp1->DateTime()),
-                                 DateOf(dtp2->DateTime()),
-                                 se1->Value(),
-                                 QDateTime()};
+    analysed_ = HeadingFromBoxes();
     AnalyzeGaps(ZConnection, *FDMemTable1, settings, dtp1->DateTime(), dtp2->DateTime(), se1->Value(),
                 WaitCursorHooks());
 }

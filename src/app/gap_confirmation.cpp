@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "app/grid_columns.h"
+#include "app/gap_export.h"
 #include "audit/gap_table.h"
 
 QString BackwardsInTimeWarning() {
@@ -14,12 +14,10 @@ QString BackwardsInTimeWarning() {
 QString GapConfirmationDetails(TGapTable &table, const QLocale &locale) {
     const int row = table.RecNo();
     if (row < 0) return {};
+    const QStringList titles = GapGridTitles();
+    const QStringList texts = GapGridTexts(table, row, locale);
     QStringList lines;
-    for (const GridColumn &column : GapGridColumns()) {
-        const QVariant raw = table.data(table.index(row, column.field));
-        lines << QString::fromLatin1(column.title) + QStringLiteral(": ") +
-                     DisplayText(column.kind, raw, locale);
-    }
+    for (qsizetype i = 0; i < titles.size(); ++i) lines << titles.at(i) + QStringLiteral(": ") + texts.at(i);
     if (table.RunsBackwardsInTime()) lines << QString() << BackwardsInTimeWarning();
     return lines.join(u'\n');
 }

@@ -18,11 +18,6 @@
 
 namespace {
 
-// A Currency rounded to two places: To Double, Arredondamento, back to Currency.
-Currency RoundedToCents(Currency value) {
-    return TCalculo::Arredondamento(value.ToDouble(), -2).ToCurrency();
-}
-
 // Amounts below 10^11, where rounding to two places cannot fail and stays
 // next to the amount.
 bool WithinExactRange(Currency value) {
@@ -65,6 +60,10 @@ void Call(const std::function<void()> &hook) {
 }
 
 }  // namespace
+
+Currency RoundedToCents(Currency value) {
+    return TCalculo::Arredondamento(value.ToDouble(), -2).ToCurrency();
+}
 
 QString dataMySQL(TDateTime Date, TDateTime /*Time*/) {
     // The integral part, truncated: a value a hair before midnight is still that day.

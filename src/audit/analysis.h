@@ -16,6 +16,10 @@ struct ConnectionSettings;
 // The date as a SQL literal: '2018-09-01' (Time is always 0 here and is ignored).
 QString dataMySQL(TDateTime Date, TDateTime Time);
 
+// A reading rounded to two places as the walk rounds it: To Double,
+// TCalculo::Arredondamento, back to Currency.
+Currency RoundedToCents(Currency value);
+
 // True when a sale starting at encerranteInicial cannot be a gap after a
 // sale ending at previousEncerranteFinal, both before rounding: the walk then
 // skips rounding them, which changes nothing it reports.

@@ -1,15 +1,11 @@
 #include "audit/gap_check.h"
 
+#include "audit/analysis.h"
 #include "audit/gap_table.h"
-#include "calc/calculo.h"
 #include "db/connection.h"
 #include "db/query.h"
 
 namespace {
-
-Currency RoundedToCents(Currency value) {
-    return TCalculo::Arredondamento(value.ToDouble(), -2).ToCurrency();
-}
 
 QString Digits(std::int64_t value) {
     return QString::number(value);

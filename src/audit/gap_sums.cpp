@@ -6,10 +6,6 @@
 
 namespace {
 
-Currency Plus(Currency a, Currency b) {
-    return Currency::FromRaw(a.Raw() + b.Raw());
-}
-
 // The table hands a Currency field out as its double (raw / 10 000), from
 // which FromDouble gives back the same raw amount; a calculated field is a
 // double that the amount takes to four places.
@@ -19,11 +15,11 @@ Currency AmountAt(const TGapTable &table, int row, TGapTable::Column column) {
 
 void Add(GapSum &sum, Currency litres, Currency total, bool priced) {
     ++sum.Gaps;
-    sum.Litres = Plus(sum.Litres, litres);
-    sum.Total = Plus(sum.Total, total);
+    sum.Litres = sum.Litres + litres;
+    sum.Total = sum.Total + total;
     if (!priced) {
         ++sum.GapsWithoutPrice;
-        sum.LitresWithoutPrice = Plus(sum.LitresWithoutPrice, litres);
+        sum.LitresWithoutPrice = sum.LitresWithoutPrice + litres;
     }
 }
 

@@ -10,6 +10,12 @@ double Currency::ToDouble() const {
     return static_cast<double>(static_cast<Extended>(raw_) / 10000.0L);
 }
 
+Currency Currency::operator+(Currency other) const {
+    std::int64_t sum;
+    if (__builtin_add_overflow(raw_, other.raw_, &sum)) extended::RaiseInvalidOp();
+    return Currency(sum);
+}
+
 Currency Currency::operator-(Currency other) const {
     std::int64_t difference;
     if (__builtin_sub_overflow(raw_, other.raw_, &difference)) extended::RaiseInvalidOp();

@@ -21,7 +21,8 @@ public:
 
     constexpr std::int64_t Raw() const { return raw_; }
 
-    // Exact difference; EInvalidOp when it leaves the range.
+    // Exact sum and difference; EInvalidOp when they leave the range.
+    Currency operator+(Currency other) const;
     Currency operator-(Currency other) const;
 
     // True when the amount is greater than 0.05 (raw 500): the gap threshold.

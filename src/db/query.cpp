@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "db/internal/param_literal.h"
@@ -100,24 +101,23 @@ Session &TZQuery::PrepareAndSend() {
     return session;
 }
 
-void TZQuery::ExecSQL() {
+void TZQuery::RoundTrip(const std::function<void(Session &)> &receive) {
     try {
-        PrepareAndSend().DiscardResults();
+        receive(PrepareAndSend());
     } catch (const EZSQLException &error) {
         if (connection_) connection_->StatementFailed(error);
         throw;
     }
 }
 
+void TZQuery::ExecSQL() {
+    RoundTrip([](Session &session) { session.DiscardResults(); });
+}
+
 void TZQuery::Open() {
     Close();
     ResultSet rows;
-    try {
-        rows = PrepareAndSend().FetchResult();
-    } catch (const EZSQLException &error) {
-        if (connection_) connection_->StatementFailed(error);
-        throw;
-    }
+    RoundTrip([&rows](Session &session) { rows = session.FetchResult(); });
     d->rows = std::move(rows);
     for (std::size_t c = 0; c < d->rows.Columns().size(); ++c)
         fields_.push_back(std::make_unique<TZField>(&d->rows, c, d->rows.Columns()[c].label));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -55,6 +56,9 @@ private:
     void TextChanged();
     void SessionEnded();  // the connection's session closed
     Session &PrepareAndSend();
+    // Sends the statement and lets receive take its results; an error that
+    // means the server dropped the session is told to the connection first.
+    void RoundTrip(const std::function<void(Session &)> &receive);
     QByteArray BuildStatement(Session &session) const;
 
     // The parsed statement, its prepared form and the rows: the layer's own.

@@ -108,6 +108,9 @@ TEST(CurrencyConversion, ToAndFromDouble) {
 TEST(CurrencyRange, ResultsOutsideRaiseInvalidOperation) {
     EXPECT_THROW(Raw(kMin) - Raw(1), EInvalidOp);
     EXPECT_THROW(Raw(kMax) - Raw(-1), EInvalidOp);
+    EXPECT_THROW(Raw(kMax) + Raw(1), EInvalidOp);
+    EXPECT_THROW(Raw(kMin) + Raw(-1), EInvalidOp);
+    EXPECT_EQ((Raw(kMax) + Raw(kMin)).Raw(), -1);
     EXPECT_THROW(Currency::Product(Raw(kMax), Raw(20000)), EInvalidOp);
     EXPECT_THROW(Currency::FromDouble(1e15), EInvalidOp);
     EXPECT_THROW(Currency::FromDouble(922337203685477.5808), EInvalidOp);  // 2^63 / 10 000
