@@ -198,6 +198,23 @@ bool TGapTable::RunsBackwardsInTime() const {
     return record && !std::holds_alternative<std::monostate>((*record)[kBackwardsSlot]);
 }
 
+void TGapTable::SetKind(GapKind kind, const QString &reason) {
+    if (!pending_) Raise(QStringLiteral("Dataset not in edit or insert mode"));
+    (*pending_)[kReasonSlot] = kind == GapKind::Discontinuity ? Value(reason.toUtf8()) : Value();
+}
+
+GapKind TGapTable::Kind(int row) const {
+    if (row < 0 || row >= RecordCount()) return GapKind::LostFueling;
+    return std::holds_alternative<std::monostate>(rows_[static_cast<std::size_t>(row)][kReasonSlot])
+               ? GapKind::LostFueling
+               : GapKind::Discontinuity;
+}
+
+QString TGapTable::KindReason(int row) const {
+    if (Kind(row) != GapKind::Discontinuity) return {};
+    return QString::fromUtf8(std::get<QByteArray>(rows_[static_cast<std::size_t>(row)][kReasonSlot]));
+}
+
 void TGapTable::DisableControls() {
     // The views hear nothing until the matching EnableControls, and then
     // one reset: one redraw however many rows changed.
@@ -225,10 +242,12 @@ int TGapTable::columnCount(const QModelIndex &parent) const {
 }
 
 QVariant TGapTable::data(const QModelIndex &index, int role) const {
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     if (!index.isValid() || index.parent().isValid() || index.row() >= RecordCount() ||
         index.column() >= ColumnCount)
         return {};
+    if (role == KindRole) return GapKindText(Kind(index.row()));
+    if (role == ReasonRole) return KindReason(index.row());
+    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
     // A posted row holds its calculated fields as the handler computed them
     // when it was posted; a row is never edited afterwards. A failing handler
     // failed the Post itself, in the command that filled the table.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "audit/gap_field.h"
+#include "audit/gap_kind.h"
 #include "calc/currency.h"
 
 // The in-memory table of the gaps found by the last analysis, shown by the
@@ -30,6 +31,14 @@ public:
         valUn,
         Total,  // calculated
         ColumnCount
+    };
+
+    // Beside the nine fields, each row carries its kind and, for a
+    // discontinuity, why it is one; the model hands them out in these roles
+    // (texts), not as columns.
+    enum Role {
+        KindRole = Qt::UserRole + 1,  // GapKindText of the row's kind
+        ReasonRole,                   // plain Portuguese with the figures; empty for a lost fueling
     };
 
     // Characters kept by the Data field.
@@ -65,6 +74,12 @@ public:
     void SetRunsBackwardsInTime(bool value);
     bool RunsBackwardsInTime() const;
 
+    // The kind of a gap and the reason for a discontinuity: set on the row
+    // being filled, read from any row.
+    void SetKind(GapKind kind, const QString &reason = {});
+    GapKind Kind(int row) const;
+    QString KindReason(int row) const;
+
     // Display updates: while disabled the views are not told of changes; one
     // model reset is sent when they are enabled again. Calls nest.
     void DisableControls();
@@ -89,7 +104,8 @@ private:
     using Value = std::variant<std::monostate, std::int32_t, std::int64_t, QByteArray, Currency, double>;
     // The fields, then the backwards-in-time mark.
     static constexpr int kBackwardsSlot = ColumnCount;
-    using Record = std::array<Value, ColumnCount + 1>;
+    static constexpr int kReasonSlot = ColumnCount + 1;  // a discontinuity's reason, as UTF-8
+    using Record = std::array<Value, ColumnCount + 2>;
 
     // The value as the model and Value() hand it out.
     static QVariant VariantOf(const Value &value);
