@@ -75,7 +75,6 @@ int Run(const char *database, Period period) {
     TZConnection connection;
     connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
     TGapTable table;
-    table.OnCalcFields = FDMemTable1CalcFields;
     table.CreateDataSet();
     const auto start = Clock::now();
     AnalyzeGaps(connection, table, Settings(database), period.start, period.end, 0, {});
@@ -96,7 +95,6 @@ int Walk(const char *database, int repeats) {
     const double open = Seconds(Clock::now() - start);
 
     TGapTable table;
-    table.OnCalcFields = FDMemTable1CalcFields;
     table.CreateDataSet();
     std::vector<double> walks;
     std::vector<double> cpu;

@@ -67,7 +67,6 @@ int main(int argc, char **argv) {
             qEnvironmentVariable("QE_TEST_DB_PORT"), qEnvironmentVariable("QE_TEST_DB_USER"),
             qEnvironmentVariable("QE_TEST_DB_PASSWORD"));
         TGapTable table;
-        table.OnCalcFields = FDMemTable1CalcFields;
         table.CreateDataSet();
         const auto listed = Clock::now();
         AnalyzeGaps(connection, table, settings, EncodeDate(QDate(2023, 1, 1)),
@@ -80,14 +79,15 @@ int main(int argc, char **argv) {
         BuildLostFuelingStatements(zqId, zqVendas, zqItens);
         TAbastecimento abastecimento;
         GenerateHooks hooks;
-        hooks.confirm = [] { return true; };
+        hooks.confirm = [](const Gap &, const LostFuelingPlan &, const std::vector<SaleAround> &) {
+            return true;
+        };
 
         std::vector<double> checks, generations, reads;
         for (int i = 0; i < gaps; ++i) {
             const int row =
                 static_cast<int>((2 * i + 1) * static_cast<long long>(table.RecordCount()) / (2 * gaps));
-            table.SetRecNo(row);
-            const ListedGap gap = ListedGapOf(table);
+            const Gap gap = table.Row(row);
 
             const long long readsBefore = HandlerReads(connection);
             connection.StartTransaction();
@@ -103,11 +103,11 @@ int main(int argc, char **argv) {
             if (!open) throw Exception("a listed gap was found closed");
 
             const auto generationStart = Clock::now();
-            GenerateLostFueling(connection, table, abastecimento, zqId, zqVendas, zqItens, hooks);
+            GenerateLostFueling(connection, gap, abastecimento, zqId, zqVendas, zqItens, hooks);
             const double generationMs = Milliseconds(Clock::now() - generationStart);
 
             std::printf("gap %d (nozzle %d, sale %lld): check %.2f ms, %lld rows read; generation %.2f ms\n",
-                        row, gap.Bico, static_cast<long long>(gap.IdVendaPosterior), checkMs, checkReads,
+                        row, gap.Bico, static_cast<long long>(gap.idVendaPosterior), checkMs, checkReads,
                         generationMs);
             checks.push_back(checkMs);
             generations.push_back(generationMs);

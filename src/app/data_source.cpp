@@ -1,5 +1,6 @@
 #include "app/data_source.h"
 
+#include <QBrush>
 #include <QLocale>
 
 #include "app/grid_columns.h"
@@ -16,6 +17,17 @@ TGapTable *TDataSource::DataSet() const {
     return dataSet_;
 }
 
+bool TDataSource::IsDiscontinuity(const QModelIndex &index) const {
+    return QIdentityProxyModel::data(index, TGapTable::KindRole).toString() ==
+           GapKindText(GapKind::Discontinuity);
+}
+
+QColor DiscontinuityColour() {
+    // Amber, half transparent over the grid's base: reads on light and dark
+    // palettes alike, and the text keeps the palette's own colour.
+    return QColor(255, 140, 0, 110);
+}
+
 QVariant TDataSource::data(const QModelIndex &index, int role) const {
     if (!index.isValid()) return {};
     const GridColumn *column = GapGridColumnFor(index.column());
@@ -29,6 +41,15 @@ QVariant TDataSource::data(const QModelIndex &index, int role) const {
             return QIdentityProxyModel::data(index, Qt::EditRole);
         case Qt::TextAlignmentRole:
             if (column) return QVariant::fromValue(column->alignment);
+            return {};
+        case Qt::BackgroundRole:
+            if (IsDiscontinuity(index)) return QBrush(DiscontinuityColour());
+            return {};
+        case Qt::ToolTipRole:
+            if (IsDiscontinuity(index))
+                return QStringLiteral("Descontinuidade de encerrante: ") +
+                       QIdentityProxyModel::data(index, TGapTable::ReasonRole).toString() +
+                       QStringLiteral(" Não é gravada como ABS.");
             return {};
         default:
             return {};

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QColor>
 #include <QIdentityProxyModel>
 
 class TGapTable;
 
+// The background of a discontinuity's cells.
+QColor DiscontinuityColour();
+
 // Binds the gap table to the grid: one row per gap row, the values turned
 // into the texts, alignments and titles of the grid's columns under the
-// system's regional settings. It never edits the table.
+// system's regional settings; a discontinuity's cells in their own colour,
+// with its reason as their tooltip. It never edits the table.
 class TDataSource : public QIdentityProxyModel {
     Q_OBJECT
 public:
@@ -20,5 +25,7 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
 
 private:
+    bool IsDiscontinuity(const QModelIndex &index) const;
+
     TGapTable *dataSet_ = nullptr;
 };

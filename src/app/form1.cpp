@@ -137,16 +137,6 @@ void TForm1::BuildPeriodAndNozzle() {
 void TForm1::BuildGrid() {
     FDMemTable1 = new TGapTable(this);
     FDMemTable1->setObjectName(QStringLiteral("FDMemTable1"));
-    FDMemTable1->OnCalcFields = [this](TGapTable &DataSet) { FDMemTable1CalcFields(DataSet); };
-    FDMemTable1Bico = &FDMemTable1->Field(TGapTable::Bico);
-    FDMemTable1Data = &FDMemTable1->Field(TGapTable::Data);
-    FDMemTable1EncerranteInicial = &FDMemTable1->Field(TGapTable::EncerranteInicial);
-    FDMemTable1EncerranteFinal = &FDMemTable1->Field(TGapTable::EncerranteFinal);
-    FDMemTable1Qtde = &FDMemTable1->Field(TGapTable::Qtde);
-    FDMemTable1idVendaAnterior = &FDMemTable1->Field(TGapTable::idVendaAnterior);
-    FDMemTable1idVendaPosterior = &FDMemTable1->Field(TGapTable::idVendaPosterior);
-    FDMemTable1valUn = &FDMemTable1->Field(TGapTable::valUn);
-    FDMemTable1Total = &FDMemTable1->Field(TGapTable::Total);
 
     ds1 = new TDataSource(this);
     ds1->setObjectName(QStringLiteral("ds1"));

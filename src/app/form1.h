@@ -22,7 +22,6 @@ class QPushButton;
 class TDataSource;
 class TDateTimePicker;
 class TDBGridEx;
-class TGapField;
 class TGapTable;
 class TSpinEdit;
 
@@ -54,26 +53,16 @@ public:
     QPushButton *btn1 = nullptr;
     TDataSource *ds1 = nullptr;
     TGapTable *FDMemTable1 = nullptr;
-    TGapField *FDMemTable1Bico = nullptr;
-    TGapField *FDMemTable1Data = nullptr;
-    TGapField *FDMemTable1EncerranteInicial = nullptr;
-    TGapField *FDMemTable1EncerranteFinal = nullptr;
     TDateTimePicker *dtp1 = nullptr;
     QLabel *lbl1 = nullptr;
-    TGapField *FDMemTable1Qtde = nullptr;
     QLabel *lbl2 = nullptr;
     TSpinEdit *se1 = nullptr;
-    TGapField *FDMemTable1idVendaAnterior = nullptr;
-    TGapField *FDMemTable1idVendaPosterior = nullptr;
-    TGapField *FDMemTable1valUn = nullptr;
-    TGapField *FDMemTable1Total = nullptr;
     TDateTimePicker *dtp2 = nullptr;
 
     // Handlers. Each lets its errors propagate; the window's event routing
     // hands them to the default error display.
     void FormCreate(QObject *Sender);
     void btn1Click(QObject *Sender);
-    void FDMemTable1CalcFields(TGapTable &DataSet);
     QString dataMySQL(TDateTime Date, TDateTime Time);
     void DBGridEx1DblClick(QObject *Sender);
 

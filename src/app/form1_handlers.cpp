@@ -41,10 +41,6 @@ void TForm1::btn1Click(QObject *) {
                 WaitCursorHooks());
 }
 
-void TForm1::FDMemTable1CalcFields(TGapTable &DataSet) {
-    ::FDMemTable1CalcFields(DataSet);
-}
-
 QString TForm1::dataMySQL(TDateTime Date, TDateTime Time) {
     return ::dataMySQL(Date, Time);
 }
@@ -54,13 +50,23 @@ void TForm1::DBGridEx1DblClick(QObject *) {
 
     GenerateHooks hooks;
     static_cast<CommandHooks &>(hooks) = WaitCursorHooks();
-    // Below the question, the row to be written as the grid shows it.
-    hooks.confirm = [this] {
-        return ApplicationMessageBox(
-                   QStringLiteral("Deseja gerar o ABS perdido?"), QStringLiteral("Gerar ABS"),
-                   QMessageBox::Warning, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
-                   GapConfirmationDetails(*FDMemTable1, QLocale::system())) == QMessageBox::Ok;
+    // Below the question, what will be written; the sales around the gap
+    // behind the box's details button.
+    hooks.confirm = [](const Gap &gap, const LostFuelingPlan &plan, const std::vector<SaleAround> &around) {
+        const QLocale locale = QLocale::system();
+        return ApplicationMessageBox(QStringLiteral("Deseja gerar o ABS perdido?"),
+                                     QStringLiteral("Gerar ABS"), QMessageBox::Warning,
+                                     QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
+                                     GapConfirmationDetails(gap, plan, locale),
+                                     SalesAroundText(around, locale)) == QMessageBox::Ok;
+    };
+    hooks.refuseDiscontinuity = [](const Gap &gap, const std::vector<SaleAround> &around) {
+        const QLocale locale = QLocale::system();
+        ApplicationMessageBox(DiscontinuityRefusalText(gap, locale), QStringLiteral("Gerar ABS"),
+                              QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, {},
+                              SalesAroundText(around, locale));
     };
     hooks.runAnalysis = [this] { btn1Click(btn1); };
-    GenerateLostFueling(ZConnection, *FDMemTable1, Abastecimento, *zqId, *zqVendas, *zqItens, hooks);
+    GenerateLostFueling(ZConnection, FDMemTable1->CurrentRow(), Abastecimento, *zqId, *zqVendas, *zqItens,
+                        hooks);
 }

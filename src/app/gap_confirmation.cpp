@@ -2,8 +2,24 @@
 
 #include <QStringList>
 
-#include "app/gap_export.h"
-#include "audit/gap_table.h"
+#include "app/grid_columns.h"
+#include "audit/date_time_text.h"
+
+namespace {
+
+QString Reading(Currency value, const QLocale &locale) {
+    return DisplayText(DisplayKind::Grouped2, value.ToDouble(), locale);
+}
+
+QString Price(Currency value, const QLocale &locale) {
+    return DisplayText(DisplayKind::Fixed3, value.ToDouble(), locale);
+}
+
+QString Money(Currency value, const QLocale &locale) {
+    return DisplayText(DisplayKind::Currency, value.ToDouble(), locale);
+}
+
+}  // namespace
 
 QString BackwardsInTimeWarning() {
     return QStringLiteral(
@@ -11,13 +27,62 @@ QString BackwardsInTimeWarning() {
         "Pode ser virada do encerrante, troca de placa ou dado editado, e não abastecimento perdido.");
 }
 
-QString GapConfirmationDetails(TGapTable &table, const QLocale &locale) {
-    const int row = table.RecNo();
-    if (row < 0) return {};
-    const QStringList titles = GapGridTitles();
-    const QStringList texts = GapGridTexts(table, row, locale);
-    QStringList lines;
-    for (qsizetype i = 0; i < titles.size(); ++i) lines << titles.at(i) + QStringLiteral(": ") + texts.at(i);
-    if (table.RunsBackwardsInTime()) lines << QString() << BackwardsInTimeWarning();
+QString GapConfirmationDetails(const Gap &gap, const LostFuelingPlan &plan, const QLocale &locale) {
+    const TAbastecimento &a = plan.Abastecimento;
+    QStringList lines{
+        QStringLiteral("Bico: %1").arg(a.IdBico),
+        QStringLiteral("Quebra: %1").arg(gap.Data),
+        QString(),
+        QStringLiteral("Será gravado:"),
+        QStringLiteral("Data e hora: %1").arg(DateTimeText(a.DtVenda + a.HrVenda, locale)),
+        QStringLiteral("EncerranteInicial: %1").arg(Reading(a.EncerranteInicial, locale)),
+        QStringLiteral("EncerranteFinal: %1").arg(Reading(a.EncerranteFinal, locale)),
+        QStringLiteral("Qtde: %1").arg(Reading(plan.qtde, locale)),
+        QStringLiteral("Produto: %1").arg(a.Nome),
+        QStringLiteral("Val. Un: %1").arg(Price(a.ValUn, locale)),
+        QStringLiteral("Total: %1").arg(Money(plan.subTotal, locale)),
+    };
+    if (gap.valUn != a.ValUn) {
+        const QString listed = gap.valUn ? Price(*gap.valUn, locale) : QStringLiteral("vazio");
+        lines << QString()
+              << QStringLiteral(
+                     "O preço gravado (%1) é o do item da venda seguinte (%2), não o Val. Un da lista "
+                     "(%3), que é o preço atual do bico.")
+                     .arg(Price(a.ValUn, locale))
+                     .arg(gap.idVendaPosterior)
+                     .arg(listed);
+    }
+    if (gap.RunsBackwardsInTime) lines << QString() << BackwardsInTimeWarning();
+    return lines.join(u'\n');
+}
+
+QString DiscontinuityRefusalText(const Gap &gap, const QLocale &locale) {
+    return QStringLiteral(
+               "Descontinuidade de encerrante no bico %1, de %2 a %3.\n\n"
+               "%4\n\n"
+               "Um salto assim não é abastecimento perdido: é troca de placa, virada do encerrante ou uma "
+               "leitura errada. Confira as vendas em volta (Mostrar detalhes) e registre o salto como "
+               "manutenção da bomba no sistema do posto, ou corrija a leitura lá.\n\n"
+               "Nada foi gravado.")
+        .arg(gap.Bico)
+        .arg(Reading(gap.EncerranteInicial, locale), Reading(gap.EncerranteFinal, locale), gap.KindReason);
+}
+
+QString SalesAroundText(const std::vector<SaleAround> &sales, const QLocale &locale) {
+    QStringList lines{QStringLiteral("Vendas do bico em volta da quebra, na ordem do encerrante:")};
+    for (const SaleAround &sale : sales) {
+        const QString when = sale.When ? DateTimeText(*sale.When, locale) : QStringLiteral("sem data");
+        const QString from =
+            sale.EncerranteInicial ? Reading(*sale.EncerranteInicial, locale) : QStringLiteral("vazio");
+        const QString to =
+            sale.EncerranteFinal ? Reading(*sale.EncerranteFinal, locale) : QStringLiteral("vazio");
+        const QString litres = sale.EncerranteInicial && sale.EncerranteFinal
+                                   ? Reading(*sale.EncerranteFinal - *sale.EncerranteInicial, locale)
+                                   : QStringLiteral("?");
+        lines << QStringLiteral("%1 venda %2  %3  %4 -> %5  %6 L  %7")
+                     .arg(sale.OfTheGap ? QStringLiteral(">") : QStringLiteral(" "))
+                     .arg(sale.IdVenda)
+                     .arg(when, from, to, litres, sale.Tipo);
+    }
     return lines.join(u'\n');
 }

@@ -2,13 +2,27 @@
 
 #include <QLocale>
 #include <QString>
+#include <vector>
 
-class TGapTable;
+#include "audit/gap.h"
+#include "audit/lost_fueling.h"
+#include "audit/sales_around.h"
 
-// What the generate command's confirmation shows below its question: the
-// current gap row as the grid shows it, one "Title: text" line per visible
-// column, and a warning line where the chain runs backwards in time there.
-QString GapConfirmationDetails(TGapTable &table, const QLocale &locale);
+// The texts of the generate command's boxes, in the grid's formats.
+
+// Below the question: the nozzle and the gap as the grid lists it, then the
+// lost fueling exactly as it will be written (date and time, both readings,
+// litres, product, unit price and total), a line where that unit price is not
+// the grid's Val. Un, and a warning where the chain runs backwards in time.
+QString GapConfirmationDetails(const Gap &gap, const LostFuelingPlan &plan, const QLocale &locale);
+
+// The box for a discontinuity: why it is one and what to do, beginning
+// "Descontinuidade de encerrante" and ending "Nada foi gravado.".
+QString DiscontinuityRefusalText(const Gap &gap, const QLocale &locale);
+
+// The nozzle's sales around the gap, one line each in totalizer order: id,
+// date and time, both readings, litres and type; the gap's two sales marked.
+QString SalesAroundText(const std::vector<SaleAround> &sales, const QLocale &locale);
 
 // The warning line for a gap whose earlier sale was made after the later one.
 QString BackwardsInTimeWarning();

@@ -8,7 +8,7 @@ QMessageBox::StandardButton ApplicationMessageBox(const QString &text, const QSt
                                                   QMessageBox::Icon icon,
                                                   QMessageBox::StandardButtons buttons,
                                                   QMessageBox::StandardButton defaultButton,
-                                                  const QString &details) {
+                                                  const QString &details, const QString &more) {
     const QPointer<QWidget> focused = QApplication::focusWidget();
 
     QMessageBox box(icon, caption, text, buttons, QApplication::activeWindow());
@@ -20,6 +20,7 @@ QMessageBox::StandardButton ApplicationMessageBox(const QString &text, const QSt
         if (auto *label = box.findChild<QLabel *>(QStringLiteral("qt_msgbox_informativelabel")))
             label->setTextFormat(Qt::PlainText);
     }
+    if (!more.isEmpty()) box.setDetailedText(more);
     box.setWindowModality(Qt::ApplicationModal);
     box.setDefaultButton(defaultButton);
     box.exec();

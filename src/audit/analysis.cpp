@@ -8,10 +8,13 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "audit/chain_rules.h"
 #include "audit/date_time_text.h"
+#include "audit/gap_judgement.h"
 #include "audit/gap_table.h"
-#include "calc/calculo.h"
+#include "calc/cents.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"
 #include "db/query.h"
@@ -61,10 +64,6 @@ void Call(const std::function<void()> &hook) {
 
 }  // namespace
 
-Currency RoundedToCents(Currency value) {
-    return TCalculo::Arredondamento(value.ToDouble(), -2).ToCurrency();
-}
-
 QString dataMySQL(TDateTime Date, TDateTime /*Time*/) {
     // The integral part, truncated: a value a hair before midnight is still that day.
     const QDate date = DateOf(std::trunc(Date));
@@ -77,7 +76,8 @@ bool CannotBeAGap(Currency encerranteInicial, Currency previousEncerranteFinal) 
     // one just above it, so the rounded break is at most the start's upper
     // hundredth minus the end's lower one.
     if (!WithinExactRange(encerranteInicial) || !WithinExactRange(previousEncerranteFinal)) return false;
-    return CeilingHundredth(encerranteInicial) - FloorHundredth(previousEncerranteFinal) <= 500;
+    return !IsGap(
+        Currency::FromRaw(CeilingHundredth(encerranteInicial) - FloorHundredth(previousEncerranteFinal)));
 }
 
 QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int nozzle) {
@@ -107,42 +107,19 @@ QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int n
     };
 }
 
-void FDMemTable1CalcFields(TGapTable &DataSet) {
-    TGapField &FDMemTable1EncerranteInicial = DataSet.Field(TGapTable::EncerranteInicial);
-    TGapField &FDMemTable1EncerranteFinal = DataSet.Field(TGapTable::EncerranteFinal);
-    TGapField &FDMemTable1Qtde = DataSet.Field(TGapTable::Qtde);
-    TGapField &FDMemTable1valUn = DataSet.Field(TGapTable::valUn);
-    TGapField &FDMemTable1Total = DataSet.Field(TGapTable::Total);
-
-    // Both differences and products are taken in extended precision and
-    // rounded once, when stored as a double.
-    const long double quantity = static_cast<long double>(FDMemTable1EncerranteFinal.AsFloat()) -
-                                 FDMemTable1EncerranteInicial.AsFloat();
-    FDMemTable1Qtde.SetAsFloat(static_cast<double>(quantity));
-    // A nozzle without a price has no total either: the cell stays empty
-    // rather than showing R$ 0,00.
-    if (FDMemTable1valUn.IsNull()) return;
-    const long double total =
-        static_cast<long double>(FDMemTable1valUn.AsFloat()) * FDMemTable1Qtde.AsFloat();
-    FDMemTable1Total.SetAsFloat(TCalculo::Arredondamento(static_cast<double>(total), -2).ToDouble());
-}
-
 void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
     const DateTimeTextFormat dateTimeText;
+    const QLocale locale = QLocale::system();
     QString sIdBico;
-    // sData is kept as the sale's date-time and only turned into text for a
-    // gap row: formatting every sale would dominate the walk.
-    std::optional<TDateTime> sDataValue;
     // A NULL final is no reading: the sale after it is not compared with
     // it, as a nozzle's first sale is not.
     bool previousHasReading = false;
-    // When the previous sale was made, if the row said; a gap whose earlier
-    // sale is the more recent one is marked as running backwards in time.
-    std::optional<TDateTime> previousWhen;
-    std::int64_t idVenda = 0;
-    Currency vEncerranteInicial;
+    // The previous sale of the nozzle; its final is kept with its rounding.
+    ChainSale previous;
     RoundedOnFirstUse vEncerranteFinal;
-    Currency vTemp;
+    // The nozzle's sales without a final reading: they sort first, so all of
+    // them are known before its first gap.
+    std::vector<SaleWithoutFinal> salesWithoutFinal;
 
     zqAbs.First();
     if (zqAbs.Eof()) return;
@@ -154,52 +131,55 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
     TZField &EncerranteFinal = zqAbs.FieldByName(QStringLiteral("encerranteFinal"));
     TZField &ValVenda = zqAbs.FieldByName(QStringLiteral("ValVenda"));
 
-    TGapField &FDMemTable1Bico = FDMemTable1.Field(TGapTable::Bico);
-    TGapField &FDMemTable1Data = FDMemTable1.Field(TGapTable::Data);
-    TGapField &FDMemTable1EncerranteInicial = FDMemTable1.Field(TGapTable::EncerranteInicial);
-    TGapField &FDMemTable1EncerranteFinal = FDMemTable1.Field(TGapTable::EncerranteFinal);
-    TGapField &FDMemTable1idVendaAnterior = FDMemTable1.Field(TGapTable::idVendaAnterior);
-    TGapField &FDMemTable1idVendaPosterior = FDMemTable1.Field(TGapTable::idVendaPosterior);
-    TGapField &FDMemTable1valUn = FDMemTable1.Field(TGapTable::valUn);
-
-    // A gap row: its fields set in this order, then posted.
-    const auto appendGapRow = [&] {
-        const QString sData = sDataValue ? dateTimeText.Text(*sDataValue) : QString();
-        FDMemTable1.Append();
-        FDMemTable1Bico.SetAsInteger(IdBico.AsVariant().ToInteger());
-        FDMemTable1Data.SetAsString(sData + QStringLiteral(" - ") +
-                                    dateTimeText.Text(DtHrVenda.AsDateTime()));
-        FDMemTable1EncerranteInicial.SetAsFloat(vEncerranteFinal.Rounded().ToDouble());
-        FDMemTable1EncerranteFinal.SetAsFloat(
-            TCalculo::Arredondamento(EncerranteInicial.AsCurrency().ToDouble(), -2).ToDouble());
-        FDMemTable1idVendaAnterior.SetAsLargeInt(idVenda);
-        FDMemTable1idVendaPosterior.SetAsLargeInt(IdVenda.AsVariant().ToInt64());
-        // A nozzle without a tank or product has no price: the row is listed
-        // with Val. Un empty and the walk goes on.
-        if (!ValVenda.IsNull()) FDMemTable1valUn.SetAsFloat(ValVenda.AsVariant().ToDouble());
-        FDMemTable1.SetRunsBackwardsInTime(previousWhen && !DtHrVenda.IsNull() &&
-                                           *previousWhen > DtHrVenda.AsDateTime());
-        FDMemTable1.Post();
+    const auto currentSale = [&](Currency encerranteInicial) {
+        ChainSale sale;
+        sale.IdVenda = IdVenda.AsVariant().ToInt64();
+        if (!DtHrVenda.IsNull()) sale.When = DtHrVenda.AsDateTime();
+        sale.EncerranteInicial = encerranteInicial;
+        if (!EncerranteFinal.IsNull()) sale.EncerranteFinal = EncerranteFinal.AsCurrency();
+        return sale;
     };
 
     while (!zqAbs.Eof()) {
         QString idBicoText = IdBico.Text();
-        if (idBicoText == sIdBico && previousHasReading) {
-            const Currency encerranteInicial = EncerranteInicial.AsCurrency();
-            // Where rounding cannot make a gap, the roundings (the dearest
-            // steps of a sale, their results used for nothing else) are skipped.
-            if (!CannotBeAGap(encerranteInicial, vEncerranteFinal.Value())) {
-                vEncerranteInicial = RoundedToCents(encerranteInicial);
-                vTemp = vEncerranteInicial - vEncerranteFinal.Rounded();
-                if (vTemp.ExceedsFiveHundredths()) appendGapRow();
+        const bool sameNozzle = idBicoText == sIdBico;
+        if (!sameNozzle) salesWithoutFinal.clear();
+        const Currency encerranteInicial = EncerranteInicial.AsCurrency();
+        // Where rounding cannot make a gap, the roundings (the dearest steps
+        // of a sale, their results used for nothing else) are skipped.
+        if (sameNozzle && previousHasReading && !CannotBeAGap(encerranteInicial, vEncerranteFinal.Value())) {
+            const Currency from = vEncerranteFinal.Rounded();
+            const Currency to = RoundedToCents(encerranteInicial);
+            if (IsGap(to - from)) {
+                const ChainSale later = currentSale(encerranteInicial);
+                const GapJudgement judgement = JudgeGap(previous, later, from, to, salesWithoutFinal, locale);
+                Gap gap;
+                gap.Bico = IdBico.AsVariant().ToInteger();
+                gap.Data = (previous.When ? dateTimeText.Text(*previous.When) : dateTimeText.Text(0)) +
+                           QStringLiteral(" - ") + dateTimeText.Text(later.When.value_or(0));
+                gap.EncerranteInicial = from;
+                gap.EncerranteFinal = to;
+                gap.idVendaAnterior = previous.IdVenda;
+                gap.idVendaPosterior = later.IdVenda;
+                // A nozzle without a tank or product has no price: the row is
+                // listed with Val. Un empty and the walk goes on.
+                if (!ValVenda.IsNull()) gap.valUn = Currency::FromDouble(ValVenda.AsVariant().ToDouble());
+                gap.Kind = judgement.Kind;
+                gap.KindReason = judgement.Reason;
+                gap.RunsBackwardsInTime = judgement.RunsBackwardsInTime;
+                FDMemTable1.Append(std::move(gap));
             }
         }
-        vEncerranteFinal.Set(EncerranteFinal.AsCurrency());
+        const Currency encerranteFinal = EncerranteFinal.AsCurrency();
+        vEncerranteFinal.Set(encerranteFinal);
         previousHasReading = !EncerranteFinal.IsNull();
-        sDataValue = DtHrVenda.AsDateTime();
-        previousWhen = DtHrVenda.IsNull() ? std::nullopt : std::optional<TDateTime>(*sDataValue);
+        previous.IdVenda = IdVenda.AsVariant().ToInt64();
+        previous.When = DtHrVenda.IsNull() ? std::nullopt : std::optional<TDateTime>(DtHrVenda.AsDateTime());
+        previous.EncerranteInicial = encerranteInicial;
+        previous.EncerranteFinal =
+            previousHasReading ? std::optional<Currency>(encerranteFinal) : std::nullopt;
+        if (!previousHasReading) salesWithoutFinal.push_back({previous.IdVenda, encerranteInicial});
         sIdBico = std::move(idBicoText);
-        idVenda = IdVenda.AsVariant().ToInt64();
         zqAbs.Next();
     }
 }

@@ -16,10 +16,6 @@ struct ConnectionSettings;
 // The date as a SQL literal: '2018-09-01' (Time is always 0 here and is ignored).
 QString dataMySQL(TDateTime Date, TDateTime Time);
 
-// A reading rounded to two places as the walk rounds it: To Double,
-// TCalculo::Arredondamento, back to Currency.
-Currency RoundedToCents(Currency value);
-
 // True when a sale starting at encerranteInicial cannot be a gap after a
 // sale ending at previousEncerranteFinal, both before rounding: the walk then
 // skips rounding them, which changes nothing it reports.
@@ -28,11 +24,9 @@ bool CannotBeAGap(Currency encerranteInicial, Currency previousEncerranteFinal);
 // The lines of the analysis query for a period and a nozzle (0 or less: all).
 QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int nozzle);
 
-// The calculated fields of a gap row: Qtde and Total.
-void FDMemTable1CalcFields(TGapTable &DataSet);
-
 // Walks the rows of an open analysis query from its first row and appends
-// one gap row per break above 0.05 (the table is not emptied first). The
+// one gap row per gap (chain_rules.h), judged as a lost fueling or a
+// discontinuity (the table is not emptied first). The
 // Analyze command runs it after opening the query; kept apart so that the
 // walk can be measured on rows already in memory.
 void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1);

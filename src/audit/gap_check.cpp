@@ -1,7 +1,6 @@
 #include "audit/gap_check.h"
 
-#include "audit/analysis.h"
-#include "audit/gap_table.h"
+#include "calc/cents.h"
 #include "db/connection.h"
 #include "db/query.h"
 
@@ -23,16 +22,6 @@ bool Before(const ChainPlace &a, const ChainPlace &b) {
 }
 
 }  // namespace
-
-ListedGap ListedGapOf(const TGapTable &table) {
-    ListedGap gap;
-    gap.Bico = table.Field(TGapTable::Bico).AsInteger();
-    gap.IdVendaAnterior = table.Field(TGapTable::idVendaAnterior).AsLargeInt();
-    gap.IdVendaPosterior = table.Field(TGapTable::idVendaPosterior).AsLargeInt();
-    gap.EncerranteInicial = table.Field(TGapTable::EncerranteInicial).AsCurrency();
-    gap.EncerranteFinal = table.Field(TGapTable::EncerranteFinal).AsCurrency();
-    return gap;
-}
 
 QStringList LockLaterSaleLines(std::int64_t idVendaPosterior) {
     return {
@@ -85,9 +74,9 @@ QStringList SaleWithTheGapsReadingsLines(std::int32_t bico) {
     };
 }
 
-std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const ListedGap &gap) {
+std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const Gap &gap) {
     TZQuery later(&connection);
-    later.SQL().SetLines(LockLaterSaleLines(gap.IdVendaPosterior));
+    later.SQL().SetLines(LockLaterSaleLines(gap.idVendaPosterior));
     later.Open();
     if (later.Eof()) return GapClosed{};
     TZField &laterBico = later.FieldByName(QStringLiteral("idBico"));
@@ -95,7 +84,7 @@ std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const Liste
     TZField &laterFinal = later.FieldByName(QStringLiteral("encerranteFinal"));
 
     TZQuery earlier(&connection);
-    earlier.SQL().SetLines(EarlierSaleLines(gap.IdVendaAnterior));
+    earlier.SQL().SetLines(EarlierSaleLines(gap.idVendaAnterior));
     earlier.Open();
     if (earlier.Eof()) return GapClosed{};
     TZField &earlierBico = earlier.FieldByName(QStringLiteral("idBico"));
@@ -110,12 +99,12 @@ std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const Liste
     if (RoundedToCents(earlierFinal.AsCurrency()) != gap.EncerranteInicial ||
         RoundedToCents(laterInicial.AsCurrency()) != gap.EncerranteFinal)
         return GapClosed{};
-    if (!Before({earlierFinal.AsCurrency(), gap.IdVendaAnterior},
-                {laterFinal.AsCurrency(), gap.IdVendaPosterior}))
+    if (!Before({earlierFinal.AsCurrency(), gap.idVendaAnterior},
+                {laterFinal.AsCurrency(), gap.idVendaPosterior}))
         return GapClosed{};
 
     TZQuery between(&connection);
-    between.SQL().SetLines(SaleBetweenLines(gap.IdVendaAnterior, gap.IdVendaPosterior));
+    between.SQL().SetLines(SaleBetweenLines(gap.idVendaAnterior, gap.idVendaPosterior));
     between.Open();
     if (!between.Eof())
         return GapClosed{between.FieldByName(QStringLiteral("idVenda")).AsVariant().ToInt64()};

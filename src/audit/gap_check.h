@@ -7,21 +7,9 @@
 
 #include "calc/currency.h"
 
-class TGapTable;
+#include "audit/gap.h"
+
 class TZConnection;
-
-// A gap row as the analysis listed it: the two sales and the rounded
-// readings it was built from.
-struct ListedGap {
-    std::int32_t Bico = 0;
-    std::int64_t IdVendaAnterior = 0;
-    std::int64_t IdVendaPosterior = 0;
-    Currency EncerranteInicial;  // the earlier sale's final, rounded to two places
-    Currency EncerranteFinal;    // the later sale's initial, rounded to two places
-};
-
-// The table's current gap row.
-ListedGap ListedGapOf(const TGapTable &table);
 
 // Why a listed gap is no longer open.
 struct GapClosed {
@@ -45,4 +33,4 @@ QStringList SaleWithTheGapsReadingsLines(std::int32_t bico);
 // analysis order (idBico, encerranteFinal, idVenda), whatever its date, nor
 // anywhere with exactly the readings this gap's lost fueling would have.
 // Returns why it is not, or nothing when it is open. Errors propagate.
-std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const ListedGap &gap);
+std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const Gap &gap);

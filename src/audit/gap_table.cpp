@@ -1,98 +1,82 @@
 #include "audit/gap_table.h"
 
-#include <limits>
+#include <algorithm>
 #include <utility>
 
+#include "calc/cents.h"
 #include "calc/exception.h"
-#include "util/scope_exit.h"
 
 namespace {
 
-[[noreturn]] void Raise(const QString &message) {
-    throw Exception(message.toStdString());
+struct ColumnDefinition {
+    const char *name;
+    TGapTable::FieldType type;
+    bool calculated;
+};
+
+constexpr ColumnDefinition kColumns[TGapTable::ColumnCount] = {
+    {"Bico", TGapTable::FieldType::Integer, false},
+    {"Data", TGapTable::FieldType::String, false},
+    {"EncerranteInicial", TGapTable::FieldType::Currency, false},
+    {"EncerranteFinal", TGapTable::FieldType::Currency, false},
+    {"Qtde", TGapTable::FieldType::Float, true},
+    {"idVendaAnterior", TGapTable::FieldType::LargeInt, false},
+    {"idVendaPosterior", TGapTable::FieldType::LargeInt, false},
+    {"valUn", TGapTable::FieldType::Currency, false},
+    {"Total", TGapTable::FieldType::Float, true},
+};
+
+// The first `limit` characters of text; a character outside the basic plane
+// (two UTF-16 units) is kept whole or dropped whole.
+QString FirstCharacters(const QString &text, int limit) {
+    qsizetype units = 0;
+    for (int characters = 0; characters < limit && units < text.size(); ++characters) {
+        const bool pair = text.at(units).isHighSurrogate() && units + 1 < text.size() &&
+                          text.at(units + 1).isLowSurrogate();
+        units += pair ? 2 : 1;
+    }
+    return text.left(units);
+}
+
+// Data is held as 8-bit text in the locale's encoding: what it cannot hold
+// is lost as it would be in the field.
+QString AsDataField(const QString &text) {
+    return QString::fromLocal8Bit(FirstCharacters(text, TGapTable::kDataSize).toLocal8Bit());
+}
+
+// Qtde and Total. The difference and the product are taken in extended
+// precision and rounded once, when stored as a double. A nozzle without a
+// price has no total either: the cell stays empty rather than showing 0.
+void CalculateFields(Gap &row) {
+    const long double quantity =
+        static_cast<long double>(row.EncerranteFinal.ToDouble()) - row.EncerranteInicial.ToDouble();
+    row.Qtde = static_cast<double>(quantity);
+    row.Total.reset();
+    if (!row.valUn) return;
+    const long double total = static_cast<long double>(row.valUn->ToDouble()) * row.Qtde;
+    row.Total = RoundedToCents(static_cast<double>(total));
 }
 
 }  // namespace
 
-TGapTable::TGapTable(QObject *parent) : QAbstractTableModel(parent) {
-    using T = TGapField::DataType;
-    struct Definition {
-        const char *name;
-        T type;
-        bool calculated;
-        int size;
-    };
-    static constexpr Definition definitions[ColumnCount] = {
-        {"Bico", T::Integer, false, 0},
-        {"Data", T::String, false, kDataSize},
-        {"EncerranteInicial", T::Currency, false, 0},
-        {"EncerranteFinal", T::Currency, false, 0},
-        {"Qtde", T::Float, true, 0},
-        {"idVendaAnterior", T::LargeInt, false, 0},
-        {"idVendaPosterior", T::LargeInt, false, 0},
-        {"valUn", T::Currency, false, 0},
-        {"Total", T::Float, true, 0},
-    };
-    fields_.reserve(ColumnCount);
-    for (int i = 0; i < ColumnCount; ++i) {
-        const Definition &d = definitions[i];
-        fields_.push_back(TGapField(this, i, QString::fromLatin1(d.name), d.type, d.calculated, d.size));
-    }
-}
+TGapTable::TGapTable(QObject *parent) : QAbstractTableModel(parent) {}
 
 TGapTable::~TGapTable() = default;
 
-TGapField &TGapTable::Field(Column column) {
-    return fields_.at(column);
+QString TGapTable::FieldName(Column column) {
+    return QString::fromLatin1(kColumns[column].name);
 }
 
-const TGapField &TGapTable::Field(Column column) const {
-    return fields_.at(column);
+TGapTable::FieldType TGapTable::TypeOf(Column column) {
+    return kColumns[column].type;
 }
 
-TGapField *TGapTable::FindField(const QString &name) {
-    for (TGapField &field : fields_)
-        if (field.FieldName().compare(name, Qt::CaseInsensitive) == 0) return &field;
-    return nullptr;
-}
-
-const TGapTable::Record *TGapTable::ActiveRecord() const {
-    if (calcRecord_) return calcRecord_;
-    if (pending_) return &*pending_;
-    if (recNo_ >= 0) return &rows_[static_cast<std::size_t>(recNo_)];
-    return nullptr;
-}
-
-const TGapTable::Value &TGapTable::FieldValue(int column) const {
-    static const Value empty;
-    const Record *record = ActiveRecord();
-    return record ? (*record)[static_cast<std::size_t>(column)] : empty;
-}
-
-void TGapTable::SetFieldValue(int column, Value value) {
-    const TGapField &field = fields_[static_cast<std::size_t>(column)];
-    if (field.Calculated()) {
-        // Only the calculated-fields handler writes these.
-        if (!calcRecord_) Raise(QStringLiteral("Field '%1' cannot be modified").arg(field.FieldName()));
-        (*calcRecord_)[static_cast<std::size_t>(column)] = std::move(value);
-        return;
-    }
-    if (!pending_ || calcRecord_) Raise(QStringLiteral("Dataset not in edit or insert mode"));
-    (*pending_)[static_cast<std::size_t>(column)] = std::move(value);
-    CalculateFields(*pending_);
-}
-
-void TGapTable::CalculateFields(Record &record) {
-    for (const TGapField &field : fields_)
-        if (field.Calculated()) record[static_cast<std::size_t>(field.index_)] = std::monostate{};
-    if (!OnCalcFields) return;
-    const ScopeExit restore([this, saved = calcRecord_] { calcRecord_ = saved; });
-    calcRecord_ = &record;
-    OnCalcFields(*this);
+bool TGapTable::Calculated(Column column) {
+    return kColumns[column].calculated;
 }
 
 void TGapTable::CheckActive() const {
-    if (!active_) Raise(QStringLiteral("Cannot perform this operation on a closed dataset"));
+    if (!active_) throw Exception("Cannot perform this operation on a closed dataset");
 }
 
 void TGapTable::NotifyCurrentRow() {
@@ -109,7 +93,6 @@ void TGapTable::EmptyDataSet() {
     const bool notify = disableCount_ == 0;
     if (notify) beginResetModel();
     rows_.clear();
-    pending_.reset();
     recNo_ = -1;
     if (notify) endResetModel();
     NotifyCurrentRow();
@@ -119,56 +102,46 @@ bool TGapTable::Active() const {
     return active_;
 }
 
-void TGapTable::Append() {
+void TGapTable::Append(Gap row) {
     CheckActive();
-    Post();
-    pending_.emplace();
-    CalculateFields(*pending_);
-}
-
-void TGapTable::Post() {
-    if (!pending_) return;
-    const int row = static_cast<int>(rows_.size());
+    row.Data = AsDataField(row.Data);
+    CalculateFields(row);
+    const int at = RecordCount();
     const bool notify = disableCount_ == 0;
-    if (notify) beginInsertRows({}, row, row);
-    rows_.push_back(std::move(*pending_));
-    pending_.reset();
-    recNo_ = row;
+    if (notify) beginInsertRows({}, at, at);
+    rows_.push_back(std::move(row));
+    recNo_ = at;
     if (notify) endInsertRows();
-    // The posted row is read back, so its calculated fields are computed again.
-    CalculateFields(rows_.back());
     NotifyCurrentRow();
 }
 
 void TGapTable::First() {
     CheckActive();
-    Post();
     SetRecNo(0);
 }
 
 void TGapTable::Delete() {
     CheckActive();
-    if (pending_) {  // deleting the row being filled just drops it
-        pending_.reset();
-        return;
-    }
     if (recNo_ < 0) return;
     const int row = recNo_;
     const bool notify = disableCount_ == 0;
     if (notify) beginRemoveRows({}, row, row);
     rows_.erase(rows_.begin() + row);
-    recNo_ = rows_.empty() ? -1 : std::min(row, static_cast<int>(rows_.size()) - 1);
+    recNo_ = rows_.empty() ? -1 : std::min(row, RecordCount() - 1);
     if (notify) endRemoveRows();
-    if (recNo_ >= 0) CalculateFields(rows_[static_cast<std::size_t>(recNo_)]);
     NotifyCurrentRow();
 }
 
 bool TGapTable::IsEmpty() const {
-    return rows_.empty() && !pending_;
+    return rows_.empty();
 }
 
 int TGapTable::RecordCount() const {
     return static_cast<int>(rows_.size());
+}
+
+const Gap &TGapTable::Row(int row) const {
+    return rows_.at(static_cast<std::size_t>(row));
 }
 
 int TGapTable::RecNo() const {
@@ -176,43 +149,14 @@ int TGapTable::RecNo() const {
 }
 
 void TGapTable::SetRecNo(int row) {
-    Post();
-    if (row < 0 || row >= RecordCount()) return;
-    const bool moved = row != recNo_;
+    if (row < 0 || row >= RecordCount() || row == recNo_) return;
     recNo_ = row;
-    CalculateFields(rows_[static_cast<std::size_t>(row)]);
-    if (moved) NotifyCurrentRow();
+    NotifyCurrentRow();
 }
 
-bool TGapTable::Inserting() const {
-    return pending_.has_value();
-}
-
-void TGapTable::SetRunsBackwardsInTime(bool value) {
-    if (!pending_) Raise(QStringLiteral("Dataset not in edit or insert mode"));
-    (*pending_)[kBackwardsSlot] = value ? Value(std::int32_t(1)) : Value();
-}
-
-bool TGapTable::RunsBackwardsInTime() const {
-    const Record *record = ActiveRecord();
-    return record && !std::holds_alternative<std::monostate>((*record)[kBackwardsSlot]);
-}
-
-void TGapTable::SetKind(GapKind kind, const QString &reason) {
-    if (!pending_) Raise(QStringLiteral("Dataset not in edit or insert mode"));
-    (*pending_)[kReasonSlot] = kind == GapKind::Discontinuity ? Value(reason.toUtf8()) : Value();
-}
-
-GapKind TGapTable::Kind(int row) const {
-    if (row < 0 || row >= RecordCount()) return GapKind::LostFueling;
-    return std::holds_alternative<std::monostate>(rows_[static_cast<std::size_t>(row)][kReasonSlot])
-               ? GapKind::LostFueling
-               : GapKind::Discontinuity;
-}
-
-QString TGapTable::KindReason(int row) const {
-    if (Kind(row) != GapKind::Discontinuity) return {};
-    return QString::fromUtf8(std::get<QByteArray>(rows_[static_cast<std::size_t>(row)][kReasonSlot]));
+std::optional<Gap> TGapTable::CurrentRow() const {
+    if (recNo_ < 0) return std::nullopt;
+    return rows_[static_cast<std::size_t>(recNo_)];
 }
 
 void TGapTable::DisableControls() {
@@ -241,42 +185,52 @@ int TGapTable::columnCount(const QModelIndex &parent) const {
     return parent.isValid() ? 0 : ColumnCount;
 }
 
+QVariant TGapTable::FieldValue(const Gap &row, Column column) {
+    switch (column) {
+        case Bico:
+            return row.Bico;
+        case Data:
+            return row.Data;
+        case EncerranteInicial:
+            return row.EncerranteInicial.ToDouble();
+        case EncerranteFinal:
+            return row.EncerranteFinal.ToDouble();
+        case Qtde:
+            return row.Qtde;
+        case idVendaAnterior:
+            return qlonglong(row.idVendaAnterior);
+        case idVendaPosterior:
+            return qlonglong(row.idVendaPosterior);
+        case valUn:
+            return row.valUn ? QVariant(row.valUn->ToDouble()) : QVariant();
+        case Total:
+            return row.Total ? QVariant(*row.Total) : QVariant();
+        case ColumnCount:
+            break;
+    }
+    return {};
+}
+
 QVariant TGapTable::data(const QModelIndex &index, int role) const {
     if (!index.isValid() || index.parent().isValid() || index.row() >= RecordCount() ||
         index.column() >= ColumnCount)
         return {};
-    if (role == KindRole) return GapKindText(Kind(index.row()));
-    if (role == ReasonRole) return KindReason(index.row());
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    // A posted row holds its calculated fields as the handler computed them
-    // when it was posted; a row is never edited afterwards. A failing handler
-    // failed the Post itself, in the command that filled the table.
-    const Record &record = rows_[static_cast<std::size_t>(index.row())];
-    return VariantOf(record[static_cast<std::size_t>(index.column())]);
-}
-
-QVariant TGapTable::VariantOf(const Value &value) {
-    return std::visit(
-        [](const auto &v) -> QVariant {
-            using V = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<V, std::monostate>)
-                return {};
-            else if constexpr (std::is_same_v<V, std::int32_t>)
-                return v;
-            else if constexpr (std::is_same_v<V, std::int64_t>)
-                return qlonglong(v);
-            else if constexpr (std::is_same_v<V, QByteArray>)
-                return QString::fromLocal8Bit(v);
-            else if constexpr (std::is_same_v<V, Currency>)
-                return v.ToDouble();
-            else
-                return v;
-        },
-        value);
+    const Gap &row = rows_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+        case Qt::DisplayRole:
+        case Qt::EditRole:
+            return FieldValue(row, Column(index.column()));
+        case KindRole:
+            return GapKindText(row.Kind);
+        case ReasonRole:
+            return row.KindReason;
+        default:
+            return {};
+    }
 }
 
 QVariant TGapTable::headerData(int section, Qt::Orientation orientation, int role) const {
     if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < ColumnCount)
-        return fields_[static_cast<std::size_t>(section)].FieldName();
+        return FieldName(Column(section));
     return QAbstractTableModel::headerData(section, orientation, role);
 }

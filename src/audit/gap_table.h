@@ -1,22 +1,16 @@
 #pragma once
 
 #include <QAbstractTableModel>
-#include <QByteArray>
 #include <QString>
 #include <QVariant>
-#include <array>
-#include <cstdint>
-#include <functional>
 #include <optional>
-#include <variant>
 #include <vector>
 
-#include "audit/gap_field.h"
-#include "audit/gap_kind.h"
-#include "calc/currency.h"
+#include "audit/gap.h"
 
-// The in-memory table of the gaps found by the last analysis, shown by the
-// grid as a Qt table model (one model row per gap row, in append order).
+// The gaps found by the last analysis, in append order, shown by the grid as
+// a Qt table model (one model row per gap). The table computes Qtde and Total
+// of a row itself when the row is appended; rows are never edited afterwards.
 class TGapTable : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -33,9 +27,15 @@ public:
         ColumnCount
     };
 
-    // Beside the nine fields, each row carries its kind and, for a
-    // discontinuity, why it is one; the model hands them out in these roles
-    // (texts), not as columns.
+    // What each column holds.
+    enum class FieldType { Integer, LargeInt, String, Currency, Float };
+    static QString FieldName(Column column);
+    static FieldType TypeOf(Column column);
+    static bool Calculated(Column column);
+
+    // Beside its fields, each row carries its kind and, for a discontinuity,
+    // why it is one; the model hands them out in these roles (texts), not as
+    // columns.
     enum Role {
         KindRole = Qt::UserRole + 1,  // GapKindText of the row's kind
         ReasonRole,                   // plain Portuguese with the figures; empty for a lost fueling
@@ -47,38 +47,26 @@ public:
     explicit TGapTable(QObject *parent = nullptr);
     ~TGapTable() override;
 
-    TGapField &Field(Column column);
-    const TGapField &Field(Column column) const;
-    TGapField *FindField(const QString &name);  // letter case does not matter
-
-    // Called whenever a row is read, and while a row is being filled, to set Qtde and Total.
-    std::function<void(TGapTable &)> OnCalcFields;
-
     void CreateDataSet();  // open and empty
-    void EmptyDataSet();   // drops every row, and a row being filled
+    void EmptyDataSet();   // drops every row
     bool Active() const;
-    void Append();  // posts a pending row, then starts a new one
-    void Post();    // nothing when no row is being filled
-    void First();   // posts a pending row, then makes row 0 current
+
+    // Adds a row after the last one and makes it current. Data is cut to
+    // kDataSize characters of 8-bit text; Qtde and Total are computed here,
+    // whatever the row held. An error in them adds nothing.
+    void Append(Gap row);
+    void First();   // makes row 0 current
     void Delete();  // removes the current row; nothing on an empty table
     bool IsEmpty() const;
     int RecordCount() const;
-    int RecNo() const;       // current row, 0-based; -1 when empty
-    void SetRecNo(int row);  // makes a row current (the grid's cursor)
-    bool Inserting() const;  // a row is being filled
 
-    // Whether the chain runs backwards in time at a gap: the earlier sale in
-    // totalizer order was made after the later one. Kept with the row but
-    // not one of its fields (the grid does not show it). Set on the row
-    // being filled; read from the current row.
-    void SetRunsBackwardsInTime(bool value);
-    bool RunsBackwardsInTime() const;
-
-    // The kind of a gap and the reason for a discontinuity: set on the row
-    // being filled, read from any row.
-    void SetKind(GapKind kind, const QString &reason = {});
-    GapKind Kind(int row) const;
-    QString KindReason(int row) const;
+    const Gap &Row(int row) const;
+    // The grid's cursor: the row a command acts on.
+    int RecNo() const;       // 0-based; -1 when empty
+    void SetRecNo(int row);  // out of range: nothing
+    std::optional<Gap> CurrentRow() const;
+    GapKind Kind(int row) const { return Row(row).Kind; }
+    QString KindReason(int row) const { return Row(row).KindReason; }
 
     // Display updates: while disabled the views are not told of changes; one
     // model reset is sent when they are enabled again. Calls nest.
@@ -94,32 +82,17 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
 
+    // A row's field as the model hands it out.
+    static QVariant FieldValue(const Gap &row, Column column);
+
 signals:
     void currentRowChanged(int row);
 
 private:
-    friend class TGapField;
-
-    // Empty, or the value in the field's own type (Data as 8-bit text).
-    using Value = std::variant<std::monostate, std::int32_t, std::int64_t, QByteArray, Currency, double>;
-    // The fields, then the backwards-in-time mark.
-    static constexpr int kBackwardsSlot = ColumnCount;
-    static constexpr int kReasonSlot = ColumnCount + 1;  // a discontinuity's reason, as UTF-8
-    using Record = std::array<Value, ColumnCount + 2>;
-
-    // The value as the model and Value() hand it out.
-    static QVariant VariantOf(const Value &value);
-    const Value &FieldValue(int column) const;
-    void SetFieldValue(int column, Value value);
-    const Record *ActiveRecord() const;
-    void CalculateFields(Record &record);
     void CheckActive() const;
     void NotifyCurrentRow();
 
-    std::vector<TGapField> fields_;
-    std::vector<Record> rows_;
-    std::optional<Record> pending_;
-    Record *calcRecord_ = nullptr;  // the record OnCalcFields works on
+    std::vector<Gap> rows_;
     int recNo_ = -1;
     int disableCount_ = 0;
     bool active_ = false;

@@ -5,11 +5,11 @@
 #include <optional>
 
 #include "audit/gap_check.h"
-#include "audit/gap_table.h"
-#include "calc/calculo.h"
+#include "calc/cents.h"
 #include "calc/exception.h"
 #include "calc/variant.h"
 #include "db/connection.h"
+#include "db/errors.h"
 #include "db/query.h"
 #include "db/transaction.h"
 #include "util/scope_exit.h"
@@ -97,20 +97,35 @@ void FillFromLookup(TZQuery &zqTemp, TAbastecimento &a) {
     a.ValUn = zqTemp.FieldByName(QStringLiteral("valUn")).AsCurrency();
 }
 
+// Every value the lost fueling writes, from the lookup's row and the gap.
+LostFuelingPlan PlanFromLookup(TZQuery &zqTemp, const Gap &gap, TAbastecimento &Abastecimento) {
+    FillFromLookup(zqTemp, Abastecimento);
+    Abastecimento.EncerranteInicial = gap.EncerranteInicial;
+    Abastecimento.EncerranteFinal = gap.EncerranteFinal;
+    LostFuelingPlan plan;
+    plan.Abastecimento = Abastecimento;
+    plan.qtde = Abastecimento.EncerranteFinal - Abastecimento.EncerranteInicial;
+    plan.subTotal = RoundedToCentsAmount(Currency::ProductAsDouble(plan.qtde, Abastecimento.ValUn));
+    // The cost keeps four places: no rounding to cents.
+    plan.custoVenda = Currency::Product(plan.qtde, Abastecimento.CustoUn);
+    return plan;
+}
+
 // :idVendedor is never given a value: the lost fueling has no salesperson.
-void SetSaleParams(TZQuery &zqVendas, const TAbastecimento &a, Currency qtde, Currency subTotal) {
+void SetSaleParams(TZQuery &zqVendas, const LostFuelingPlan &plan) {
+    const TAbastecimento &a = plan.Abastecimento;
     zqVendas.ParamByName(QStringLiteral("idBico")).AsInteger(a.IdBico);
     zqVendas.ParamByName(QStringLiteral("dtVenda")).AsDate(a.DtVenda);
     zqVendas.ParamByName(QStringLiteral("hrVenda")).AsTime(a.HrVenda);
-    zqVendas.ParamByName(QStringLiteral("subtotal")).AsCurrency(subTotal);
-    zqVendas.ParamByName(QStringLiteral("vTotal")).AsCurrency(subTotal);
+    zqVendas.ParamByName(QStringLiteral("subtotal")).AsCurrency(plan.subTotal);
+    zqVendas.ParamByName(QStringLiteral("vTotal")).AsCurrency(plan.subTotal);
     zqVendas.ParamByName(QStringLiteral("encerranteInicial")).AsCurrency(a.EncerranteInicial);
     zqVendas.ParamByName(QStringLiteral("encerranteFinal")).AsCurrency(a.EncerranteFinal);
-    // The cost keeps four places: no rounding to cents.
-    zqVendas.ParamByName(QStringLiteral("custoVenda")).AsCurrency(Currency::Product(qtde, a.CustoUn));
+    zqVendas.ParamByName(QStringLiteral("custoVenda")).AsCurrency(plan.custoVenda);
 }
 
-void SetItemParams(TZQuery &zqItens, const TAbastecimento &a, Currency qtde, Currency subTotal) {
+void SetItemParams(TZQuery &zqItens, const LostFuelingPlan &plan) {
+    const TAbastecimento &a = plan.Abastecimento;
     zqItens.ParamByName(QStringLiteral("dtInclusao")).AsDate(a.DtVenda);
     zqItens.ParamByName(QStringLiteral("idEstoque")).AsInteger(a.IdEstoque);
     zqItens.ParamByName(QStringLiteral("idProduto")).AsLargeInt(a.IdProduto);
@@ -118,21 +133,30 @@ void SetItemParams(TZQuery &zqItens, const TAbastecimento &a, Currency qtde, Cur
     zqItens.ParamByName(QStringLiteral("un")).AsString(a.Un);
     zqItens.ParamByName(QStringLiteral("cstICMS")).AsString(a.CstICMS);
     zqItens.ParamByName(QStringLiteral("pICMS")).AsCurrency(a.PICMS);
-    zqItens.ParamByName(QStringLiteral("qtde")).AsCurrency(qtde);
+    zqItens.ParamByName(QStringLiteral("qtde")).AsCurrency(plan.qtde);
     zqItens.ParamByName(QStringLiteral("custoUn")).AsCurrency(a.CustoUn);
     zqItens.ParamByName(QStringLiteral("vAquisicao")).AsCurrency(a.VAquisicao);
     zqItens.ParamByName(QStringLiteral("valUn")).AsCurrency(a.ValUn);
-    zqItens.ParamByName(QStringLiteral("vSubTotal")).AsCurrency(subTotal);
-    zqItens.ParamByName(QStringLiteral("vTotal")).AsCurrency(subTotal);
+    zqItens.ParamByName(QStringLiteral("vSubTotal")).AsCurrency(plan.subTotal);
+    zqItens.ParamByName(QStringLiteral("vTotal")).AsCurrency(plan.subTotal);
 }
 
-// Runs zqId and makes sure getId yielded an id: with none, both inserts
-// would write a sale without one.
+// Runs zqId and makes sure getId yielded an id: with none, or with 0 or
+// less, both inserts would write a sale no other program can tell apart.
 void TakeNewSaleId(TZQuery &zqId) {
     zqId.Open();
-    const bool noId = zqId.Eof() || zqId.FieldCount() == 0 || zqId.Fields(0).IsNull();
+    const bool noId = zqId.Eof() || zqId.FieldCount() == 0 || zqId.Fields(0).IsNull() ||
+                      zqId.Fields(0).AsVariant().ToInt64() <= 0;
     zqId.Close();
     if (noId) throw Exception("A função getId não devolveu um id para a nova venda. Nada foi gravado.");
+}
+
+// The write waits this long at most for another window's lock on the gap.
+void BoundLockWait(TZConnection &connection) {
+    TZQuery setting(&connection);
+    setting.SQL().SetText(QStringLiteral("SET SESSION innodb_lock_wait_timeout = ") +
+                          QString::number(kLockWaitSeconds));
+    setting.ExecSQL();
 }
 
 // The sale and its item are written together or not at all, and only while
@@ -140,7 +164,7 @@ void TakeNewSaleId(TZQuery &zqId) {
 // writers on one gap take turns and the second finds the first one's sale.
 // A gap no longer open is rolled back and returned. A failed statement or
 // commit rolls the transaction back, and that failure is the error reported.
-std::optional<GapClosed> WriteInOneTransaction(TZConnection &connection, const ListedGap &gap, TZQuery &zqId,
+std::optional<GapClosed> WriteInOneTransaction(TZConnection &connection, const Gap &gap, TZQuery &zqId,
                                                TZQuery &zqVendas, TZQuery &zqItens) {
     Transaction transaction(connection);
     if (std::optional<GapClosed> closed = CheckGapStillOpen(connection, gap)) return closed;
@@ -150,6 +174,19 @@ std::optional<GapClosed> WriteInOneTransaction(TZConnection &connection, const L
     transaction.Commit();
     return std::nullopt;
 }
+
+// Nothing was written. The list is brought up to date before the operator
+// hears why; should that fail, the refusal is still what is reported.
+template <typename Error = LostFuelingRefused>
+[[noreturn]] void Refuse(const GenerateHooks &hooks, const QString &message) {
+    try {
+        if (hooks.runAnalysis) hooks.runAnalysis();
+    } catch (...) {
+    }
+    throw Error(message.toStdString());
+}
+
+constexpr int kLockWaitTimeout = 1205;  // the server's ER_LOCK_WAIT_TIMEOUT
 
 }  // namespace
 
@@ -163,58 +200,84 @@ void BuildLostFuelingStatements(TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqIte
     for (const char *line : kItensLines) zqItens.SQL().Add(QString::fromLatin1(line));
 }
 
-void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecimento &Abastecimento,
-                         TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens, const GenerateHooks &hooks) {
+void GenerateLostFueling(TZConnection &connection, const std::optional<Gap> &gap,
+                         TAbastecimento &Abastecimento, TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens,
+                         const GenerateHooks &hooks) {
     // Freed after the cursor is reset, on every way out.
     std::unique_ptr<TZQuery> zqTemp;
-    const ScopeExit resetCursor([&hooks] {
+    const auto setWaitCursor = [&hooks] {
+        if (hooks.setWaitCursor) hooks.setWaitCursor();
+    };
+    const auto resetCursor = [&hooks] {
         if (hooks.resetCursor) hooks.resetCursor();
-    });
+    };
+    const ScopeExit resetOnExit(resetCursor);
 
     // An empty grid has no gap to write.
-    if (table.IsEmpty()) return;
-    if (!hooks.confirm || !hooks.confirm()) return;
-    if (hooks.setWaitCursor) hooks.setWaitCursor();
+    if (!gap) return;
+    setWaitCursor();
 
-    zqTemp = std::make_unique<TZQuery>();
-    zqTemp->SetConnection(&connection);
-    zqTemp->SQL().SetLines(LookupLines(table.Field(TGapTable::idVendaPosterior).AsLargeInt()));
-    zqTemp->Open();
-    FillFromLookup(*zqTemp, Abastecimento);
-
-    // The gap row holds both readings as Currency; the round trip through a
-    // double gives them back exactly.
-    Abastecimento.EncerranteInicial =
-        Currency::FromDouble(table.Field(TGapTable::EncerranteInicial).AsFloat());
-    Abastecimento.EncerranteFinal = Currency::FromDouble(table.Field(TGapTable::EncerranteFinal).AsFloat());
-
-    const Currency qtde = Abastecimento.EncerranteFinal - Abastecimento.EncerranteInicial;
-    const Currency subTotal =
-        TCalculo::Arredondamento(Currency::ProductAsDouble(qtde, Abastecimento.ValUn), -2).ToCurrency();
-
-    SetSaleParams(zqVendas, Abastecimento, qtde, subTotal);
-    SetItemParams(zqItens, Abastecimento, qtde, subTotal);
-
-    const std::optional<GapClosed> closed =
-        WriteInOneTransaction(connection, ListedGapOf(table), zqId, zqVendas, zqItens);
-    if (!closed) {
-        if (hooks.runAnalysis) hooks.runAnalysis();
+    // A jump of the totalizer is never a sale: the operator hears why and
+    // sees the sales around it; nothing starts at the server beyond reading them.
+    if (gap->Kind == GapKind::Discontinuity) {
+        const std::vector<SaleAround> around = ReadSalesAround(connection, *gap);
+        resetCursor();
+        if (hooks.refuseDiscontinuity) hooks.refuseDiscontinuity(*gap, around);
         return;
     }
 
-    // Nothing was written. The list is brought up to date before the operator
-    // hears why; should that fail, the refusal is still what is reported.
+    zqTemp = std::make_unique<TZQuery>();
+    zqTemp->SetConnection(&connection);
+    zqTemp->SQL().SetLines(LookupLines(gap->idVendaPosterior));
+    zqTemp->Open();
+    if (zqTemp->Eof()) Refuse<GapClosedError>(hooks, GapNoLongerOpenMessage());
+    if (TZField &price = zqTemp->FieldByName(QStringLiteral("valUn"));
+        price.IsNull() || price.AsCurrency() <= Currency())
+        Refuse(hooks, ItemWithoutPriceMessage(gap->idVendaPosterior));
+    const LostFuelingPlan plan = PlanFromLookup(*zqTemp, *gap, Abastecimento);
+    const std::vector<SaleAround> around = ReadSalesAround(connection, *gap);
+
+    resetCursor();
+    if (!hooks.confirm || !hooks.confirm(*gap, plan, around)) return;
+    setWaitCursor();
+
+    SetSaleParams(zqVendas, plan);
+    SetItemParams(zqItens, plan);
+    BoundLockWait(connection);
+    std::optional<GapClosed> closed;
     try {
-        if (hooks.runAnalysis) hooks.runAnalysis();
-    } catch (...) {
+        closed = WriteInOneTransaction(connection, *gap, zqId, zqVendas, zqItens);
+    } catch (const EZSQLException &error) {
+        if (error.ErrorCode() != kLockWaitTimeout) throw;
+        Refuse(hooks, GapBeingWrittenMessage());
     }
-    throw GapClosedError(GapClosedMessage(*closed).toStdString());
+    if (closed) Refuse<GapClosedError>(hooks, GapClosedMessage(*closed));
+    if (hooks.runAnalysis) hooks.runAnalysis();
 }
 
 QString GapClosedMessage(const GapClosed &closed) {
     if (closed.ClosedBy)
         return QStringLiteral("Esta quebra já foi fechada pela venda %1. Nada foi gravado.")
             .arg(*closed.ClosedBy);
+    return GapNoLongerOpenMessage();
+}
+
+QString GapNoLongerOpenMessage() {
     return QStringLiteral(
         "Esta quebra não está mais aberta: as vendas dela mudaram desde a análise. Nada foi gravado.");
+}
+
+QString ItemWithoutPriceMessage(std::int64_t idVendaPosterior) {
+    return QStringLiteral(
+               "O item 1 da venda %1, de onde vem o preço do ABS, não tem preço unitário (valUn): não há "
+               "como "
+               "saber o valor a gravar. Corrija o item no sistema do posto e analise de novo. Nada foi "
+               "gravado.")
+        .arg(idVendaPosterior);
+}
+
+QString GapBeingWrittenMessage() {
+    return QStringLiteral(
+        "Outra janela está gravando esta quebra agora. Espere ela terminar e tente de novo. Nada foi "
+        "gravado.");
 }

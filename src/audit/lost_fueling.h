@@ -3,13 +3,16 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "audit/command_hooks.h"
+#include "audit/gap.h"
+#include "audit/sales_around.h"
 #include "calc/currency.h"
 #include "calc/exception.h"
 #include "db/date_time.h"
 
-class TGapTable;
 class TZConnection;
 class TZQuery;
 
@@ -37,31 +40,60 @@ struct TAbastecimento {
 // replaced.
 void BuildLostFuelingStatements(TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens);
 
-struct GenerateHooks : CommandHooks {
-    std::function<bool()> confirm;      // true for OK; without it nothing is written
-    std::function<void()> runAnalysis;  // the Analyze command, after a commit
+// Everything a lost fueling writes, decided once from the gap and the later
+// sale's first item before the operator is asked: the box shows it and the
+// statements bind exactly it.
+struct LostFuelingPlan {
+    TAbastecimento Abastecimento;
+    Currency qtde;        // EncerranteFinal - EncerranteInicial
+    Currency subTotal;    // qtde x the item's ValUn, rounded to two places: subtotal and total
+    Currency custoVenda;  // qtde x CustoUn to four places, no rounding to cents
 };
 
-struct GapClosed;
+struct GenerateHooks : CommandHooks {
+    // Asks whether to write the plan; true for OK. Without it nothing is written.
+    std::function<bool(const Gap &, const LostFuelingPlan &, const std::vector<SaleAround> &)> confirm;
+    // Tells the operator that a discontinuity is never written, and why.
+    std::function<void(const Gap &, const std::vector<SaleAround> &)> refuseDiscontinuity;
+    std::function<void()> runAnalysis;  // the Analyze command, after a commit or a refusal
+};
 
-// The gap was closed by someone else between the analysis and the write:
-// nothing was written. The message says so in Portuguese for the operator.
-class GapClosedError : public Exception {
+// Nothing was written, for a reason the operator can act on; the message says
+// so in Portuguese. The list has been brought up to date.
+class LostFuelingRefused : public Exception {
 public:
     using Exception::Exception;
 };
 
+struct GapClosed;
+
+// The gap was closed by someone else between the analysis and the write.
+class GapClosedError : public LostFuelingRefused {
+public:
+    using LostFuelingRefused::LostFuelingRefused;
+};
+
 // The operator's text for a gap found closed.
 QString GapClosedMessage(const GapClosed &closed);
+QString GapNoLongerOpenMessage();
+// The later sale's item has no unit price: the amount cannot be known.
+QString ItemWithoutPriceMessage(std::int64_t idVendaPosterior);
+// Another window holds the later sale's lock for longer than the write waits.
+QString GapBeingWrittenMessage();
 
-// The generate command on the table's current gap row: asks, looks up the
-// later sale's first item, and writes the sale and its item in one
-// transaction, then re-runs the analysis. Any error propagates after the
-// cursor is reset; a failed statement or commit is rolled back first, and the
-// error reported is always that first failure, never the roll-back's own.
-// An empty table asks nothing and writes nothing. Inside the transaction the
-// gap is checked to be still open (see CheckGapStillOpen); when it is not,
-// nothing is written, the analysis runs again and GapClosedError is raised. A
-// getId that yields no id raises an error after the roll-back.
-void GenerateLostFueling(TZConnection &connection, TGapTable &table, TAbastecimento &Abastecimento,
-                         TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens, const GenerateHooks &hooks);
+// How long the write waits for another window's lock on the later sale.
+inline constexpr int kLockWaitSeconds = 5;
+
+// The generate command on a gap row (the grid's current row; none: nothing
+// happens). A discontinuity is refused through its hook: no transaction, no
+// getId. Otherwise it looks up the later sale's first item and plans the
+// lost fueling; a later sale or item gone, or an item without a price, is
+// refused (LostFuelingRefused after the analysis runs again). Then it asks,
+// and on OK writes the plan in one transaction (the gap checked to be still
+// open first, see CheckGapStillOpen; getId must yield an id above 0) and
+// re-runs the analysis. Errors propagate after the cursor is reset; a failed
+// statement or commit is rolled back first, and the error reported is always
+// that first failure, never the roll-back's own.
+void GenerateLostFueling(TZConnection &connection, const std::optional<Gap> &gap,
+                         TAbastecimento &Abastecimento, TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens,
+                         const GenerateHooks &hooks);

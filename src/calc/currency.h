@@ -25,9 +25,6 @@ public:
     Currency operator+(Currency other) const;
     Currency operator-(Currency other) const;
 
-    // True when the amount is greater than 0.05 (raw 500): the gap threshold.
-    constexpr bool ExceedsFiveHundredths() const { return raw_ > 500; }
-
     // (a x b) / 10 000 in extended precision, rounded to nearest, ties to even.
     static Currency Product(Currency a, Currency b);
     // (a x b) / 100 000 000 in extended precision, stored as a double.

@@ -268,22 +268,4 @@ TEST_F(ShownForm, EnterPressesTheButtonOnlyWhileItHasTheFocus) {
     EXPECT_EQ(answerer.Seen().size(), 2u);
 }
 
-TEST_F(ShownForm, DoubleClickAsksBeforeGeneratingAndCancelChangesNothing) {
-    AppendGaps(*form.FDMemTable1, SomeGaps(1));
-    ModalAnswerer answerer({QMessageBox::Cancel, ModalAnswerer::kEscape});
-    const QPoint blank(100, form.DBGridEx1->viewport()->height() / 2);
-    QTest::mouseDClick(form.DBGridEx1->viewport(), Qt::LeftButton, {}, blank);
-    QTest::mouseDClick(form.DBGridEx1->viewport(), Qt::LeftButton, {}, blank);
-
-    ASSERT_EQ(answerer.Seen().size(), 2u);
-    const SeenBox &box = answerer.Seen()[0];
-    EXPECT_EQ(box.title, QStringLiteral("Gerar ABS"));
-    EXPECT_EQ(box.text, QStringLiteral("Deseja gerar o ABS perdido?"));
-    EXPECT_EQ(box.icon, QMessageBox::Warning);
-    EXPECT_EQ(box.buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
-    EXPECT_EQ(box.defaultButton, QMessageBox::Ok);
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    EXPECT_FALSE(form.ZConnection.Connected());
-}
-
 }  // namespace

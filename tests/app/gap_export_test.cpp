@@ -16,10 +16,7 @@ const QLocale kUnitedStates(QLocale::English, QLocale::UnitedStates);
 
 class GapExport : public ::testing::Test {
 protected:
-    GapExport() {
-        table.OnCalcFields = [](TGapTable &t) { FDMemTable1CalcFields(t); };
-        table.CreateDataSet();
-    }
+    GapExport() { table.CreateDataSet(); }
     TGapTable table;
 };
 

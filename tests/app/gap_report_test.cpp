@@ -26,10 +26,7 @@ QString PdfText(const QByteArray &pdf) {
 
 class GapReport : public ::testing::Test {
 protected:
-    GapReport() {
-        table.OnCalcFields = [](TGapTable &t) { FDMemTable1CalcFields(t); };
-        table.CreateDataSet();
-    }
+    GapReport() { table.CreateDataSet(); }
     TGapTable table;
     GapReportHeading heading{QStringLiteral("posto"),
                              QStringLiteral("servidor"),

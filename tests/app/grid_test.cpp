@@ -22,7 +22,6 @@ const QString kNbsp(QChar(0x00A0));
 class GridTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        table.OnCalcFields = [](TGapTable &t) { FDMemTable1CalcFields(t); };
         table.CreateDataSet();
         source.SetDataSet(&table);
         grid.SetDataSource(&source);

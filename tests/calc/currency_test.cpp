@@ -73,23 +73,9 @@ TEST(CurrencyProduct, AsCurrencyRoundsTiesToEvenWithoutTwoPlaceRounding) {
     EXPECT_EQ(Currency::Product(Raw(123456), Raw(10000)).Raw(), 123456);
 }
 
-TEST(CurrencyDifference, ComparedWithFiveHundredths) {
-    struct Case {
-        std::int64_t later, earlier;
-        bool gap;
-    };
-    const Case cases[] = {
-        {10000600, 10000000, true},   // 1 000.06 - 1 000.00: raw 600
-        {10000500, 10000000, false},  // raw 500 is not greater than 0.05
-        {10000501, 10000000, true},   // 0.0501
-        {10000000, 10000600, false},  // going backwards is no gap
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.later);
-        const Currency jump = Raw(c.later) - Raw(c.earlier);
-        EXPECT_EQ(jump.Raw(), c.later - c.earlier);
-        EXPECT_EQ(jump.ExceedsFiveHundredths(), c.gap);
-    }
+TEST(CurrencyDifference, IsExact) {
+    const std::int64_t pairs[][2] = {{10000600, 10000000}, {10000501, 10000000}, {10000000, 10000600}};
+    for (const auto &p : pairs) EXPECT_EQ((Raw(p[0]) - Raw(p[1])).Raw(), p[0] - p[1]);
 }
 
 TEST(CurrencyConversion, ToAndFromDouble) {

@@ -17,21 +17,29 @@ struct GapRow {
     qint64 anterior;
     qint64 posterior;
     std::optional<double> valUn;
+    QString discontinuity = {};  // a discontinuity's reason; empty: a lost fueling
 };
+
+// The gap a builder row stands for.
+inline Gap GapOf(const GapRow &row) {
+    Gap gap;
+    gap.Bico = row.bico;
+    gap.Data = row.data;
+    gap.EncerranteInicial = Currency::FromDouble(row.inicial);
+    gap.EncerranteFinal = Currency::FromDouble(row.final_);
+    gap.idVendaAnterior = row.anterior;
+    gap.idVendaPosterior = row.posterior;
+    if (row.valUn) gap.valUn = Currency::FromDouble(*row.valUn);
+    if (!row.discontinuity.isEmpty()) {
+        gap.Kind = GapKind::Discontinuity;
+        gap.KindReason = row.discontinuity;
+    }
+    return gap;
+}
 
 // Appends the rows to an open gap table and moves it to its first row.
 inline void AppendGaps(TGapTable &table, const std::vector<GapRow> &rows) {
-    for (const GapRow &row : rows) {
-        table.Append();
-        table.Field(TGapTable::Bico).SetAsInteger(row.bico);
-        table.Field(TGapTable::Data).SetAsString(row.data);
-        table.Field(TGapTable::EncerranteInicial).SetAsFloat(row.inicial);
-        table.Field(TGapTable::EncerranteFinal).SetAsFloat(row.final_);
-        table.Field(TGapTable::idVendaAnterior).SetAsLargeInt(row.anterior);
-        table.Field(TGapTable::idVendaPosterior).SetAsLargeInt(row.posterior);
-        if (row.valUn) table.Field(TGapTable::valUn).SetAsFloat(*row.valUn);
-        table.Post();
-    }
+    for (const GapRow &row : rows) table.Append(GapOf(row));
     table.First();
 }
 

@@ -24,6 +24,7 @@ void ModalAnswerer::Poll() {
     seen.title = box->windowTitle();
     seen.text = box->text();
     seen.informativeText = box->informativeText();
+    seen.detailedText = box->detailedText();
     seen.icon = box->icon();
     for (QAbstractButton *button : box->buttons()) seen.buttons << button->text().remove(QLatin1Char('&'));
     seen.defaultButton =

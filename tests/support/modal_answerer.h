@@ -12,6 +12,7 @@ struct SeenBox {
     QString title;
     QString text;
     QString informativeText;  // what the box shows below its text
+    QString detailedText;     // what its details button shows
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     QStringList buttons;  // the texts of its buttons
     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;

@@ -31,10 +31,8 @@ TEST_F(AnalysisDbChain, MarksTheGapWhereTheChainRunsBackwardsInTime) {
     Analyze(At(2018, 9, 1), At(2018, 9, 30, 23, 59, 59), 0);
 
     std::vector<bool> backwards;
-    for (int row = 0; row < FDMemTable1.RecordCount(); ++row) {
-        FDMemTable1.SetRecNo(row);
-        backwards.push_back(FDMemTable1.RunsBackwardsInTime());
-    }
+    for (int row = 0; row < FDMemTable1.RecordCount(); ++row)
+        backwards.push_back(FDMemTable1.Row(row).RunsBackwardsInTime);
     EXPECT_EQ(backwards, (std::vector<bool>{false, false, false, true}));
 }
 

@@ -138,7 +138,6 @@ TEST_F(AnalysisDb, ANozzleWithoutPriceIsListedWithoutPriceAndTheWalkGoesOn) {
     };
     EXPECT_EQ(rows, expected);
     EXPECT_EQ(FDMemTable1.RecNo(), 0);
-    EXPECT_FALSE(FDMemTable1.Inserting());
     EXPECT_FALSE(FDMemTable1.ControlsDisabled());
     EXPECT_EQ(cursorResets, waitCursorSets);
     // The grid's view of the table has no total for those rows either.

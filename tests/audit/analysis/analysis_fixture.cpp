@@ -25,20 +25,19 @@ void PrintTo(const GapRow &row, std::ostream *out) {
 std::vector<GapRow> ReadRows(TGapTable &table) {
     std::vector<GapRow> rows;
     for (int r = 0; r < table.RecordCount(); ++r) {
-        table.SetRecNo(r);
+        const Gap &gap = table.Row(r);
         GapRow row;
-        row.bico = table.Field(TGapTable::Bico).AsInteger();
-        row.data = table.Field(TGapTable::Data).AsString();
-        row.encerranteInicial = table.Field(TGapTable::EncerranteInicial).AsFloat();
-        row.encerranteFinal = table.Field(TGapTable::EncerranteFinal).AsFloat();
-        row.qtde = table.Field(TGapTable::Qtde).AsFloat();
-        row.idVendaAnterior = table.Field(TGapTable::idVendaAnterior).AsLargeInt();
-        row.idVendaPosterior = table.Field(TGapTable::idVendaPosterior).AsLargeInt();
-        if (!table.Field(TGapTable::valUn).IsNull()) row.valUn = table.Field(TGapTable::valUn).AsFloat();
-        if (!table.Field(TGapTable::Total).IsNull()) row.total = table.Field(TGapTable::Total).AsFloat();
+        row.bico = gap.Bico;
+        row.data = gap.Data;
+        row.encerranteInicial = gap.EncerranteInicial.ToDouble();
+        row.encerranteFinal = gap.EncerranteFinal.ToDouble();
+        row.qtde = gap.Qtde;
+        row.idVendaAnterior = gap.idVendaAnterior;
+        row.idVendaPosterior = gap.idVendaPosterior;
+        if (gap.valUn) row.valUn = gap.valUn->ToDouble();
+        row.total = gap.Total;
         rows.push_back(row);
     }
-    if (!rows.empty()) table.First();
     return rows;
 }
 
@@ -48,7 +47,6 @@ TDateTime At(int y, int m, int d, int h, int mi, int s) {
 
 AnalysisDatabase::AnalysisDatabase() {
     ZConnection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
-    FDMemTable1.OnCalcFields = FDMemTable1CalcFields;
     FDMemTable1.CreateDataSet();
 }
 
@@ -72,7 +70,6 @@ void AnalysisDatabase::Analyze(const ConnectionSettings &settings, TDateTime per
         // The clean-up resets the cursor last: the table is already back on
         // its first row with the grid following it.
         EXPECT_FALSE(FDMemTable1.ControlsDisabled());
-        EXPECT_FALSE(FDMemTable1.Inserting());
         ++cursorResets;
     };
     AnalyzeGaps(ZConnection, FDMemTable1, settings, periodStart, periodEnd, nozzle, hooks);

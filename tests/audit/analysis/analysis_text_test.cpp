@@ -3,8 +3,10 @@
 #include <QDateTime>
 
 #include "audit/analysis.h"
+#include "audit/chain_rules.h"
 #include "audit/gap_table.h"
 #include "calc/calculo.h"
+#include "calc/cents.h"
 
 namespace {
 
@@ -104,16 +106,15 @@ TEST(AnalysisText, CalculatedFieldsOfAGap) {
     };
     for (const Case &c : cases) {
         TGapTable table;
-        table.OnCalcFields = FDMemTable1CalcFields;
         table.CreateDataSet();
-        table.Append();
-        table.Field(TGapTable::EncerranteInicial).SetAsFloat(c.from);
-        table.Field(TGapTable::EncerranteFinal).SetAsFloat(c.to);
-        table.Field(TGapTable::valUn).SetAsFloat(c.price);
-        table.Post();
+        Gap gap;
+        gap.EncerranteInicial = Currency::FromDouble(c.from);
+        gap.EncerranteFinal = Currency::FromDouble(c.to);
+        gap.valUn = Currency::FromDouble(c.price);
+        table.Append(gap);
         SCOPED_TRACE(c.to);
-        EXPECT_EQ(table.Field(TGapTable::Qtde).AsFloat(), c.qtde);
-        EXPECT_EQ(table.Field(TGapTable::Total).AsFloat(), c.total);
+        EXPECT_EQ(table.Row(0).Qtde, c.qtde);
+        EXPECT_EQ(table.Row(0).Total, c.total);
     }
 }
 
@@ -127,9 +128,7 @@ namespace {
 TEST(AnalysisText, RoundingCannotMakeAGapWhereTheWalkSkipsIt) {
     const std::int64_t hundredths[] = {0,       99'999, 6'553'599, 98'765'433, 200'000'000, 9'999'999'999'000,
                                        -100'000};
-    const auto rounded = [](Currency value) {
-        return TCalculo::Arredondamento(value.ToDouble(), -2).ToCurrency();
-    };
+    const auto rounded = [](Currency value) { return RoundedToCents(value); };
     int skipped = 0;
     for (const std::int64_t base : hundredths) {
         for (std::int64_t endOffset = 0; endOffset < 200; endOffset += 3) {
@@ -139,8 +138,7 @@ TEST(AnalysisText, RoundingCannotMakeAGapWhereTheWalkSkipsIt) {
                 const Currency start = Currency::FromRaw(end.Raw() + offset);
                 if (!CannotBeAGap(start, end)) continue;
                 ++skipped;
-                ASSERT_FALSE((rounded(start) - roundedEnd).ExceedsFiveHundredths())
-                    << start.Raw() << " after " << end.Raw();
+                ASSERT_FALSE(IsGap(rounded(start) - roundedEnd)) << start.Raw() << " after " << end.Raw();
             }
         }
     }

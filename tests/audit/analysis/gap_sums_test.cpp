@@ -10,19 +10,16 @@ namespace {
 
 class SumGapsOf : public ::testing::Test {
 protected:
-    SumGapsOf() {
-        table.OnCalcFields = FDMemTable1CalcFields;
-        table.CreateDataSet();
-    }
+    SumGapsOf() { table.CreateDataSet(); }
 
     void AddRow(int bico, double from, double to, std::optional<double> price) {
-        table.Append();
-        table.Field(TGapTable::Bico).SetAsInteger(bico);
-        table.Field(TGapTable::Data).SetAsString(QStringLiteral("x"));
-        table.Field(TGapTable::EncerranteInicial).SetAsFloat(from);
-        table.Field(TGapTable::EncerranteFinal).SetAsFloat(to);
-        if (price) table.Field(TGapTable::valUn).SetAsFloat(*price);
-        table.Post();
+        Gap gap;
+        gap.Bico = bico;
+        gap.Data = QStringLiteral("x");
+        gap.EncerranteInicial = Currency::FromDouble(from);
+        gap.EncerranteFinal = Currency::FromDouble(to);
+        if (price) gap.valUn = Currency::FromDouble(*price);
+        table.Append(gap);
     }
 
     static std::int64_t Raw(double amount) { return Currency::FromDouble(amount).Raw(); }

@@ -3,32 +3,31 @@
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
-#include "audit/analysis.h"
 #include "audit/gap_table.h"
 #include "calc/exception.h"
 
 namespace {
 
-using Type = TGapField::DataType;
+using Type = TGapTable::FieldType;
 
 class GapTable : public ::testing::Test {
 protected:
-    GapTable() {
-        table.OnCalcFields = FDMemTable1CalcFields;
-        table.CreateDataSet();
+    GapTable() { table.CreateDataSet(); }
+
+    static Gap Row(int bico, const QString &data, double from, double to, std::optional<double> price) {
+        Gap gap;
+        gap.Bico = bico;
+        gap.Data = data;
+        gap.EncerranteInicial = Currency::FromDouble(from);
+        gap.EncerranteFinal = Currency::FromDouble(to);
+        gap.idVendaAnterior = 5000000000LL + bico;
+        gap.idVendaPosterior = 5000000001LL + bico;
+        if (price) gap.valUn = Currency::FromDouble(*price);
+        return gap;
     }
 
-    // Appends and posts one complete gap row.
-    void AddRow(int bico, const QString &data, double from, double to, double price) {
-        table.Append();
-        table.Field(TGapTable::Bico).SetAsInteger(bico);
-        table.Field(TGapTable::Data).SetAsString(data);
-        table.Field(TGapTable::EncerranteInicial).SetAsFloat(from);
-        table.Field(TGapTable::EncerranteFinal).SetAsFloat(to);
-        table.Field(TGapTable::idVendaAnterior).SetAsLargeInt(5000000000LL + bico);
-        table.Field(TGapTable::idVendaPosterior).SetAsLargeInt(5000000001LL + bico);
-        table.Field(TGapTable::valUn).SetAsFloat(price);
-        table.Post();
+    void AddRow(int bico, const QString &data, double from, double to, std::optional<double> price) {
+        table.Append(Row(bico, data, from, to, price));
     }
 
     TGapTable table;
@@ -54,58 +53,14 @@ TEST_F(GapTable, HasTheNineFieldsInOrderWithTheirKindsAndTypes) {
     ASSERT_EQ(table.columnCount(), TGapTable::ColumnCount);
     ASSERT_EQ(int(std::size(expected)), TGapTable::ColumnCount);
     for (int c = 0; c < TGapTable::ColumnCount; ++c) {
-        const TGapField &field = table.Field(TGapTable::Column(c));
+        const auto column = TGapTable::Column(c);
         SCOPED_TRACE(expected[c].name);
-        EXPECT_EQ(field.FieldName(), QLatin1String(expected[c].name));
-        EXPECT_EQ(field.Type(), expected[c].type);
-        EXPECT_EQ(field.Calculated(), expected[c].calculated);
+        EXPECT_EQ(TGapTable::FieldName(column), QLatin1String(expected[c].name));
+        EXPECT_EQ(TGapTable::TypeOf(column), expected[c].type);
+        EXPECT_EQ(TGapTable::Calculated(column), expected[c].calculated);
         EXPECT_EQ(table.headerData(c, Qt::Horizontal).toString(), QLatin1String(expected[c].name));
-        EXPECT_EQ(table.FindField(QString::fromLatin1(expected[c].name).toUpper()), &field);
     }
-    EXPECT_EQ(table.Field(TGapTable::Data).Size(), 60);
-    EXPECT_EQ(table.FindField(QStringLiteral("Nothing")), nullptr);
-}
-
-TEST_F(GapTable, CurrencyFieldsKeepFourPlacesAndHandBackThatDouble) {
-    struct Case {
-        double given;
-        std::int64_t raw;
-    };
-    const Case cases[] = {
-        {5.679, 56790}, {1012.34, 10123400}, {1.23456, 12346}, {-2.5, -25000},
-        {-0.00004, 0},  {2.35495, 23550},  // the product with 10 000 lies just above 23 549.5
-    };
-    for (const Case &c : cases) {
-        table.Append();
-        table.Field(TGapTable::valUn).SetAsFloat(c.given);
-        SCOPED_TRACE(c.given);
-        EXPECT_EQ(table.Field(TGapTable::valUn).AsCurrency().Raw(), c.raw);
-        EXPECT_EQ(table.Field(TGapTable::valUn).AsFloat(), Currency::FromRaw(c.raw).ToDouble());
-    }
-}
-
-TEST_F(GapTable, EmptyFieldsAreNullAndReadZero) {
-    table.Append();
-    for (int c = 0; c < TGapTable::ColumnCount; ++c) {
-        const TGapField &field = table.Field(TGapTable::Column(c));
-        if (field.Calculated()) continue;
-        SCOPED_TRACE(field.FieldName().toStdString());
-        EXPECT_TRUE(field.IsNull());
-        EXPECT_FALSE(field.Value().isValid());
-        EXPECT_EQ(field.AsString(), QString());
-        if (field.Type() != Type::String) {
-            EXPECT_EQ(field.AsFloat(), 0.0);
-        }
-    }
-    table.Post();
-    EXPECT_EQ(table.RecordCount(), 1);
-    for (int c = 0; c < TGapTable::ColumnCount; ++c) {
-        if (table.Field(TGapTable::Column(c)).Calculated()) continue;
-        EXPECT_FALSE(table.data(table.index(0, c)).isValid()) << c;
-    }
-    // The calculated fields of an empty row still compute: 0 - 0 and 0 x 0.
-    EXPECT_EQ(table.Field(TGapTable::Qtde).AsFloat(), 0.0);
-    EXPECT_EQ(table.Field(TGapTable::Total).AsFloat(), 0.0);
+    EXPECT_EQ(TGapTable::kDataSize, 60);
 }
 
 TEST_F(GapTable, DataIsCutToSixtyWholeCharacters) {
@@ -129,42 +84,48 @@ TEST_F(GapTable, DataIsCutToSixtyWholeCharacters) {
         {QString(), QString()},
     };
     for (const Case &c : cases) {
-        table.Append();
-        table.Field(TGapTable::Data).SetAsString(c.given);
-        EXPECT_EQ(table.Field(TGapTable::Data).AsString(), c.stored) << c.given.toStdString();
+        AddRow(1, c.given, 1.0, 2.0, 3.0);
+        const int last = table.RecordCount() - 1;
+        EXPECT_EQ(table.Row(last).Data, c.stored) << c.given.toStdString();
+        EXPECT_EQ(table.data(table.index(last, TGapTable::Data)), QVariant(c.stored));
     }
-    table.Append();
-    table.Field(TGapTable::Data).SetAsString(QStringLiteral("14/09/2018 17:10:41 - 14/09/2018 17:20:00"));
-    table.Post();
-    EXPECT_EQ(table.data(table.index(table.RecordCount() - 1, TGapTable::Data)),
-              QVariant(QStringLiteral("14/09/2018 17:10:41 - 14/09/2018 17:20:00")));
 }
 
-TEST_F(GapTable, CalculatedFieldsFollowTheRowWhileFillingAndWhenRead) {
-    table.Append();
-    table.Field(TGapTable::EncerranteInicial).SetAsFloat(1000.0);
-    table.Field(TGapTable::EncerranteFinal).SetAsFloat(1012.34);
-    // Filling: Qtde is there before valUn, Total reads 0 without a price.
-    EXPECT_EQ(table.Field(TGapTable::Qtde).AsFloat(), 12.340000000000032);
-    EXPECT_EQ(table.Field(TGapTable::Total).AsFloat(), 0.0);
-    table.Field(TGapTable::valUn).SetAsFloat(5.679);
-    EXPECT_EQ(table.Field(TGapTable::Total).AsFloat(), 70.08);
-    table.Post();
+// The table computes Qtde and Total itself when a row is appended, whatever
+// the row held: the difference and the product in extended precision, the
+// total rounded to two places; no price, no total (empty, not 0).
+TEST_F(GapTable, AppendComputesQtdeAndTotal) {
+    Gap given = Row(1, QStringLiteral("a"), 1000.0, 1012.34, 5.679);
+    given.Qtde = -1;
+    given.Total = -1;
+    table.Append(given);
+    AddRow(2, QStringLiteral("b"), 1000.004, 1000.056, 4.5);  // 4.5 x 0.052 = 0.234
+    AddRow(9, QStringLiteral("c"), 100.0, 101.5, std::nullopt);
+    AddRow(3, QStringLiteral("d"), 0.0, 0.0, 0.0);
 
-    AddRow(2, QStringLiteral("b"), 1000.004, 1000.056, 4.5);  // stored as 1000.004 and 1000.056
-    table.SetRecNo(0);
-    EXPECT_EQ(table.Field(TGapTable::Qtde).AsFloat(), 12.340000000000032);
-    EXPECT_EQ(table.Field(TGapTable::Total).AsFloat(), 70.08);
-    EXPECT_EQ(table.data(table.index(0, TGapTable::Qtde)), QVariant(12.340000000000032));
-    EXPECT_EQ(table.data(table.index(0, TGapTable::Total)), QVariant(70.08));
-    EXPECT_EQ(table.data(table.index(1, TGapTable::Total)), QVariant(0.23));  // 4.5 x 0.052 = 0.234
-    // Reading another row did not move the current one.
-    EXPECT_EQ(table.RecNo(), 0);
-    EXPECT_EQ(table.Field(TGapTable::Total).AsFloat(), 70.08);
+    struct Expected {
+        double qtde;
+        std::optional<double> total;
+    };
+    const Expected expected[] = {
+        {12.340000000000032, 70.08}, {1000.056 - 1000.004, 0.23}, {1.5, std::nullopt}, {0.0, 0.0}};
+    for (int r = 0; r < 4; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(table.Row(r).Qtde, expected[r].qtde);
+        EXPECT_EQ(table.Row(r).Total, expected[r].total);
+        EXPECT_EQ(table.data(table.index(r, TGapTable::Qtde)), QVariant(expected[r].qtde));
+        EXPECT_EQ(table.data(table.index(r, TGapTable::Total)),
+                  expected[r].total ? QVariant(*expected[r].total) : QVariant());
+    }
+    EXPECT_FALSE(table.data(table.index(2, TGapTable::valUn)).isValid());
 }
 
-TEST_F(GapTable, ModelHandsOutRawValues) {
-    AddRow(7, QStringLiteral("14/09/2018 - 30/12/1899"), 0.0, 500.0, 4.5);
+TEST_F(GapTable, ModelHandsOutRawValuesAndTheKindInItsRoles) {
+    Gap jump = Row(7, QStringLiteral("14/09/2018 - 30/12/1899"), 0.0, 500.0, 4.5);
+    jump.Kind = GapKind::Discontinuity;
+    jump.KindReason = QStringLiteral("500,00 L em 1 minuto");
+    table.Append(jump);
+    AddRow(8, QStringLiteral("x"), 1.0, 2.0, 1.0);
     const QModelIndex bico = table.index(0, TGapTable::Bico);
     EXPECT_EQ(table.data(bico).typeId(), QMetaType::Int);
     EXPECT_EQ(table.data(bico, Qt::EditRole), QVariant(7));
@@ -173,44 +134,36 @@ TEST_F(GapTable, ModelHandsOutRawValues) {
     EXPECT_EQ(table.data(table.index(0, TGapTable::valUn)), QVariant(4.5));
     EXPECT_EQ(table.data(table.index(0, TGapTable::Total)), QVariant(2250.0));
     EXPECT_FALSE(table.data(bico, Qt::ToolTipRole).isValid());
+    EXPECT_EQ(table.data(bico, TGapTable::KindRole), QVariant(QStringLiteral("Descontinuidade")));
+    EXPECT_EQ(table.data(bico, TGapTable::ReasonRole), QVariant(QStringLiteral("500,00 L em 1 minuto")));
+    EXPECT_EQ(table.data(table.index(1, 0), TGapTable::KindRole),
+              QVariant(QStringLiteral("Abastecimento perdido")));
+    EXPECT_EQ(table.data(table.index(1, 0), TGapTable::ReasonRole), QVariant(QString()));
 }
 
-TEST_F(GapTable, FirstPostsTheRowBeingFilled) {
-    AddRow(1, QStringLiteral("a"), 1000.0, 1000.06, 5.679);
-    // A row stopped before its price, as when ValVenda is NULL.
-    table.Append();
-    table.Field(TGapTable::Bico).SetAsInteger(9);
-    table.Field(TGapTable::EncerranteInicial).SetAsFloat(100.0);
-    table.Field(TGapTable::EncerranteFinal).SetAsFloat(101.5);
-    EXPECT_TRUE(table.Inserting());
-    EXPECT_EQ(table.RecordCount(), 1);
-
-    table.First();
-    EXPECT_FALSE(table.Inserting());
-    ASSERT_EQ(table.RecordCount(), 2);
-    EXPECT_EQ(table.RecNo(), 0);
-    table.SetRecNo(1);
-    EXPECT_EQ(table.Field(TGapTable::Bico).AsInteger(), 9);
-    EXPECT_TRUE(table.Field(TGapTable::valUn).IsNull());
-    EXPECT_EQ(table.Field(TGapTable::Qtde).AsFloat(), 1.5);
-    // Without a price there is no total either: empty, not 0.
-    EXPECT_TRUE(table.Field(TGapTable::Total).IsNull());
-}
-
-TEST_F(GapTable, RowsAreOnlyAppendedNeverEdited) {
+TEST_F(GapTable, TheCurrentRowIsHandedOutAsAValue) {
+    EXPECT_FALSE(table.CurrentRow());
     AddRow(1, QStringLiteral("a"), 1.0, 2.0, 3.0);
-    // Outside a row being filled nothing is written, and calculated fields
-    // belong to the handler alone.
-    EXPECT_THROW(table.Field(TGapTable::Bico).SetAsInteger(2), Exception);
-    table.Append();
-    EXPECT_THROW(table.Field(TGapTable::Qtde).SetAsFloat(1.0), Exception);
-    EXPECT_THROW(table.Field(TGapTable::Bico).SetAsString(QStringLiteral("x")), Exception);
-    EXPECT_THROW(table.Field(TGapTable::Bico).SetAsLargeInt(1LL << 40), Exception);
-    table.Post();
-    EXPECT_EQ(table.RecordCount(), 2);
+    AddRow(2, QStringLiteral("b"), 1.0, 2.0, 3.0);
+    EXPECT_EQ(table.RecNo(), 1);  // the appended row is current
+    table.First();
+    const std::optional<Gap> current = table.CurrentRow();
+    ASSERT_TRUE(current);
+    EXPECT_EQ(current->Bico, 1);
+    table.EmptyDataSet();
+    EXPECT_EQ(current->Bico, 1);  // a copy: the command keeps it whatever the table does
+    EXPECT_FALSE(table.CurrentRow());
 
     TGapTable closed;
-    EXPECT_THROW(closed.Append(), Exception);
+    EXPECT_THROW(closed.Append(Gap()), Exception);
+}
+
+TEST_F(GapTable, AnErrorInTheCalculatedFieldsAddsNoRow) {
+    // A total beyond what the rounding can hold fails the append itself.
+    Gap huge = Row(1, QStringLiteral("x"), 0.0, 900000000000.0, 900000000.0);
+    EXPECT_THROW(table.Append(huge), Exception);
+    EXPECT_TRUE(table.IsEmpty());
+    EXPECT_EQ(table.RecNo(), -1);
 }
 
 TEST_F(GapTable, DeleteRemovesTheCurrentRowAndKeepsAValidPosition) {
@@ -222,10 +175,10 @@ TEST_F(GapTable, DeleteRemovesTheCurrentRowAndKeepsAValidPosition) {
     table.Delete();
     ASSERT_EQ(table.RecordCount(), 2);
     EXPECT_EQ(table.RecNo(), 1);
-    EXPECT_EQ(table.Field(TGapTable::Bico).AsInteger(), 3);
+    EXPECT_EQ(table.CurrentRow()->Bico, 3);
     table.Delete();
     EXPECT_EQ(table.RecNo(), 0);
-    EXPECT_EQ(table.Field(TGapTable::Bico).AsInteger(), 1);
+    EXPECT_EQ(table.CurrentRow()->Bico, 1);
     table.Delete();
     EXPECT_EQ(table.RecNo(), -1);
     EXPECT_TRUE(table.IsEmpty());

@@ -32,36 +32,55 @@ protected:
     }
 };
 
-// A lookup that finds no first item, or one without a product, stops the
-// command before anything is written.
-TEST_F(LostFuelingFaults, LookupWithoutItemOrProductFailsWithTheConversionError) {
+// An item without a product stops the command at the lookup, before the
+// operator is asked, with the conversion error; nothing is written.
+TEST_F(LostFuelingFaults, AnItemWithoutProductFailsWithTheConversionError) {
+    station.Analyze();
+    station.SelectGap(7);
+    const int rows = station.table.RecordCount();
+
+    const auto error = Thrown<EVariantTypeCastError>([&] { station.Generate(window.Hooks()); });
+    EXPECT_EQ(error.Message(), "Could not convert variant of type (Null) into type (Int64)");
+    EXPECT_EQ(window.events, (Events{"wait", "reset"}));
+    EXPECT_EQ(station.table.RecordCount(), rows);
+    EXPECT_TRUE(station.connection.AutoCommit());
+    ExpectBooksUntouched();
+}
+
+// The later sale or its item 1 gone since the analysis, or an item without a
+// unit price: the operator is told why before any question, nothing is
+// written, and the list is analysed again.
+TEST_F(LostFuelingFaults, AGapThatCannotBePlannedIsRefusedBeforeAsking) {
     struct Case {
         const char *what;
         int bico;
+        const char *change;
+        std::string message;
     };
-    for (const Case c : {Case{"item without idProduto", 7}, Case{"later sale without item 1", 8}}) {
+    const Case cases[] = {
+        {"later sale without item 1", 8, "", GapNoLongerOpenMessage().toStdString()},
+        {"later sale deleted", 2,
+         "DELETE FROM itens_vendas WHERE idVenda = 21; DELETE FROM vendas WHERE idVenda = 21",
+         GapNoLongerOpenMessage().toStdString()},
+        {"item without a price", 5, "", ItemWithoutPriceMessage(51).toStdString()},
+        {"item priced 0", 3, "UPDATE itens_vendas SET valUn = 0 WHERE idVenda = 31",
+         ItemWithoutPriceMessage(31).toStdString()},
+    };
+    for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         Station fresh(db);
         fresh.Analyze();
         fresh.SelectGap(c.bico);
-        const int rows = fresh.table.RecordCount();
+        if (*c.change) db.Exec(c.change);
         WindowHooks hooks;
+        hooks.analysis = [&fresh] { fresh.Analyze(); };
 
-        std::exception_ptr error = ErrorOf([&] { fresh.Generate(hooks.Hooks()); });
-
-        ASSERT_TRUE(error);
-        try {
-            std::rethrow_exception(error);
-        } catch (const EVariantTypeCastError &e) {
-            EXPECT_EQ(e.Message(), "Could not convert variant of type (Null) into type (Int64)");
-        } catch (const std::exception &e) {
-            ADD_FAILURE() << "unexpected error: " << e.what();
-        }
-        EXPECT_EQ(hooks.events, (Events{"confirm", "wait", "reset"}));
-        EXPECT_EQ(fresh.table.RecordCount(), rows);
-        EXPECT_TRUE(fresh.connection.Connected());
+        const auto error = Thrown<LostFuelingRefused>([&] { fresh.Generate(hooks.Hooks()); });
+        EXPECT_EQ(error.Message(), c.message);
+        EXPECT_EQ(hooks.events, (Events{"wait", "analysis", "reset"}));
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "0");
+        EXPECT_EQ(Counter(), "100000");
         EXPECT_TRUE(fresh.connection.AutoCommit());
-        ExpectBooksUntouched();
     }
 }
 
@@ -85,7 +104,7 @@ TEST_F(LostFuelingFaults, FailedItemInsertRollsBackSaleAndIdAndTheNextGeneration
     } catch (const std::exception &e) {
         ADD_FAILURE() << "unexpected error: " << e.what();
     }
-    EXPECT_EQ(window.events, (Events{"confirm", "wait", "reset"}));
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "reset"}));
     // A transaction left open would also hold the table the trigger is dropped from.
     ASSERT_TRUE(station.connection.AutoCommit());
     ASSERT_EQ(station.connection.TransactionLevel(), 0);
@@ -98,7 +117,7 @@ TEST_F(LostFuelingFaults, FailedItemInsertRollsBackSaleAndIdAndTheNextGeneration
     window.events.clear();
     station.Generate(window.Hooks());
 
-    EXPECT_EQ(window.events, (Events{"confirm", "wait", "analysis", "reset"}));
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
     ExpectCommittedSale("100001", 1);
     EXPECT_EQ(Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100001");
 }
@@ -149,7 +168,7 @@ TEST_F(LostFuelingFaults, KilledSessionLeavesNothingAndTheNextAnalysisReconnects
     } catch (const std::exception &e) {
         ADD_FAILURE() << "unexpected error: " << e.what();
     }
-    EXPECT_EQ(window.events, (Events{"confirm", "wait", "reset"}));
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "reset"}));
     EXPECT_TRUE(station.connection.AutoCommit());
     EXPECT_EQ(station.connection.TransactionLevel(), 0);
     ExpectBooksUntouched();
@@ -159,7 +178,7 @@ TEST_F(LostFuelingFaults, KilledSessionLeavesNothingAndTheNextAnalysisReconnects
     station.SelectGap(1);
     window.events.clear();
     station.Generate(window.Hooks());
-    EXPECT_EQ(window.events, (Events{"confirm", "wait", "analysis", "reset"}));
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
     ExpectCommittedSale("100001", 1);
 }
 
@@ -170,12 +189,13 @@ TEST_F(LostFuelingFaults, TwoConnectionsGeneratingAtOnceBothCommitWithDistinctId
     first.Analyze();
     second.Analyze();
     first.SelectGap(2);
-    second.SelectGap(5);
+    second.SelectGap(3);
 
     std::latch bothConfirmed(2);
     auto generate = [&bothConfirmed](Station &station, std::exception_ptr &error, bool &analysisRan) {
         GenerateHooks hooks;
-        hooks.confirm = [&bothConfirmed] {
+        hooks.confirm = [&bothConfirmed](const Gap &, const LostFuelingPlan &,
+                                         const std::vector<SaleAround> &) {
             bothConfirmed.arrive_and_wait();
             return true;
         };
@@ -198,13 +218,13 @@ TEST_F(LostFuelingFaults, TwoConnectionsGeneratingAtOnceBothCommitWithDistinctId
     EXPECT_EQ(
         db.Query("SELECT v.idBico, i.idItem, i.valUn, v.subtotal, i.vTotal FROM vendas v "
                  "JOIN itens_vendas i ON i.idVenda = v.idVenda WHERE v.tipo = 'ABS' ORDER BY v.idBico"),
-        (std::vector<TestRow>{{"2", "1", "2.345", "2.34", "2.34"}, {"5", "1", "0.000", "0.00", "0.00"}}));
+        (std::vector<TestRow>{{"2", "1", "2.345", "2.34", "2.34"}, {"3", "1", "1.570", "2.36", "2.36"}}));
     EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(idVenda ORDER BY idVenda) FROM vendas WHERE tipo = 'ABS'"),
               "100001,100002");
     EXPECT_EQ(Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100002");
 
     first.Analyze();
-    EXPECT_EQ(first.ListedNozzles(), (std::vector<int>{1, 3, 4, 6, 7, 8}));
+    EXPECT_EQ(first.ListedNozzles(), (std::vector<int>{1, 4, 5, 6, 7, 8}));
 }
 
 }  // namespace

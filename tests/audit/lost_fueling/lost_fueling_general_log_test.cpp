@@ -72,6 +72,39 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         "  JOIN vendas     AS v  ON (v.idVenda = i.idVenda)\r\n"
         "WHERE v.idVenda = 11\r\n"
         "  AND i.idItem = 1",
+        // The sales around the gap, shown with the question.
+        "SELECT idVenda, DtHrVenda, encerranteInicial, encerranteFinal, tipo FROM (\r\n"
+        "  (SELECT x.idVenda, ADDTIME(x.dtVenda, x.hrVenda) AS DtHrVenda, x.encerranteInicial, "
+        "x.encerranteFinal, "
+        "x.tipo\r\n"
+        "   FROM vendas a, vendas x\r\n"
+        "   WHERE a.idVenda = 10\r\n"
+        "     AND x.idBico = a.idBico\r\n"
+        "     AND x.encerranteFinal <= a.encerranteFinal\r\n"
+        "     AND (x.encerranteFinal < a.encerranteFinal OR x.idVenda < a.idVenda)\r\n"
+        "   ORDER BY x.encerranteFinal DESC, x.idVenda DESC\r\n"
+        "   LIMIT 3)\r\n"
+        "  UNION ALL\r\n"
+        "  (SELECT x.idVenda, ADDTIME(x.dtVenda, x.hrVenda) AS DtHrVenda, x.encerranteInicial, "
+        "x.encerranteFinal, "
+        "x.tipo\r\n"
+        "   FROM vendas x\r\n"
+        "   WHERE x.idVenda IN (10, 11))\r\n"
+        "  UNION ALL\r\n"
+        "  (SELECT x.idVenda, ADDTIME(x.dtVenda, x.hrVenda) AS DtHrVenda, x.encerranteInicial, "
+        "x.encerranteFinal, "
+        "x.tipo\r\n"
+        "   FROM vendas b, vendas x\r\n"
+        "   WHERE b.idVenda = 11\r\n"
+        "     AND x.idBico = b.idBico\r\n"
+        "     AND x.encerranteFinal >= b.encerranteFinal\r\n"
+        "     AND (x.encerranteFinal > b.encerranteFinal OR x.idVenda > b.idVenda)\r\n"
+        "   ORDER BY x.encerranteFinal, x.idVenda\r\n"
+        "   LIMIT 3)\r\n"
+        ") AS around\r\n"
+        "ORDER BY encerranteFinal IS NULL, encerranteFinal, idVenda",
+        // The write waits a few seconds at most for another window's lock.
+        "SET SESSION innodb_lock_wait_timeout = 5",
         "SET autocommit=0",
         // The later sale locked, then the gap checked still open.
         "SELECT idBico, encerranteInicial, encerranteFinal\r\n"
@@ -105,7 +138,8 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         "SET autocommit=1",
     };
     EXPECT_EQ(statements, expected);
-    EXPECT_EQ(window.events, (std::vector<std::string>{"confirm", "wait", "analysis", "reset"}));
+    EXPECT_EQ(window.events,
+              (std::vector<std::string>{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
 }
 
 }  // namespace

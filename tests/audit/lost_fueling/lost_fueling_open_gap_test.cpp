@@ -48,7 +48,7 @@ std::string MessageOf(const std::exception_ptr &error) {
 // round on another nozzle: one writes, the other waits on the later sale's
 // lock, then finds the first one's sale and writes nothing.
 TEST_F(LostFuelingOpenGap, TwoWritersRacingOnOneGapLeaveOneSale) {
-    const int nozzles[] = {1, 2, 3, 4, 5, 6};
+    const int nozzles[] = {1, 2, 3, 4, 6};  // 5's item has no price: it is never written
     int expectedCounter = 100000;
     for (const int bico : nozzles) {
         SCOPED_TRACE("nozzle " + std::to_string(bico));
@@ -61,7 +61,8 @@ TEST_F(LostFuelingOpenGap, TwoWritersRacingOnOneGapLeaveOneSale) {
         std::barrier bothConfirmed(2);
         auto generate = [&bothConfirmed](Station &writer, std::exception_ptr &error) {
             GenerateHooks hooks;
-            hooks.confirm = [&bothConfirmed] {
+            hooks.confirm = [&bothConfirmed](const Gap &, const LostFuelingPlan &,
+                                             const std::vector<SaleAround> &) {
                 bothConfirmed.arrive_and_wait();
                 return true;
             };
@@ -107,7 +108,7 @@ TEST_F(LostFuelingOpenGap, StaleGridIsRefusedWithTheClosingSale) {
     const std::exception_ptr error = ErrorOf([&] { station.Generate(window.Hooks()); });
     EXPECT_EQ(MessageOf(error),
               "GapClosedError: Esta quebra já foi fechada pela venda 100001. Nada foi gravado.");
-    EXPECT_EQ(window.events, (Events{"confirm", "wait", "analysis", "reset"}));
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
     EXPECT_EQ(AbsSales(1), "1");
     EXPECT_EQ(AbsItems(1), "1");
     EXPECT_EQ(Counter(), "100001");
@@ -209,21 +210,27 @@ TEST_F(LostFuelingOpenGap, EmptyGridAsksNothingAndWritesNothing) {
     EXPECT_EQ(Counter(), "100000");
 }
 
-// A getId that yields no id stops the write before either insert.
-TEST_F(LostFuelingOpenGap, GetIdWithoutAnIdWritesNothing) {
-    db.Exec(
-        "DROP FUNCTION getId; CREATE FUNCTION getId(pTabela VARCHAR(64)) RETURNS BIGINT "
-        "NOT DETERMINISTIC MODIFIES SQL DATA BEGIN "
-        "UPDATE ids SET ultimo = ultimo + 1 WHERE tabela = pTabela; RETURN NULL; END");
-    station.Analyze();
-    station.SelectGap(1);
+// A getId that yields no id, or 0 or less, stops the write before either
+// insert: such a sale could not be told apart.
+TEST_F(LostFuelingOpenGap, GetIdWithoutAnIdAboveZeroWritesNothing) {
+    for (const char *yielded : {"NULL", "0", "-5"}) {
+        SCOPED_TRACE(yielded);
+        db.Exec(std::string("DROP FUNCTION getId; CREATE FUNCTION getId(pTabela VARCHAR(64)) RETURNS BIGINT "
+                            "NOT DETERMINISTIC MODIFIES SQL DATA BEGIN "
+                            "UPDATE ids SET ultimo = ultimo + 1 WHERE tabela = pTabela; RETURN ") +
+                yielded + "; END");
+        station.Analyze();
+        station.SelectGap(1);
+        window.events.clear();
 
-    EXPECT_EQ(MessageOf(ErrorOf([&] { station.Generate(window.Hooks()); })),
-              "other: A função getId não devolveu um id para a nova venda. Nada foi gravado.");
-    EXPECT_EQ(window.events, (Events{"confirm", "wait", "reset"}));
-    ExpectBooksUntouched();  // the counter's update was rolled back too
-    EXPECT_TRUE(station.connection.AutoCommit());
-    EXPECT_EQ(station.connection.TransactionLevel(), 0);
+        EXPECT_EQ(MessageOf(ErrorOf([&] { station.Generate(window.Hooks()); })),
+                  "other: A função getId não devolveu um id para a nova venda. Nada foi gravado.");
+        EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "reset"}));
+        ExpectBooksUntouched();  // the counter's update was rolled back too
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas WHERE idVenda <= 0"), "0");
+        EXPECT_TRUE(station.connection.AutoCommit());
+        EXPECT_EQ(station.connection.TransactionLevel(), 0);
+    }
 }
 
 // A NULL final is no reading: the sale after it is no gap from 0.00, and
@@ -255,11 +262,11 @@ TEST_F(LostFuelingOpenGap, NozzleWithoutPriceIsWrittenFromTheItem) {
     station.Analyze();
     EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
     station.SelectGap(9);
-    EXPECT_TRUE(station.table.Field(TGapTable::valUn).IsNull());
-    EXPECT_TRUE(station.table.Field(TGapTable::Total).IsNull());
+    EXPECT_FALSE(station.table.CurrentRow()->valUn);
+    EXPECT_FALSE(station.table.CurrentRow()->Total);
 
     station.Generate(window.Hooks());
-    EXPECT_EQ(window.events, (Events{"confirm", "wait", "analysis", "reset"}));
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
     EXPECT_EQ(
         db.Query("SELECT v.encerranteInicial, v.encerranteFinal, v.subtotal, i.qtde, i.valUn FROM vendas v "
                  "JOIN itens_vendas i ON i.idVenda = v.idVenda WHERE v.tipo = 'ABS'"),
@@ -284,13 +291,14 @@ TEST_F(LostFuelingOpenGap, SessionDroppedByTheServerFailsOnceThenReconnects) {
     } catch (const std::exception &e) {
         ADD_FAILURE() << "unexpected error: " << e.what();
     }
-    EXPECT_EQ(window.events, (Events{"confirm", "wait", "reset"}));
+    // The lookup, before any question, finds the session gone.
+    EXPECT_EQ(window.events, (Events{"wait", "reset"}));
     EXPECT_FALSE(station.connection.Connected());
     ExpectBooksUntouched();
 
     window.events.clear();
     station.Generate(window.Hooks());
-    EXPECT_EQ(window.events, (Events{"confirm", "wait", "analysis", "reset"}));
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
     EXPECT_EQ(AbsSales(1), "1");
     EXPECT_EQ(AbsItems(1), "1");
     EXPECT_EQ(Counter(), "100001");

@@ -54,7 +54,7 @@ TEST_F(LostFuelingWrites, WritesTheWorkedExampleAsOneSaleWithItsFirstItem) {
     };
     station.Generate(window.Hooks());
 
-    EXPECT_EQ(window.events, (Events{"confirm", "wait", "analysis", "reset"}));
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
     EXPECT_EQ(abssWhenAnalysisRan, "1");
 
     EXPECT_EQ(db.Query(std::string(kSaleColumns) + "WHERE idVenda > 100"),
@@ -136,16 +136,19 @@ TEST_F(LostFuelingWrites, WritesRoundedAmountsAndLeavesTheGridOnItsFirstRow) {
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "4");
 }
 
+// An item with a price but nothing else: its texts are written empty and its
+// other amounts 0. (Without a price nothing is written at all.)
 TEST_F(LostFuelingWrites, WritesNullItemTextsAsEmptyAndNullAmountsAsZero) {
+    db.Exec("UPDATE itens_vendas SET valUn = 1.250 WHERE idVenda = 51");
     station.SelectGap(5);
     station.Generate(window.Hooks());
 
     EXPECT_EQ(db.Query(std::string(kSaleColumns) + "WHERE idVenda = 100001"),
               (std::vector<TestRow>{{"100001", "ABS", "A", "5", std::nullopt, "2018-09-18", "13:00:00",
-                                     "0.00", "0.00", "5000.000", "5002.000", "0.0000"}}));
+                                     "2.50", "2.50", "5000.000", "5002.000", "0.0000"}}));
     EXPECT_EQ(db.Query(std::string(kItemColumns) + "WHERE idVenda = 100001"),
               (std::vector<TestRow>{{"100001", "1", "C", "2018-09-18", "0", "3", "", "", "", "0.0000",
-                                     "2.000", "0.0000", "0.0000", "0.000", "0.00", "0.00"}}));
+                                     "2.000", "0.0000", "0.0000", "1.250", "2.50", "2.50"}}));
 }
 
 TEST_F(LostFuelingWrites, StoresAProductNameWithAccentsQuoteAndBackslashByteForByte) {
@@ -168,7 +171,7 @@ TEST_F(LostFuelingWrites, CancelWritesNothingAndLeavesTheGridAsItWas) {
 
     station.Generate(window.Hooks());
 
-    EXPECT_EQ(window.events, (Events{"confirm", "reset"}));
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "reset"}));
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas"), "16");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM itens_vendas"), "17");
     EXPECT_EQ(Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100000");

@@ -12,7 +12,6 @@ Station::Station(const TestDatabase &db) : settings(TestServerSettings(db.Name()
     PointAt(connection, db);
 
     BuildLostFuelingStatements(zqId, zqVendas, zqItens);
-    table.OnCalcFields = FDMemTable1CalcFields;
     table.CreateDataSet();
 }
 
@@ -22,25 +21,21 @@ void Station::Analyze() {
 }
 
 void Station::Generate(const GenerateHooks &hooks) {
-    GenerateLostFueling(connection, table, Abastecimento, zqId, zqVendas, zqItens, hooks);
+    GenerateLostFueling(connection, table.CurrentRow(), Abastecimento, zqId, zqVendas, zqItens, hooks);
 }
 
 void Station::SelectGap(int bico) {
     for (int row = 0; row < table.RecordCount(); ++row) {
+        if (table.Row(row).Bico != bico) continue;
         table.SetRecNo(row);
-        if (table.Field(TGapTable::Bico).AsInteger() == bico) return;
+        return;
     }
     throw std::runtime_error("no gap row for nozzle " + std::to_string(bico));
 }
 
 std::vector<int> Station::ListedNozzles() {
-    const int current = table.RecNo();
     std::vector<int> nozzles;
-    for (int row = 0; row < table.RecordCount(); ++row) {
-        table.SetRecNo(row);
-        nozzles.push_back(table.Field(TGapTable::Bico).AsInteger());
-    }
-    if (current >= 0) table.SetRecNo(current);
+    for (int row = 0; row < table.RecordCount(); ++row) nozzles.push_back(table.Row(row).Bico);
     return nozzles;
 }
 
@@ -53,9 +48,15 @@ std::int64_t Station::SessionId() {
 
 GenerateHooks WindowHooks::Hooks() {
     GenerateHooks hooks;
-    hooks.confirm = [this] {
+    hooks.confirm = [this](const Gap &, const LostFuelingPlan &plan, const std::vector<SaleAround> &sales) {
         events.push_back("confirm");
+        asked = plan;
+        around = sales;
         return answer;
+    };
+    hooks.refuseDiscontinuity = [this](const Gap &, const std::vector<SaleAround> &sales) {
+        events.push_back("refused");
+        around = sales;
     };
     hooks.setWaitCursor = [this] { events.push_back("wait"); };
     hooks.resetCursor = [this] { events.push_back("reset"); };

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,10 +48,13 @@ public:
 };
 
 // The window side of the command: answers the confirmation and records, in
-// order, "confirm", "wait", "analysis" and "reset".
+// order, "wait", "reset", "confirm", "refused" and "analysis"; keeps what the
+// confirmation or the refusal showed.
 struct WindowHooks {
     bool answer = true;
     std::vector<std::string> events;
+    std::optional<LostFuelingPlan> asked;
+    std::vector<SaleAround> around;
     std::function<void()> analysis;  // what the Analyze command does
     GenerateHooks Hooks();
 };

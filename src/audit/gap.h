@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+#include <cstdint>
+#include <optional>
+
+#include "audit/gap_kind.h"
+#include "calc/currency.h"
+
+// One gap in a nozzle's chain of sales, as the analysis found it: a row of
+// the gap table. The fields the grid shows keep the station database's names.
+struct Gap {
+    std::int32_t Bico = 0;
+    // The earlier sale's date-time text, " - ", the later one's; as the table
+    // holds it (8-bit text, at most TGapTable::kDataSize characters).
+    QString Data;
+    Currency EncerranteInicial;  // the earlier sale's final reading, rounded to two places
+    Currency EncerranteFinal;    // the later sale's initial reading, rounded to two places
+    std::int64_t idVendaAnterior = 0;
+    std::int64_t idVendaPosterior = 0;
+    std::optional<Currency> valUn;  // the nozzle's current price; none without tank or product
+
+    // Computed by the table when the row is appended.
+    double Qtde = 0;              // EncerranteFinal - EncerranteInicial
+    std::optional<double> Total;  // valUn x Qtde rounded to two places; none without a price
+
+    // Judged by the analysis.
+    GapKind Kind = GapKind::LostFueling;
+    QString KindReason;                // why a discontinuity is one, with the figures
+    bool RunsBackwardsInTime = false;  // the earlier sale in totalizer order was made after the later one
+};

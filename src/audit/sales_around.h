@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QStringList>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "audit/gap.h"
+#include "calc/currency.h"
+#include "db/date_time.h"
+
+class TZConnection;
+
+// A sale of the nozzle near a gap, as the operator sees it before deciding.
+struct SaleAround {
+    std::int64_t IdVenda = 0;
+    std::optional<TDateTime> When;
+    std::optional<Currency> EncerranteInicial;
+    std::optional<Currency> EncerranteFinal;
+    QString Tipo;
+    bool OfTheGap = false;  // one of the gap's two sales
+};
+
+// How many sales are read on each side of the gap's two sales.
+inline constexpr int kSalesAroundEachSide = 3;
+
+// The statement: the three sales before the earlier sale in the nozzle's
+// totalizer order (idBico, encerranteFinal, idVenda), the two sales, and the
+// three after the later one, in that order. Only the two sale ids are joined
+// into it, as decimal digits; the chain index serves each part.
+QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior);
+
+// Runs it on the connection. Errors propagate.
+std::vector<SaleAround> ReadSalesAround(TZConnection &connection, const Gap &gap);

@@ -1,0 +1,170 @@
+// The generate command's boxes in the window on the private server: what the
+// operator is asked, and a discontinuity refused, read from the real boxes.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include "app/data_source.h"
+#include "app/db_grid_ex.h"
+#include "app/form1.h"
+#include "audit/gap_table.h"
+#include "double_click.h"
+#include "form_on_test_server.h"
+#include "modal_answerer.h"
+#include "test_database.h"
+
+namespace {
+
+const QString kNbsp(QChar(0x00A0));
+
+class GenerateInWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.ExecFile("window_station.sql");
+        ASSERT_TRUE(PointFormAtTestServer(form, db.Name()));
+    }
+
+    void Analyze() {
+        ModalAnswerer answerer({QMessageBox::Ok});
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+        ASSERT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text.toStdString();
+    }
+
+    // Double-clicks the first row and answers; returns the boxes that showed.
+    std::vector<SeenBox> DoubleClickFirstRow(std::vector<QMessageBox::StandardButton> answers) {
+        ModalAnswerer answerer(std::move(answers));
+        const QRect cell = form.DBGridEx1->visualRect(form.ds1->index(0, TGapTable::Qtde));
+        DoubleClick(form.DBGridEx1->viewport(), cell.center());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        return answerer.Seen();
+    }
+
+    std::string Scalar(const std::string &sql) { return db.Scalar(sql).value_or("NULL"); }
+
+    void ExpectNothingWritten() {
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas"), "4");
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM itens_vendas"), "1");
+        EXPECT_EQ(Scalar("SELECT ultimo FROM ids"), "100000");
+    }
+
+    TestDatabase db;
+    TForm1 form{[] { return QDate(2018, 9, 20); }};
+};
+
+// The grid shows the nozzle's current price (5,799); the sale is written at
+// its later sale's item price (5,679). The box shows what is written, says
+// so, and the write binds exactly that.
+TEST_F(GenerateInWindow, TheQuestionShowsWhatIsWrittenAndTheWriteIsThat) {
+    db.Exec("UPDATE produtos SET valVenda = 5.799");
+    Analyze();
+    ASSERT_EQ(form.FDMemTable1->RecordCount(), 1);
+
+    std::vector<SeenBox> seen = DoubleClickFirstRow({QMessageBox::Cancel});
+    ASSERT_EQ(seen.size(), 1u);
+    const SeenBox &box = seen[0];
+    EXPECT_EQ(box.title, QStringLiteral("Gerar ABS"));
+    EXPECT_EQ(box.text, QStringLiteral("Deseja gerar o ABS perdido?"));
+    EXPECT_EQ(box.icon, QMessageBox::Warning);
+    EXPECT_EQ(box.defaultButton, QMessageBox::Ok);
+    EXPECT_EQ(
+        box.informativeText.split(u'\n'),
+        (QStringList{
+            QStringLiteral("Bico: 1"),
+            QStringLiteral("Quebra: 13/09/2018 08:00:00 - 14/09/2018 17:10:41"),
+            QString(),
+            QStringLiteral("Será gravado:"),
+            QStringLiteral("Data e hora: 14/09/2018 17:10:41"),
+            QStringLiteral("EncerranteInicial: 1.000,00"),
+            QStringLiteral("EncerranteFinal: 1.012,34"),
+            QStringLiteral("Qtde: 12,34"),
+            QStringLiteral("Produto: GASOLINA COMUM"),
+            QStringLiteral("Val. Un: 5,679"),
+            QStringLiteral("Total: R$") + kNbsp + QStringLiteral("70,08"),
+            QString(),
+            QStringLiteral("O preço gravado (5,679) é o do item da venda seguinte (11), não o Val. Un da "
+                           "lista (5,799), que é o preço atual do bico."),
+        }));
+    // The sales around the gap, behind the details button.
+    EXPECT_EQ(box.detailedText.split(u'\n'),
+              (QStringList{
+                  QStringLiteral("Vendas do bico em volta da quebra, na ordem do encerrante:"),
+                  QStringLiteral("> venda 10  13/09/2018 08:00:00  990,00 -> 1.000,00  10,00 L  VEN"),
+                  QStringLiteral("> venda 11  14/09/2018 17:10:41  1.012,34 -> 1.030,34  18,00 L  VEN"),
+              }));
+    ExpectNothingWritten();  // Cancel
+
+    seen = DoubleClickFirstRow({QMessageBox::Ok});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(Scalar("SELECT CONCAT_WS(' ', idVenda, subtotal, vTotal, encerranteInicial, encerranteFinal, "
+                     "dtVenda, hrVenda) FROM vendas WHERE tipo = 'ABS'"),
+              "100001 70.08 70.08 1000.000 1012.340 2018-09-14 17:10:41");
+    EXPECT_EQ(
+        Scalar("SELECT CONCAT_WS(' ', qtde, valUn, vSubTotal, vTotal) FROM itens_vendas WHERE idVenda = "
+               "100001"),
+        "12.340 5.679 70.08 70.08");
+    EXPECT_EQ(form.FDMemTable1->RecordCount(), 0);  // listed again: the gap is closed
+}
+
+TEST_F(GenerateInWindow, WarnsWhereTheChainRunsBackwardsInTime) {
+    db.Exec("UPDATE vendas SET dtVenda = '2018-09-15' WHERE idVenda = 10");
+    Analyze();
+    const std::vector<SeenBox> seen = DoubleClickFirstRow({QMessageBox::Cancel});
+    ASSERT_EQ(seen.size(), 1u);
+    const QStringList lines = seen[0].informativeText.split(u'\n');
+    ASSERT_GE(lines.size(), 2);
+    EXPECT_EQ(lines[lines.size() - 2], QString());
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("Atenção: aqui o encerrante volta no tempo (a venda anterior é mais "
+                             "recente que a seguinte). Pode ser virada do encerrante, troca de "
+                             "placa ou dado editado, e não abastecimento perdido."));
+    ExpectNothingWritten();
+}
+
+// A board swap: 3.012,34 L in three minutes. Its cells stand out with the
+// reason as their tooltip, and a double-click explains and writes nothing.
+TEST_F(GenerateInWindow, ADiscontinuityIsShownApartAndNeverWritten) {
+    db.Exec(
+        "UPDATE vendas SET dtVenda = '2018-09-13', hrVenda = '08:03:00', encerranteInicial = 4012.340, "
+        "encerranteFinal = 4030.340 WHERE idVenda = 11");
+    Analyze();
+    ASSERT_EQ(form.FDMemTable1->RecordCount(), 1);
+
+    const QString reason =
+        QStringLiteral("3.012,34 L em 3 minutos: mais do que um bico entrega (até 130 L por minuto).");
+    for (int column = 0; column < form.ds1->columnCount(); ++column) {
+        if (form.DBGridEx1->isColumnHidden(column)) continue;
+        const QModelIndex cell = form.ds1->index(0, column);
+        SCOPED_TRACE(column);
+        EXPECT_EQ(cell.data(Qt::ToolTipRole).toString(), QStringLiteral("Descontinuidade de encerrante: ") +
+                                                             reason +
+                                                             QStringLiteral(" Não é gravada como ABS."));
+        EXPECT_EQ(cell.data(Qt::BackgroundRole).value<QBrush>().color(), DiscontinuityColour());
+    }
+
+    const std::vector<SeenBox> seen = DoubleClickFirstRow({QMessageBox::Ok});
+    ASSERT_EQ(seen.size(), 1u);
+    const SeenBox &box = seen[0];
+    EXPECT_EQ(box.title, QStringLiteral("Gerar ABS"));
+    EXPECT_TRUE(box.text.startsWith(QStringLiteral("Descontinuidade de encerrante")))
+        << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(reason)) << box.text.toStdString();
+    EXPECT_TRUE(box.text.endsWith(QStringLiteral("Nada foi gravado."))) << box.text.toStdString();
+    EXPECT_TRUE(
+        box.detailedText.contains(QStringLiteral("> venda 11  13/09/2018 08:03:00  4.012,34 -> 4.030,34")))
+        << box.detailedText.toStdString();
+    ExpectNothingWritten();
+    EXPECT_EQ(form.FDMemTable1->RecordCount(), 1);
+}
+
+TEST_F(GenerateInWindow, CancelOrEscapeChangesNothing) {
+    Analyze();
+    const std::vector<SeenBox> seen = DoubleClickFirstRow({QMessageBox::Cancel});
+    const std::vector<SeenBox> again = DoubleClickFirstRow({ModalAnswerer::kEscape});
+    ASSERT_EQ(seen.size(), 1u);
+    ASSERT_EQ(again.size(), 1u);
+    ExpectNothingWritten();
+    EXPECT_EQ(form.FDMemTable1->RecordCount(), 1);
+}
+
+}  // namespace
