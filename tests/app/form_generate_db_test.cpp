@@ -157,6 +157,25 @@ TEST_F(GenerateInWindow, ADiscontinuityIsShownApartAndNeverWritten) {
     EXPECT_EQ(form.FDMemTable1->RecordCount(), 1);
 }
 
+// Another window holds the later sale's lock (its own write under way): this
+// one waits a few seconds at most, then says so and writes nothing.
+TEST_F(GenerateInWindow, AnotherWindowWritingTheGapIsWaitedForBrieflyThenRefused) {
+    Analyze();
+    db.Exec("START TRANSACTION");
+    db.Exec("SELECT idVenda FROM vendas WHERE idVenda = 11 FOR UPDATE");
+
+    const std::vector<SeenBox> seen = DoubleClickFirstRow({QMessageBox::Ok, QMessageBox::Ok});
+    db.Exec("ROLLBACK");
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[1].text,
+              QStringLiteral("Outra janela está gravando esta quebra agora. Espere ela terminar e "
+                             "tente de novo. Nada foi gravado."));
+    EXPECT_EQ(seen[1].icon, QMessageBox::Critical);
+    ExpectNothingWritten();
+    EXPECT_EQ(form.FDMemTable1->RecordCount(), 1);  // listed again, still open
+    EXPECT_TRUE(form.ZConnection.AutoCommit());
+}
+
 TEST_F(GenerateInWindow, CancelOrEscapeChangesNothing) {
     Analyze();
     const std::vector<SeenBox> seen = DoubleClickFirstRow({QMessageBox::Cancel});
