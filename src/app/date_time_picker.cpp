@@ -50,8 +50,8 @@ void TDateTimePicker::keyPressEvent(QKeyEvent *event) {
         movedOnByDigit_ = currentSectionIndex() != sectionBefore;
         return;
     }
-    // Left to the date edit, a separator would leave the picker (the focus
-    // change above takes over its way to the next part).
+    // The date edit moves on to the next part through focusNextPrevChild,
+    // which here leaves the picker (for Tab): so the picker moves on itself.
     if (!movedOnByDigit_) SelectNextSection();
     movedOnByDigit_ = false;
     event->accept();
