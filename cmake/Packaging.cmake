@@ -65,10 +65,11 @@ set(CPACK_DEBIAN_PACKAGE_SECTION database)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QE_PROJECT_URL}")
 # The linked libraries come from dpkg-shlibdeps; the client library is
-# loaded at run time, so nothing computes it; the window's typeface (Tahoma)
-# comes with Wine's fonts.
+# loaded at run time, and so are Qt's own texts in the user's language (its
+# buttons, file dialogs and error texts), so nothing computes them; the
+# window's typeface (Tahoma) comes with Wine's fonts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmariadb3")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "libmariadb3, qt6-translations-l10n")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wine")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

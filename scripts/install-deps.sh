@@ -6,6 +6,8 @@ set -euo pipefail
 packages=(
     g++ cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # Qt's own texts (buttons, file dialogs) in the user's language.
+    qt6-translations-l10n
     libmariadb-dev mariadb-server mariadb-client
     libgtest-dev libbenchmark-dev
     fonts-wine fonts-dejavu-core

@@ -48,9 +48,8 @@ QString Env(const char *name) {
 }
 
 ConnectionSettings Settings(const char *database) {
-    return ConnectionSettings::FromBoxes(Env("QE_TEST_DB_HOST"), QString::fromLocal8Bit(database),
-                                         Env("QE_TEST_DB_PORT"), Env("QE_TEST_DB_USER"),
-                                         Env("QE_TEST_DB_PASSWORD"));
+    return {Env("QE_TEST_DB_HOST"), QString::fromLocal8Bit(database), Env("QE_TEST_DB_PORT").toInt(),
+            Env("QE_TEST_DB_USER"), Env("QE_TEST_DB_PASSWORD")};
 }
 
 double Seconds(Clock::duration d) {

@@ -62,10 +62,10 @@ int main(int argc, char **argv) {
     try {
         TZConnection connection;
         connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
-        const ConnectionSettings settings = ConnectionSettings::FromBoxes(
+        const ConnectionSettings settings{
             qEnvironmentVariable("QE_TEST_DB_HOST"), QString::fromLocal8Bit(argv[1]),
-            qEnvironmentVariable("QE_TEST_DB_PORT"), qEnvironmentVariable("QE_TEST_DB_USER"),
-            qEnvironmentVariable("QE_TEST_DB_PASSWORD"));
+            qEnvironmentVariable("QE_TEST_DB_PORT").toInt(), qEnvironmentVariable("QE_TEST_DB_USER"),
+            qEnvironmentVariable("QE_TEST_DB_PASSWORD")};
         TGapTable table;
         table.CreateDataSet();
         const auto listed = Clock::now();

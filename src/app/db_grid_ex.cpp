@@ -4,6 +4,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
 
@@ -239,6 +240,27 @@ void TDBGridEx::mousePressEvent(QMouseEvent *event) {
 void TDBGridEx::mouseMoveEvent(QMouseEvent *event) {
     QTableView::mouseMoveEvent(event);
     if (event->buttons() != Qt::NoButton) MakeCurrentRowActive();
+}
+
+void TDBGridEx::SetEmptyListText(const QString &text) {
+    emptyListText_ = text;
+    viewport()->update();
+}
+
+QString TDBGridEx::ShownEmptyListText() const {
+    return model() && model()->rowCount() == 0 ? emptyListText_ : QString();
+}
+
+void TDBGridEx::paintEvent(QPaintEvent *event) {
+    QTableView::paintEvent(event);
+    const QString text = ShownEmptyListText();
+    if (text.isEmpty()) return;
+    // Under the title row, where the first row would stand.
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Disabled, QPalette::Text));
+    const int margin = fontMetrics().height() / 2;
+    painter.drawText(viewport()->rect().adjusted(margin, margin, -margin, -margin),
+                     Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
 }
 
 void TDBGridEx::changeEvent(QEvent *event) {

@@ -26,6 +26,12 @@ public:
     // cell is selected; none when the grid has no current row.
     QList<int> SelectedRows() const;
 
+    // A short line for the empty area while the grid has no rows (none when
+    // empty): an empty list then reads as an answer, not as a blank.
+    void SetEmptyListText(const QString &text);
+    // The line the grid shows now: empty while it has rows or has none set.
+    QString ShownEmptyListText() const;
+
 signals:
     void DblClick();
     void CopyRequested();
@@ -36,6 +42,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     TGapTable *DataSet() const;
@@ -52,4 +59,5 @@ private:
     TDataSource *dataSource_ = nullptr;
     GridIndicator *indicator_ = nullptr;
     QObject *cornerWidget_ = nullptr;  // the top-left cell, part of the title row
+    QString emptyListText_;
 };

@@ -15,7 +15,6 @@
 #include "app/spin_edit.h"
 #include "app/window_font.h"
 #include "audit/gap_table.h"
-#include "config-quebra-encerrante.h"
 
 namespace {
 
@@ -93,16 +92,18 @@ void TForm1::BuildConnectionBox() {
         label->adjustSize();
     }
 
-    edtLocalHostName = MakeEdit(QStringLiteral("edtLocalHostName"), QStringLiteral("localhost"), GroupBox1,
-                                QRect(5, 29, 306, 24));
+    // The connection's defaults, but for the database: the demo station's.
+    const ConnectionSettings defaults;
+    edtLocalHostName =
+        MakeEdit(QStringLiteral("edtLocalHostName"), defaults.hostName, GroupBox1, QRect(5, 29, 306, 24));
     edtLocalDataBase = MakeEdit(QStringLiteral("edtLocalDataBase"), QStringLiteral("velq_posto"), GroupBox1,
                                 QRect(317, 29, 150, 24));
-    edtLocalPort = MakeEdit(QStringLiteral("edtLocalPort"), QString::number(kDefaultPort), GroupBox1,
+    edtLocalPort = MakeEdit(QStringLiteral("edtLocalPort"), QString::number(defaults.port), GroupBox1,
                             QRect(473, 29, 150, 24));
     edtLocalUser =
-        MakeEdit(QStringLiteral("edtLocalUser"), QStringLiteral("root"), GroupBox1, QRect(629, 29, 150, 24));
-    EdtLocalPassword = MakeEdit(QStringLiteral("EdtLocalPassword"), QString::fromUtf8(QE_DEFAULT_PASSWORD),
-                                GroupBox1, QRect(785, 29, 134, 24));
+        MakeEdit(QStringLiteral("edtLocalUser"), defaults.user, GroupBox1, QRect(629, 29, 150, 24));
+    EdtLocalPassword =
+        MakeEdit(QStringLiteral("EdtLocalPassword"), defaults.password, GroupBox1, QRect(785, 29, 134, 24));
     EdtLocalPassword->setEchoMode(QLineEdit::Password);
 }
 

@@ -2,7 +2,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/connection_boxes.h"
 #include "app/date_time_picker.h"
+#include "app/db_grid_ex.h"
 #include "app/form1.h"
 #include "app/gap_confirmation.h"
 #include "app/message_box.h"
@@ -12,7 +14,6 @@
 #include "audit/gap_table.h"
 #include "calc/exception.h"
 #include "config-quebra-encerrante.h"
-#include "db/connection_settings.h"
 
 void TForm1::FormCreate(QObject *) {
     const QDate today = today_();
@@ -33,12 +34,15 @@ void TForm1::FormCreate(QObject *) {
 }
 
 void TForm1::btn1Click(QObject *) {
+    // Only an analysis that ends well may say that there is nothing.
+    DBGridEx1->SetEmptyListText(QString());
     const ConnectionSettings settings =
-        ConnectionSettings::FromBoxes(edtLocalHostName->text(), edtLocalDataBase->text(),
-                                      edtLocalPort->text(), edtLocalUser->text(), EdtLocalPassword->text());
+        ReadConnectionBoxes(edtLocalHostName->text(), edtLocalDataBase->text(), edtLocalPort->text(),
+                            edtLocalUser->text(), EdtLocalPassword->text());
     analysed_ = HeadingFromBoxes();
     AnalyzeGaps(ZConnection, *FDMemTable1, settings, dtp1->DateTime(), dtp2->DateTime(), se1->Value(),
                 WaitCursorHooks());
+    if (FDMemTable1->IsEmpty()) DBGridEx1->SetEmptyListText(QStringLiteral("Nenhuma quebra no período."));
 }
 
 QString TForm1::dataMySQL(TDateTime Date, TDateTime Time) {

@@ -103,7 +103,16 @@ QString DefaultExportFileName(const QDate &start, const QDate &end, const QStrin
 
 void SaveFileAtomically(const QString &path, const QByteArray &bytes) {
     QSaveFile file(path);
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+    // Unbuffered, a short write shows here: buffered, Qt took the first
+    // part for the whole at commit (a file cut at the file-size limit). A
+    // short write is tried again for the rest, so that the failing one
+    // brings the system's reason.
+    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    for (qint64 done = 0; written && done < bytes.size();) {
+        const qint64 now = file.write(bytes.constData() + done, bytes.size() - done);
+        written = now > 0;
+        done += now;
+    }
     // commit() renames the temporary file; without it the file is dropped.
     if (!written || !file.commit()) {
         const QString reason = file.errorString();

@@ -1,6 +1,8 @@
 #include <QApplication>
 
+#include "app/file_size_limit.h"
 #include "app/form1.h"
+#include "app/qt_translations.h"
 #include "calc/extended.h"
 
 int main(int, char *argv[]) {
@@ -9,6 +11,8 @@ int main(int, char *argv[]) {
     int argumentCount = 1;
     QApplication application(argumentCount, argv);
     SetArithmeticEnvironment();  // once, before the window exists
+    IgnoreFileSizeLimitSignal();
+    const auto qtTexts = InstallQtTranslations(QLocale::system());
     TForm1 Form1;
     Form1.show();
     application.exec();

@@ -1,7 +1,5 @@
 #include "db/connection.h"
 
-#include "config-quebra-encerrante.h"
-
 #include <algorithm>
 #include <vector>
 
@@ -48,8 +46,9 @@ bool TZConnection::Impl::EndsOutermostTransaction() {
     return true;
 }
 
-TZConnection::TZConnection()
-    : Password(QString::fromUtf8(QE_DEFAULT_PASSWORD)), d(std::make_unique<Impl>()) {}
+TZConnection::TZConnection() : d(std::make_unique<Impl>()) {
+    ConnectionSettings().ApplyTo(*this);
+}
 
 TZConnection::~TZConnection() {
     Disconnect();

@@ -1,21 +1,18 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 #include <memory>
+
+#include "db/connection_settings.h"
 
 class TZQuery;
 class Session;
 class EZSQLException;
 
-// The server port used where none is given.
-inline constexpr int kDefaultPort = 3306;
-
-enum class TZControlsCodePage { cCP_UTF16 };
-enum class TZTransactIsolationLevel { tiReadCommitted };
-
 // The one connection to the station database. Settings take effect at the
-// next Connect(); the open session keeps those it was opened with.
+// next Connect(); the open session keeps those it was opened with. Every
+// session asks for the compressed protocol, takes text as UTF-16 to and from
+// its character set, and runs at READ COMMITTED.
 class TZConnection {
 public:
     TZConnection();
@@ -23,21 +20,13 @@ public:
     TZConnection(const TZConnection &) = delete;
     TZConnection &operator=(const TZConnection &) = delete;
 
-    // Settings, with their values at creation.
-    QString Protocol = QStringLiteral("mysql-5");
-    QString HostName = QStringLiteral("localhost");
-    int Port = kDefaultPort;  // 0 stands for kDefaultPort
-    QString Database = QStringLiteral("zaroviru3");
-    QString Catalog = QStringLiteral("zaroviru3");  // stored only
-    QString User = QStringLiteral("root");
-    QString Password;         // the configured default password (build setting)
+    // Settings; a new connection holds the defaults of ConnectionSettings.
+    QString HostName;
+    int Port = 0;  // 0 stands for kDefaultPort
+    QString Database;
+    QString User;
+    QString Password;
     QString LibraryLocation;  // the one client library file that is loaded
-    QStringList Properties = {QStringLiteral("compress=yes"), QStringLiteral("AutoEncodeStrings=ON"),
-                              QStringLiteral("controls_cp=CP_UTF16")};
-    // Fixed: text crosses the layer as UTF-16, and every new session is
-    // switched to READ COMMITTED.
-    const TZControlsCodePage ControlsCodePage = TZControlsCodePage::cCP_UTF16;
-    const TZTransactIsolationLevel TransactIsolationLevel = TZTransactIsolationLevel::tiReadCommitted;
 
     void Connect();     // does nothing when connected
     void Disconnect();  // does nothing when disconnected; closes the bound queries

@@ -2,23 +2,25 @@
 
 #include <QString>
 
-#include "db/connection.h"
+class TZConnection;
 
-// What the window's five connection boxes set on the connection.
+// The server port used where none is given.
+inline constexpr int kDefaultPort = 3306;
+
+// The login a connection opens its sessions with. A default-made value holds
+// the connection's defaults: a new connection starts from them, and the
+// window's boxes show them (all but the database, which is the window's own).
 struct ConnectionSettings {
-    QString hostName;
-    QString database;
-    int port = kDefaultPort;
-    QString user;
-    QString password;
+    QString hostName = QStringLiteral("localhost");
+    QString database = QStringLiteral("zaroviru3");
+    int port = kDefaultPort;  // 0 stands for kDefaultPort
+    QString user = QStringLiteral("root");
+    QString password = ConfiguredDefaultPassword();
 
-    // The boxes as typed. The Port box is read as a decimal integer: text that
-    // is no such number gives the default port; a number outside 1 to 65535
-    // raises an error that names the box and the value.
-    static ConnectionSettings FromBoxes(const QString &hostName, const QString &database, const QString &port,
-                                        const QString &user, const QString &password);
+    // The password chosen when the program was built (empty unless set).
+    static QString ConfiguredDefaultPassword();
 
-    // Host name, database, catalog (the database again), port, user and
-    // password, in that order. They take effect at the next Connect().
+    // Host name, database, port, user and password. They take effect at the
+    // next Connect().
     void ApplyTo(TZConnection &connection) const;
 };

@@ -40,6 +40,7 @@ TEST_F(WindowOnServer, AnalyzeFillsTheGridWithTheGapsOfThePeriod) {
     ASSERT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text.toStdString();
 
     ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
+    EXPECT_TRUE(form.DBGridEx1->ShownEmptyListText().isEmpty());
     EXPECT_EQ(Cell(0, TGapTable::Bico), QStringLiteral("1"));
     EXPECT_EQ(Cell(0, TGapTable::Data), QStringLiteral("13/09/2018 08:00:00 - 14/09/2018 17:10:41"));
     EXPECT_EQ(Cell(0, TGapTable::EncerranteInicial), QStringLiteral("1.000,00"));
@@ -55,6 +56,7 @@ TEST_F(WindowOnServer, AnalyzeFillsTheGridWithTheGapsOfThePeriod) {
     form.se1->SetValue(2);
     QTest::mouseClick(form.btn1, Qt::LeftButton);
     EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
+    EXPECT_EQ(form.DBGridEx1->ShownEmptyListText(), QStringLiteral("Nenhuma quebra no período."));
 
     // A period without sales.
     form.se1->SetValue(0);
@@ -62,7 +64,41 @@ TEST_F(WindowOnServer, AnalyzeFillsTheGridWithTheGapsOfThePeriod) {
     form.dtp2->setDate(QDate(2019, 1, 31));
     QTest::mouseClick(form.btn1, Qt::LeftButton);
     EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
+    EXPECT_EQ(form.DBGridEx1->ShownEmptyListText(), QStringLiteral("Nenhuma quebra no período."));
     EXPECT_TRUE(answerer.Seen().empty());
+}
+
+TEST_F(WindowOnServer, AFailedAnalysisSaysNothingOfAnEmptyList) {
+    ModalAnswerer answerer({QMessageBox::Ok});
+    form.se1->SetValue(2);  // no gap
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    ASSERT_EQ(form.DBGridEx1->ShownEmptyListText(), QStringLiteral("Nenhuma quebra no período."));
+
+    form.edtLocalDataBase->setText(QStringLiteral("nao_existe"));
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
+    EXPECT_TRUE(form.DBGridEx1->ShownEmptyListText().isEmpty());
+}
+
+TEST_F(WindowOnServer, APortTypoIsRefusedAndNothingReachesTheServer) {
+    ModalAnswerer answerer({QMessageBox::Ok});
+    const QString port = form.edtLocalPort->text();
+    for (const QString &typo : {u' ' + port, port + QStringLiteral("abc"), port + QStringLiteral("000000")}) {
+        SCOPED_TRACE(typo.toStdString());
+        form.edtLocalPort->setText(typo);
+        const size_t boxesBefore = answerer.Seen().size();
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+        ASSERT_EQ(answerer.Seen().size(), boxesBefore + 1);
+        EXPECT_TRUE(answerer.Seen().back().text.startsWith(QStringLiteral("Port: ") + typo + u' '));
+        EXPECT_FALSE(form.ZConnection.Connected());
+        EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
+    }
+
+    // The same port typed right lists the gap.
+    form.edtLocalPort->setText(port);
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 1);
 }
 
 TEST_F(WindowOnServer, ADeletedRowComesBackWithTheNextAnalysis) {

@@ -8,6 +8,7 @@
 #include "app/data_source.h"
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
+#include "app/qt_translations.h"
 #include "audit/gap_table.h"
 #include "double_click.h"
 #include "form_on_test_server.h"
@@ -178,6 +179,17 @@ TEST_F(GenerateInWindow, AnotherWindowWritingTheGapIsWaitedForBrieflyThenRefused
 
 TEST_F(GenerateInWindow, CancelOrEscapeChangesNothing) {
     Analyze();
+    {
+        // Under Brazilian settings Qt's own button texts are Portuguese.
+        const auto qtTexts = InstallQtTranslations(QLocale(QStringLiteral("pt_BR")));
+        ASSERT_NE(qtTexts, nullptr);
+        const std::vector<SeenBox> asked = DoubleClickFirstRow({QMessageBox::Cancel});
+        ASSERT_EQ(asked.size(), 1u);
+        EXPECT_EQ(asked[0].title, QStringLiteral("Gerar ABS"));
+        EXPECT_TRUE(asked[0].buttons.contains(QStringLiteral("OK")));
+        EXPECT_TRUE(asked[0].buttons.contains(QStringLiteral("Cancelar")))
+            << asked[0].buttons.join(u'|').toStdString();
+    }
     const std::vector<SeenBox> seen = DoubleClickFirstRow({QMessageBox::Cancel});
     const std::vector<SeenBox> again = DoubleClickFirstRow({ModalAnswerer::kEscape});
     ASSERT_EQ(seen.size(), 1u);

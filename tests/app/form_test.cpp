@@ -12,6 +12,7 @@
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
+#include "app/qt_translations.h"
 #include "app/spin_edit.h"
 #include "audit/gap_table.h"
 #include "default_password.h"
@@ -186,6 +187,7 @@ TEST_F(ShownForm, FormCreateBuildsTheConnectionStatementsAndAnEmptyTable) {
     EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
     EXPECT_TRUE(form.DBGridEx1->horizontalHeader()->isVisible());
     EXPECT_FALSE(form.ZConnection.Connected());
+    EXPECT_TRUE(form.DBGridEx1->ShownEmptyListText().isEmpty());  // no analysis yet, no answer
 }
 
 TEST(FormCreate, PutsTheCurrentMonthInThePickers) {
@@ -266,6 +268,101 @@ TEST_F(ShownForm, EnterPressesTheButtonOnlyWhileItHasTheFocus) {
     EXPECT_EQ(answerer.Seen().size(), 1u);
     QTest::keyClick(form.btn1, Qt::Key_Space);
     EXPECT_EQ(answerer.Seen().size(), 2u);
+}
+
+// Types over the Port box's text with real key presses (nothing when empty).
+void TypePort(TForm1 &form, const QString &text) {
+    form.edtLocalPort->setFocus();
+    form.edtLocalPort->selectAll();
+    QTest::keyClick(form.edtLocalPort, Qt::Key_Delete);
+    QTest::keyClicks(form.edtLocalPort, text);
+    ASSERT_EQ(form.edtLocalPort->text(), text);
+}
+
+TEST_F(ShownForm, APortThatIsNoWholeNumberFrom1To65535IsRefusedBeforeAnythingConnects) {
+    // A list already shown stays as it is; had the command connected (to
+    // nothing here), the box would tell the connection's error instead.
+    AppendGaps(*form.FDMemTable1, SomeGaps(2));
+    PointAtNoServer(form);
+    for (const char *text : {" 3407", "3407abc", "99999999999", "-1", "0", "65536"}) {
+        SCOPED_TRACE(text);
+        TypePort(form, QString::fromUtf8(text));
+        ModalAnswerer answerer({QMessageBox::Ok});
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].text,
+                  QStringLiteral("Port: %1 não é uma porta válida; use um número de 1 a 65535.")
+                      .arg(QString::fromUtf8(text)));
+        EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Critical);
+        EXPECT_FALSE(form.ZConnection.Connected());
+        EXPECT_EQ(form.ZConnection.HostName, QStringLiteral("localhost"));  // nothing applied
+        EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 2);
+        EXPECT_TRUE(form.DBGridEx1->ShownEmptyListText().isEmpty());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
+TEST_F(ShownForm, AnEmptyPortBoxConnectsToPort3306) {
+    PointAtNoServer(form);
+    // A user no server knows: whatever listens on 3306 here refuses it.
+    form.edtLocalUser->setText(QStringLiteral("ninguem_quebra_encerrante"));
+    TypePort(form, QString());
+    ModalAnswerer answerer({QMessageBox::Ok});
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_FALSE(answerer.Seen()[0].text.startsWith(QStringLiteral("Port:")))
+        << answerer.Seen()[0].text.toStdString();
+    EXPECT_EQ(form.ZConnection.HostName, QStringLiteral("127.0.0.1"));
+    EXPECT_EQ(form.ZConnection.Port, 3306);
+    EXPECT_FALSE(form.ZConnection.Connected());
+}
+
+// Qt's own texts in the user's language, as the program loads them at
+// start; the system's own texts stay as they are.
+TEST_F(ShownForm, UnderBrazilianSettingsTheBoxesButtonsReadOkAndCancelar) {
+    ASSERT_EQ(QLocale::system().name(), QStringLiteral("pt_BR"));
+    AppendGaps(*form.FDMemTable1, SomeGaps(1));
+    form.DBGridEx1->setFocus();
+    {
+        const auto qtTexts = InstallQtTranslations(QLocale::system());
+        ASSERT_NE(qtTexts, nullptr);
+        ModalAnswerer answerer({QMessageBox::Cancel});
+        QTest::keyClick(form.DBGridEx1, Qt::Key_Delete, Qt::ControlModifier);
+
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].title, QStringLiteral("Confirm"));
+        EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Delete record?"));
+        EXPECT_EQ(answerer.Seen()[0].buttons,
+                  (QStringList{QStringLiteral("OK"), QStringLiteral("Cancelar")}));
+        EXPECT_EQ(form.FDMemTable1->RecordCount(), 1);  // Cancelar kept the row
+    }
+    // Gone with its translator: Qt's English again.
+    ModalAnswerer answerer({QMessageBox::Cancel});
+    QTest::keyClick(form.DBGridEx1, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].buttons, (QStringList{QStringLiteral("OK"), QStringLiteral("Cancel")}));
+}
+
+TEST(QtTranslations, LoadsTheCatalogOfTheLocalesLanguageOrNone) {
+    struct Case {
+        const char *locale;
+        bool found;
+        const char *cancel;
+    };
+    const Case cases[] = {
+        {"pt_BR", true, "Cancelar"},
+        {"pt_PT", false, "Cancel"},  // Qt ships Brazilian Portuguese only
+        {"de_DE", true, "Abbrechen"},
+        {"tlh", false, "Cancel"},
+    };
+    for (const Case &c : cases) {
+        const auto qtTexts = InstallQtTranslations(QLocale(QString::fromLatin1(c.locale)));
+        EXPECT_EQ(qtTexts != nullptr, c.found) << c.locale;
+        QMessageBox box(QMessageBox::Warning, QString(), QString(), QMessageBox::Ok | QMessageBox::Cancel);
+        EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QString::fromLatin1(c.cancel)) << c.locale;
+    }
 }
 
 }  // namespace

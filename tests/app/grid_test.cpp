@@ -291,3 +291,30 @@ TEST_F(GridTest, CtrlDeleteOnAnEmptyTableAsksNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GridTest, TheEmptyListLineIsDrawnOnlyWhileTheGridHasNoRows) {
+    const auto picture = [this] {
+        grid.viewport()->repaint();
+        return grid.viewport()->grab().toImage();
+    };
+    const QImage blank = picture();
+    EXPECT_TRUE(grid.ShownEmptyListText().isEmpty());
+
+    grid.SetEmptyListText(QStringLiteral("Nenhuma quebra no período."));
+    EXPECT_EQ(grid.ShownEmptyListText(), QStringLiteral("Nenhuma quebra no período."));
+    EXPECT_NE(picture(), blank);
+
+    // With rows the line goes, and it comes back when they are gone.
+    Fill(1);
+    EXPECT_TRUE(grid.ShownEmptyListText().isEmpty());
+    table.EmptyDataSet();
+    QApplication::processEvents();
+    EXPECT_EQ(grid.ShownEmptyListText(), QStringLiteral("Nenhuma quebra no período."));
+
+    grid.SetEmptyListText(QString());
+    EXPECT_EQ(picture(), blank);
+}
+
+}  // namespace

@@ -15,22 +15,26 @@
 
 namespace {
 
-TEST(ConnectionSettings, ValuesAtCreation) {
+TEST(ConnectionSettings, ANewConnectionHoldsTheDefaultsAndTheyReachItThroughApplyTo) {
     TZConnection connection;
-    EXPECT_EQ(connection.Protocol, "mysql-5");
     EXPECT_EQ(connection.HostName, "localhost");
     EXPECT_EQ(connection.Port, 3306);
     EXPECT_EQ(connection.Database, "zaroviru3");
-    EXPECT_EQ(connection.Catalog, "zaroviru3");
     EXPECT_EQ(connection.User, "root");
     EXPECT_EQ(connection.Password.toUtf8(), ExpectedDefaultPassword());
-    EXPECT_EQ(connection.Properties,
-              QStringList({"compress=yes", "AutoEncodeStrings=ON", "controls_cp=CP_UTF16"}));
-    EXPECT_EQ(connection.ControlsCodePage, TZControlsCodePage::cCP_UTF16);
-    EXPECT_EQ(connection.TransactIsolationLevel, TZTransactIsolationLevel::tiReadCommitted);
     EXPECT_FALSE(connection.Connected());
     EXPECT_TRUE(connection.AutoCommit());
     EXPECT_EQ(connection.TransactionLevel(), 0);
+
+    const ConnectionSettings settings{QStringLiteral("db.posto"), QStringLiteral("velq_posto"), 3310,
+                                      QStringLiteral("caixa"), QStringLiteral("s3nh@")};
+    settings.ApplyTo(connection);
+    EXPECT_EQ(connection.HostName, "db.posto");
+    EXPECT_EQ(connection.Database, "velq_posto");
+    EXPECT_EQ(connection.Port, 3310);
+    EXPECT_EQ(connection.User, "caixa");
+    EXPECT_EQ(connection.Password, "s3nh@");
+    EXPECT_FALSE(connection.Connected());
 }
 
 TEST(LibraryLoad, LoadsInTheLibrarysFolderAndRestoresTheCurrentDirectory) {

@@ -74,6 +74,12 @@ contents)
         [[ ", $depends," == *", $package"[\ ,]* ]] || fail "Depends lacks $package: $depends"
     done
     [ "$(dpkg-deb -f "$deb" Recommends)" = "fonts-wine" ] || fail "Recommends is not fonts-wine"
+    # Qt's own texts in the user's language: the catalogs the program loads
+    # from Qt's translations folder come with a dependency.
+    [[ ", $depends," == *", qt6-translations-l10n"[\ ,]* ]] || fail "Depends lacks qt6-translations-l10n: $depends"
+    catalog=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS)/qtbase_pt_BR.qm
+    owner=$(dpkg -S "$catalog" | cut -d: -f1)
+    [ "$owner" = qt6-translations-l10n ] || fail "$catalog belongs to $owner, not qt6-translations-l10n"
 
     # The client library is looked for beside the executable: the link there
     # names the system's library, which the dependency brings.
@@ -103,6 +109,13 @@ contents)
     # The manual page says where the client library comes from.
     man_text=$(MANWIDTH=200 man -l "$root/usr/share/man/man1/quebra-encerrante.1.gz" 2>/dev/null)
     [[ "$man_text" == *"$system_library"* ]] || fail "the manual page does not name $system_library"
+    # ... and tells of the ways out of the list.
+    for exit_name in Copiar "Exportar CSV" PDF; do
+        [[ "$man_text" == *"$exit_name"* ]] || fail "the manual page does not tell of $exit_name"
+    done
+    # The menu entry's name under Brazilian settings.
+    grep -qx 'Name\[pt_BR\]=Quebra de encerrante' "$root/usr/share/applications/quebra-encerrante.desktop" ||
+        fail "the desktop entry has no Brazilian Portuguese name"
     echo "contents as expected"
     ;;
 

@@ -47,7 +47,6 @@ TEST_F(AnalysisDb, ListsTheGapsOfThePeriodInNozzleAndTotalizerOrder) {
     EXPECT_EQ(cursorResets, 1);
     // The session stays open with the settings of the run.
     EXPECT_TRUE(ZConnection.Connected());
-    EXPECT_EQ(ZConnection.Catalog, QString::fromStdString(db.Name()));
 }
 
 TEST_F(AnalysisDb, NozzleFilter) {
@@ -169,7 +168,6 @@ TEST_F(AnalysisDb, TheSettingsReachTheConnection) {
     EXPECT_EQ(ZConnection.HostName, settings.hostName);
     EXPECT_EQ(ZConnection.Port, settings.port);
     EXPECT_EQ(ZConnection.Database, QString::fromStdString(db.Name()));
-    EXPECT_EQ(ZConnection.Catalog, QString::fromStdString(db.Name()));
     EXPECT_EQ(ZConnection.User, settings.user);
     EXPECT_EQ(ZConnection.Password, settings.password);
 }
