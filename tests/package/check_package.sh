@@ -97,12 +97,18 @@ contents)
         usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,256x256}/apps/quebra-encerrante.png \
         usr/share/icons/hicolor/scalable/apps/quebra-encerrante.svg \
         usr/share/man/man1/quebra-encerrante.1.gz \
-        usr/share/doc/quebra-encerrante/copyright usr/share/doc/quebra-encerrante/changelog.gz; do
+        usr/share/doc/quebra-encerrante/copyright usr/share/doc/quebra-encerrante/changelog.gz \
+        usr/share/doc/quebra-encerrante/operator.md.gz; do
         [ -f "$root/$file" ] || fail "/$file missing from the package"
     done
     # The manual page says where the client library comes from.
     man_text=$(MANWIDTH=200 man -l "$root/usr/share/man/man1/quebra-encerrante.1.gz" 2>/dev/null)
     [[ "$man_text" == *"$system_library"* ]] || fail "the manual page does not name $system_library"
+    # It points at the operator's guide, which the package carries.
+    [[ "$man_text" == *"/usr/share/doc/quebra-encerrante/operator.md.gz"* ]] ||
+        fail "the manual page does not point at the operator's guide"
+    zcat "$root/usr/share/doc/quebra-encerrante/operator.md.gz" | grep -q "Deseja gerar o ABS perdido?" ||
+        fail "the operator's guide in the package is not the guide"
     echo "contents as expected"
     ;;
 
