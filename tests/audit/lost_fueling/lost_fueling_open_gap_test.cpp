@@ -190,8 +190,9 @@ TEST_F(LostFuelingOpenGap, ASaleEnteredSinceTheAnalysisClosesTheGapOnlyBetweenTh
          false},
         {"a sale ending at the later sale's reading, after it in the order", 12, 1, "1020.000", "1030.340",
          false},
-        {"a sale of the nozzle ending before the gap", 5, 1, "980.000", "990.000", false},
-        {"a sale overlapping the gap's end and the later sale", 12, 1, "1010.000", "1040.000", false},
+        // The ids of these two would put them between the sales on a tie.
+        {"a sale of the nozzle ending before the gap", 12, 1, "980.000", "990.000", false},
+        {"a sale overlapping the gap's end and the later sale", 9, 1, "1010.000", "1040.000", false},
         {"another nozzle's totalizer passing through the gap's range", 5, 2, "995.000", "1020.000", false},
         {"another nozzle's sale with exactly the gap's readings", 5, 2, "1000.000", "1012.340", false},
     };
