@@ -1,6 +1,7 @@
 # The Debian package (scripts/package.sh runs cpack over these rules): the
 # program's install rules plus what a desktop package carries besides them:
-# the AppStream metainfo, the manual page, the changelog and the copyright.
+# the AppStream metainfo, the manual page, the operator's guide, the changelog
+# and the copyright.
 include(GNUInstallDirs)
 
 set(QE_PACKAGE_MAINTAINER "quebra-encerrante maintainers <maintainers@quebra-encerrante.invalid>"
@@ -28,11 +29,12 @@ configure_file(packaging/quebra-encerrante.metainfo.xml.in ${QE_METAINFO_FILE} @
 configure_file(packaging/quebra-encerrante.1.in ${qe_packaging_dir}/quebra-encerrante.1 @ONLY)
 configure_file(packaging/changelog.in ${qe_packaging_dir}/changelog @ONLY)
 configure_file(packaging/copyright.in ${qe_packaging_dir}/copyright @ONLY)
+configure_file(docs/operator.md ${qe_packaging_dir}/operator.md COPYONLY)
 
 # Debian keeps manual pages and changelogs gzipped, without a name or a time
 # stamp in the header (gzip -n), so that equal sources give equal packages.
 set(qe_gzipped)
-foreach(file quebra-encerrante.1 changelog)
+foreach(file quebra-encerrante.1 changelog operator.md)
   add_custom_command(OUTPUT ${qe_packaging_dir}/${file}.gz
     COMMAND gzip -9 -n -c ${file} > ${file}.gz
     DEPENDS ${qe_packaging_dir}/${file}
@@ -44,7 +46,7 @@ add_custom_target(packaging_files ALL DEPENDS ${qe_gzipped})
 
 install(FILES ${QE_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${qe_packaging_dir}/quebra-encerrante.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${qe_packaging_dir}/changelog.gz ${qe_packaging_dir}/copyright
+install(FILES ${qe_packaging_dir}/changelog.gz ${qe_packaging_dir}/copyright ${qe_packaging_dir}/operator.md.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quebra-encerrante)
 
 set(CPACK_GENERATOR DEB)

@@ -138,4 +138,49 @@ TEST_F(WindowOnServer, DoubleClickOnAGapWritesTheLostFuelingAndListsAgain) {
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
+// The confirmation warns that the chain runs backwards in time only where
+// the earlier sale in totalizer order was made after the later one: two
+// sales in the same second get no warning.
+TEST_F(WindowOnServer, TheConfirmationWarnsOnlyWhereTheEarlierSaleIsTheMoreRecent) {
+    db.Exec(
+        "INSERT INTO bicos (idBico, idTanque) VALUES (3, 1), (4, 1);"
+        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES "
+        "(30, 3, '2018-09-15', '10:20:30', 2990.000, 3000.000), (31, 3, '2018-09-15', '10:20:30', 3001.000, "
+        "3010.000),"
+        "(40, 4, '2018-09-15', '10:20:31', 3990.000, 4000.000), (41, 4, '2018-09-15', '10:20:30', 4001.000, "
+        "4010.000);"
+        // The later sales' items, where a lost fueling takes its price from.
+        "INSERT INTO itens_vendas (idVenda, idItem, idProduto, valUn) VALUES (31, 1, 3, 5.679), (41, 1, 3, "
+        "5.679)");
+    {
+        ModalAnswerer answerer({QMessageBox::Ok});
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+        ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 3);
+    }
+    const QString warning = QStringLiteral("Atenção: aqui o encerrante volta no tempo");
+    struct Case {
+        const char *what;
+        int row;
+        int bico;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"a day apart, in order", 0, 1, false},
+        {"both sales in the same second", 1, 3, false},
+        {"the earlier sale one second after the later", 2, 4, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        ModalAnswerer answerer({QMessageBox::Cancel});
+        const QRect cell = form.DBGridEx1->visualRect(form.ds1->index(c.row, TGapTable::Qtde));
+        DoubleClick(form.DBGridEx1->viewport(), cell.center());
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        const SeenBox &box = answerer.Seen()[0];
+        EXPECT_TRUE(box.informativeText.startsWith(QStringLiteral("Bico: %1\n").arg(c.bico)))
+            << box.informativeText.toStdString();
+        EXPECT_EQ(box.informativeText.contains(warning), c.warns) << box.informativeText.toStdString();
+    }
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "0");
+}
+
 }  // namespace

@@ -1,10 +1,13 @@
 // A session the server dropped: outside a transaction the layer closes it, so
 // the next statement connects anew; inside one it stays, so that nothing of
 // the transaction runs on a fresh session by mistake.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "db/connection.h"
 #include "db/errors.h"
@@ -34,6 +37,16 @@ protected:
             EXPECT_TRUE(error.ErrorCode() == 2006 || error.ErrorCode() == 2013)
                 << error.ErrorCode() << " " << error.Message();
         }
+    }
+
+    // Whether the server still holds a session, waiting a little for a
+    // session closed on our side to go (the server ends it after the quit).
+    bool ServerHolds(const QString &id) {
+        const std::string count =
+            "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + id.toStdString();
+        for (int attempt = 0; attempt < 100 && database_.Scalar(count) != "0"; ++attempt)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return database_.Scalar(count) != "0";
     }
 
     TestDatabase database_;
@@ -76,6 +89,63 @@ TEST_F(SessionLost, InsideATransactionTheStatementFailsAndTheTransactionStaysFor
     EXPECT_TRUE(connection_.AutoCommit());
     EXPECT_EQ(connection_.TransactionLevel(), 0);
     EXPECT_EQ(database_.Scalar("SELECT COUNT(*) FROM vendas"), "0");
+}
+
+// The client library's own report, on a session the server in fact still
+// holds (see client_fault_library.cpp): a server gone away or a lost
+// connection outside a transaction closes the session, and the next statement
+// opens a fresh one; another error, or either of those inside a transaction,
+// leaves the session as it is.
+TEST_F(SessionLost, TheClientLibrarysReportDecidesWhetherTheSessionIsClosed) {
+    struct Case {
+        const char *what;
+        unsigned number;
+        const char *text;
+        bool inTransaction;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"server gone away", 2006, "MySQL server has gone away", false, true},
+        {"connection lost during the query", 2013, "Lost connection to server during query", false, true},
+        {"commands out of sync", 2014, "Commands out of sync; you can't run this command now", false, false},
+        {"server gone away inside a transaction", 2006, "MySQL server has gone away", true, false},
+    };
+    connection_.LibraryLocation = QStringLiteral(QE_CLIENT_FAULT_LIBRARY);
+    connection_.Connect();
+    void *library = dlopen(QE_CLIENT_FAULT_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    const auto failNextQuery =
+        reinterpret_cast<void (*)(unsigned, const char *)>(dlsym(library, "qe_fail_next_query_with"));
+    ASSERT_NE(failNextQuery, nullptr);
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString before = SessionId();
+        if (c.inTransaction) connection_.StartTransaction();
+        TZQuery insert(&connection_);
+        insert.SQL().Add(QStringLiteral("INSERT INTO vendas (idVenda, idBico) VALUES (1, 1)"));
+        failNextQuery(c.number, c.text);
+        try {
+            insert.ExecSQL();
+            ADD_FAILURE() << "the fault was not injected";
+        } catch (const EZSQLException &error) {
+            EXPECT_EQ(error.ErrorCode(), static_cast<int>(c.number));
+            EXPECT_EQ(error.Message(), std::string("SQL Error: ") + c.text);
+        }
+        EXPECT_EQ(connection_.Connected(), !c.closes);
+        EXPECT_EQ(ServerHolds(before), !c.closes);
+        EXPECT_EQ(connection_.TransactionLevel(), c.inTransaction ? 1 : 0);
+        if (c.inTransaction) connection_.Rollback();
+
+        // The same statement again: it runs, on a fresh session only where
+        // the old one was closed.
+        insert.ExecSQL();
+        EXPECT_TRUE(connection_.Connected());
+        EXPECT_EQ(SessionId() != before, c.closes);
+        EXPECT_EQ(database_.Query("SELECT idVenda FROM vendas"), std::vector<TestRow>{{"1"}});
+        database_.Exec("DELETE FROM vendas");
+    }
+    dlclose(library);
 }
 
 }  // namespace

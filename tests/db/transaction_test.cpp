@@ -176,9 +176,9 @@ TEST_F(TransactionTest, FailedCommitLeavesTheLevelAndFlagForRollback) {
 // to autocommit fails after it, the session is dropped (so nothing later runs
 // in a transaction that no one ends) and the next statement reconnects.
 TEST_F(TransactionTest, CommitThatTookEffectStandsWhenAutocommitCannotBeRestored) {
-    connection_.LibraryLocation = QStringLiteral(QE_AUTOCOMMIT_FAULT_LIBRARY);
+    connection_.LibraryLocation = QStringLiteral(QE_CLIENT_FAULT_LIBRARY);
     connection_.Connect();
-    void *library = dlopen(QE_AUTOCOMMIT_FAULT_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    void *library = dlopen(QE_CLIENT_FAULT_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
     ASSERT_NE(library, nullptr);
     const auto arm = reinterpret_cast<void (*)()>(dlsym(library, "qe_fail_next_autocommit_on"));
     ASSERT_NE(arm, nullptr);

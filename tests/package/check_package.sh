@@ -103,7 +103,8 @@ contents)
         usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,256x256}/apps/quebra-encerrante.png \
         usr/share/icons/hicolor/scalable/apps/quebra-encerrante.svg \
         usr/share/man/man1/quebra-encerrante.1.gz \
-        usr/share/doc/quebra-encerrante/copyright usr/share/doc/quebra-encerrante/changelog.gz; do
+        usr/share/doc/quebra-encerrante/copyright usr/share/doc/quebra-encerrante/changelog.gz \
+        usr/share/doc/quebra-encerrante/operator.md.gz; do
         [ -f "$root/$file" ] || fail "/$file missing from the package"
     done
     # The manual page says where the client library comes from.
@@ -116,6 +117,11 @@ contents)
     # The menu entry's name under Brazilian settings.
     grep -qx 'Name\[pt_BR\]=Quebra de encerrante' "$root/usr/share/applications/quebra-encerrante.desktop" ||
         fail "the desktop entry has no Brazilian Portuguese name"
+    # It points at the operator's guide, which the package carries.
+    [[ "$man_text" == *"/usr/share/doc/quebra-encerrante/operator.md.gz"* ]] ||
+        fail "the manual page does not point at the operator's guide"
+    zcat "$root/usr/share/doc/quebra-encerrante/operator.md.gz" | grep -q "Deseja gerar o ABS perdido?" ||
+        fail "the operator's guide in the package is not the guide"
     echo "contents as expected"
     ;;
 

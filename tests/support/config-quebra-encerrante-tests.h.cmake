@@ -10,4 +10,4 @@
 #define QE_PROGRAM_PATH "@CMAKE_RUNTIME_OUTPUT_DIRECTORY@/quebra-encerrante"
 // Loadable libraries made for the load-failure and fault tests.
 #define QE_CWD_PROBE_LIBRARY "@QE_TEST_LIBRARY_DIR@/libdb_test_cwd_probe.so"
-#define QE_AUTOCOMMIT_FAULT_LIBRARY "@QE_TEST_LIBRARY_DIR@/libdb_test_autocommit_fault.so"
+#define QE_CLIENT_FAULT_LIBRARY "@QE_TEST_LIBRARY_DIR@/libdb_test_client_fault.so"

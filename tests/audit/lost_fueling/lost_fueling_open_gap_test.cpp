@@ -163,6 +163,108 @@ TEST_F(LostFuelingOpenGap, GapThatChangedSinceTheAnalysisIsRefused) {
     }
 }
 
+// Another session enters one sale after the analysis; whether it closes
+// nozzle 1's gap (1000.00 -> 1012.34, sale 10 ending at 1000.000, sale 11
+// ending at 1030.340) is decided by its nozzle and its place in the analysis
+// order (idBico, encerranteFinal, idVenda) against the two sales, not by its
+// date or by how its readings overlap the gap. A sale that closes the gap is
+// named and nothing is written; otherwise the lost fueling is written once.
+TEST_F(LostFuelingOpenGap, ASaleEnteredSinceTheAnalysisClosesTheGapOnlyBetweenTheTwoSales) {
+    struct Case {
+        const char *what;
+        int idVenda;
+        int idBico;
+        const char *encerranteInicial;
+        const char *encerranteFinal;
+        bool closes;
+    };
+    const Case cases[] = {
+        {"a sale of the nozzle between the two, readings other than the gap's", 5, 1, "1003.000", "1008.000",
+         true},
+        {"a sale overlapping the gap's start", 6, 1, "995.000", "1005.000", true},
+        {"a sale overlapping the gap's end", 7, 1, "1010.000", "1020.000", true},
+        {"a sale ending at the earlier sale's reading, after it in the order", 12, 1, "995.000", "1000.000",
+         true},
+        {"a sale ending at the later sale's reading, before it in the order", 9, 1, "1020.000", "1030.340",
+         true},
+        {"a sale ending at the earlier sale's reading, before it in the order", 5, 1, "995.000", "1000.000",
+         false},
+        {"a sale ending at the later sale's reading, after it in the order", 12, 1, "1020.000", "1030.340",
+         false},
+        // The ids of these two would put them between the sales on a tie.
+        {"a sale of the nozzle ending before the gap", 12, 1, "980.000", "990.000", false},
+        {"a sale overlapping the gap's end and the later sale", 9, 1, "1010.000", "1040.000", false},
+        {"another nozzle's totalizer passing through the gap's range", 5, 2, "995.000", "1020.000", false},
+        {"another nozzle's sale with exactly the gap's readings", 5, 2, "1000.000", "1012.340", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase fresh;
+        LoadGaps(fresh);
+        Station writer(fresh);
+        writer.Analyze();
+        writer.SelectGap(1);
+        fresh.Exec(
+            "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) "
+            "VALUES (" +
+            std::to_string(c.idVenda) + ", " + std::to_string(c.idBico) + ", '2018-09-13', '12:00:00', " +
+            c.encerranteInicial + ", " + c.encerranteFinal + ")");
+
+        WindowHooks hooks;
+        const std::string outcome = MessageOf(ErrorOf([&] { writer.Generate(hooks.Hooks()); }));
+        const auto count = [&fresh](const std::string &sql) { return fresh.Scalar(sql).value_or("NULL"); };
+        if (c.closes) {
+            EXPECT_EQ(outcome, "GapClosedError: Esta quebra já foi fechada pela venda " +
+                                   std::to_string(c.idVenda) + ". Nada foi gravado.");
+            EXPECT_EQ(count("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "0");
+            EXPECT_EQ(count("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100000");
+        } else {
+            EXPECT_EQ(outcome, "(no error)");
+            EXPECT_EQ(
+                fresh.Query("SELECT v.idVenda, v.idBico, v.encerranteInicial, v.encerranteFinal, i.qtde "
+                            "FROM vendas v JOIN itens_vendas i ON i.idVenda = v.idVenda "
+                            "WHERE v.tipo = 'ABS'"),
+                (std::vector<TestRow>{{"100001", "1", "1000.000", "1012.340", "12.340"}}));
+            EXPECT_EQ(count("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100001");
+        }
+        EXPECT_EQ(count("SELECT COUNT(*) FROM vendas"), c.closes ? "17" : "18");
+        EXPECT_TRUE(writer.connection.AutoCommit());
+    }
+}
+
+// The check runs before getId: with a counter that a roll-back does not give
+// back (a MyISAM table, as some stations keep it), a refused write must not
+// burn a number, and a write that goes through takes exactly one.
+TEST_F(LostFuelingOpenGap, ARefusedWriteTakesNoNumberFromACounterThatDoesNotRollBack) {
+    db.Exec("ALTER TABLE ids ENGINE=MyISAM");
+    station.Analyze();
+    station.SelectGap(1);
+    Station other(db);
+    other.Analyze();
+    other.SelectGap(1);
+    other.Generate(WindowHooks().Hooks());
+    ASSERT_EQ(Counter(), "100001");
+
+    // The stale grid's gap, closed by the other window's sale; then a gap
+    // whose later sale moved since the analysis.
+    EXPECT_EQ(MessageOf(ErrorOf([&] { station.Generate(window.Hooks()); })),
+              "GapClosedError: Esta quebra já foi fechada pela venda 100001. Nada foi gravado.");
+    station.SelectGap(2);
+    db.Exec("UPDATE vendas SET encerranteInicial = 2001.500 WHERE idVenda = 21");
+    EXPECT_EQ(
+        MessageOf(ErrorOf([&] { station.Generate(window.Hooks()); })),
+        "GapClosedError: Esta quebra não está mais aberta: as vendas dela mudaram desde a análise. Nada "
+        "foi gravado.");
+    EXPECT_EQ(Counter(), "100001");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "1");
+
+    station.SelectGap(3);
+    station.Generate(window.Hooks());
+    EXPECT_EQ(Counter(), "100002");
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS' AND idVenda = 100002 AND idBico = 3"),
+              "1");
+}
+
 // The row's readings are what the analysis rounded; the check compares the
 // sales' readings rounded the same way, so a reading on a tie still matches.
 TEST_F(LostFuelingOpenGap, ReadingOnATieIsWrittenRoundedToEven) {

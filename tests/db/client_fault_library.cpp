@@ -1,0 +1,80 @@
+// A client library for faults the real server cannot be made to produce on
+// cue. It exports only the entry points it changes; every other one resolves
+// to the real client library it links, so the session, the server and the
+// statements are all real.
+//
+// - qe_fail_next_autocommit_on(): the next mysql_autocommit(mysql, 1) fails
+//   once, without reaching the server (the switch back to autocommit failing
+//   right after a successful COMMIT).
+// - qe_fail_next_query_with(number, text): the next mysql_real_query fails
+//   once with that error, without reaching the server; mysql_errno and
+//   mysql_error report it until the next statement. A 2006 this way is the
+//   library saying the server has gone away while the session is, in fact,
+//   still there, so a test can see whether the layer closed it.
+#include <dlfcn.h>
+#include <mysql.h>
+
+#include <string>
+
+namespace {
+
+bool failNextAutocommitOn = false;
+
+unsigned armedQueryError = 0;
+std::string armedQueryText;
+unsigned reportedError = 0;  // the injected error, until the next statement
+std::string reportedText;
+
+template <typename Fn>
+Fn Real(const char *name) {
+    return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
+}
+
+}  // namespace
+
+extern "C" {
+
+__attribute__((visibility("default"))) void qe_fail_next_autocommit_on() {
+    failNextAutocommitOn = true;
+}
+
+__attribute__((visibility("default"))) void qe_fail_next_query_with(unsigned number, const char *text) {
+    armedQueryError = number;
+    armedQueryText = text;
+}
+
+__attribute__((visibility("default"))) my_bool mysql_autocommit(MYSQL *mysql, my_bool mode) {
+    reportedError = 0;
+    if (mode && failNextAutocommitOn) {
+        failNextAutocommitOn = false;
+        return 1;
+    }
+    static const auto real = Real<my_bool (*)(MYSQL *, my_bool)>("mysql_autocommit");
+    return real(mysql, mode);
+}
+
+__attribute__((visibility("default"))) int mysql_real_query(MYSQL *mysql, const char *query,
+                                                            unsigned long length) {
+    reportedError = 0;
+    if (armedQueryError != 0) {
+        reportedError = armedQueryError;
+        reportedText = armedQueryText;
+        armedQueryError = 0;
+        return 1;
+    }
+    static const auto real = Real<int (*)(MYSQL *, const char *, unsigned long)>("mysql_real_query");
+    return real(mysql, query, length);
+}
+
+__attribute__((visibility("default"))) unsigned int mysql_errno(MYSQL *mysql) {
+    if (reportedError != 0) return reportedError;
+    static const auto real = Real<unsigned int (*)(MYSQL *)>("mysql_errno");
+    return real(mysql);
+}
+
+__attribute__((visibility("default"))) const char *mysql_error(MYSQL *mysql) {
+    if (reportedError != 0) return reportedText.c_str();
+    static const auto real = Real<const char *(*)(MYSQL *)>("mysql_error");
+    return real(mysql);
+}
+}
