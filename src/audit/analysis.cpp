@@ -8,7 +8,9 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
+#include "audit/chain_context.h"
 #include "audit/date_time_text.h"
 #include "audit/gap_table.h"
 #include "calc/calculo.h"
@@ -127,12 +129,12 @@ void FDMemTable1CalcFields(TGapTable &DataSet) {
     FDMemTable1Total.SetAsFloat(TCalculo::Arredondamento(static_cast<double>(total), -2).ToDouble());
 }
 
-void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
+void WalkAnalysisRows(ChainSales &sales, TGapTable &FDMemTable1) {
     const DateTimeTextFormat dateTimeText;
-    QString sIdBico;
+    std::optional<std::int32_t> sIdBico;
     // sData is kept as the sale's date-time and only turned into text for a
     // gap row: formatting every sale would dominate the walk.
-    std::optional<TDateTime> sDataValue;
+    TDateTime sDataValue = 0;
     // A NULL final is no reading: the sale after it is not compared with
     // it, as a nozzle's first sale is not.
     bool previousHasReading = false;
@@ -144,15 +146,8 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
     RoundedOnFirstUse vEncerranteFinal;
     Currency vTemp;
 
-    zqAbs.First();
-    if (zqAbs.Eof()) return;
-
-    TZField &DtHrVenda = zqAbs.FieldByName(QStringLiteral("DtHrVenda"));
-    TZField &IdBico = zqAbs.FieldByName(QStringLiteral("idBico"));
-    TZField &IdVenda = zqAbs.FieldByName(QStringLiteral("idVenda"));
-    TZField &EncerranteInicial = zqAbs.FieldByName(QStringLiteral("encerranteInicial"));
-    TZField &EncerranteFinal = zqAbs.FieldByName(QStringLiteral("encerranteFinal"));
-    TZField &ValVenda = zqAbs.FieldByName(QStringLiteral("ValVenda"));
+    sales.First();
+    if (sales.Eof()) return;
 
     TGapField &FDMemTable1Bico = FDMemTable1.Field(TGapTable::Bico);
     TGapField &FDMemTable1Data = FDMemTable1.Field(TGapTable::Data);
@@ -162,45 +157,47 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
     TGapField &FDMemTable1idVendaPosterior = FDMemTable1.Field(TGapTable::idVendaPosterior);
     TGapField &FDMemTable1valUn = FDMemTable1.Field(TGapTable::valUn);
 
-    // A gap row: its fields set in this order, then posted.
-    const auto appendGapRow = [&] {
-        const QString sData = sDataValue ? dateTimeText.Text(*sDataValue) : QString();
+    // A gap row: its fields set in this order, then posted. The later sale
+    // is always one of the period, so its row holds the nozzle's price.
+    const auto appendGapRow = [&](const ChainSale &sale) {
+        const QString sData = dateTimeText.Text(sDataValue);
         FDMemTable1.Append();
-        FDMemTable1Bico.SetAsInteger(IdBico.AsVariant().ToInteger());
+        FDMemTable1Bico.SetAsInteger(sale.idBico);
         FDMemTable1Data.SetAsString(sData + QStringLiteral(" - ") +
-                                    dateTimeText.Text(DtHrVenda.AsDateTime()));
+                                    dateTimeText.Text(sale.dtHrVenda.value_or(0)));
         FDMemTable1EncerranteInicial.SetAsFloat(vEncerranteFinal.Rounded().ToDouble());
         FDMemTable1EncerranteFinal.SetAsFloat(
-            TCalculo::Arredondamento(EncerranteInicial.AsCurrency().ToDouble(), -2).ToDouble());
+            TCalculo::Arredondamento(sale.encerranteInicial.value_or(Currency()).ToDouble(), -2).ToDouble());
         FDMemTable1idVendaAnterior.SetAsLargeInt(idVenda);
-        FDMemTable1idVendaPosterior.SetAsLargeInt(IdVenda.AsVariant().ToInt64());
+        FDMemTable1idVendaPosterior.SetAsLargeInt(sale.idVenda);
         // A nozzle without a tank or product has no price: the row is listed
         // with Val. Un empty and the walk goes on.
+        const TZField &ValVenda = sales.ValVenda();
         if (!ValVenda.IsNull()) FDMemTable1valUn.SetAsFloat(ValVenda.AsVariant().ToDouble());
-        FDMemTable1.SetRunsBackwardsInTime(previousWhen && !DtHrVenda.IsNull() &&
-                                           *previousWhen > DtHrVenda.AsDateTime());
+        FDMemTable1.SetRunsBackwardsInTime(previousWhen && sale.dtHrVenda && *previousWhen > *sale.dtHrVenda);
         FDMemTable1.Post();
     };
 
-    while (!zqAbs.Eof()) {
-        QString idBicoText = IdBico.Text();
-        if (idBicoText == sIdBico && previousHasReading) {
-            const Currency encerranteInicial = EncerranteInicial.AsCurrency();
+    for (; !sales.Eof(); sales.Next()) {
+        const ChainSale &sale = sales.Current();
+        // Only a sale of the period is the later sale of a gap; a sale of
+        // another date only stands in the chain before the next one.
+        if (sale.ofPeriod && sIdBico == sale.idBico && previousHasReading) {
+            const Currency encerranteInicial = sale.encerranteInicial.value_or(Currency());
             // Where rounding cannot make a gap, the roundings (the dearest
             // steps of a sale, their results used for nothing else) are skipped.
             if (!CannotBeAGap(encerranteInicial, vEncerranteFinal.Value())) {
                 vEncerranteInicial = RoundedToCents(encerranteInicial);
                 vTemp = vEncerranteInicial - vEncerranteFinal.Rounded();
-                if (vTemp.ExceedsFiveHundredths()) appendGapRow();
+                if (vTemp.ExceedsFiveHundredths()) appendGapRow(sale);
             }
         }
-        vEncerranteFinal.Set(EncerranteFinal.AsCurrency());
-        previousHasReading = !EncerranteFinal.IsNull();
-        sDataValue = DtHrVenda.AsDateTime();
-        previousWhen = DtHrVenda.IsNull() ? std::nullopt : std::optional<TDateTime>(*sDataValue);
-        sIdBico = std::move(idBicoText);
-        idVenda = IdVenda.AsVariant().ToInt64();
-        zqAbs.Next();
+        vEncerranteFinal.Set(sale.encerranteFinal.value_or(Currency()));
+        previousHasReading = sale.encerranteFinal.has_value();
+        sDataValue = sale.dtHrVenda.value_or(0);
+        previousWhen = sale.dtHrVenda;
+        sIdBico = sale.idBico;
+        idVenda = sale.idVenda;
     }
 }
 
@@ -221,7 +218,9 @@ void AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSet
         zqAbs->SetConnection(&connection);
         zqAbs->SQL().SetLines(AnalysisQueryLines(periodStart, periodEnd, nozzle));
         zqAbs->Open();
-        WalkAnalysisRows(*zqAbs, table);
+        const std::vector<NozzleStretch> stretches = PeriodStretches(*zqAbs);
+        ChainSales sales(*zqAbs, ReadOtherDateSales(connection, periodStart, periodEnd, stretches));
+        WalkAnalysisRows(sales, table);
     } catch (...) {
         failure = std::current_exception();
     }

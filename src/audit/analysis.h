@@ -8,6 +8,7 @@
 #include "calc/currency.h"
 #include "db/date_time.h"
 
+class ChainSales;
 class TGapTable;
 class TZConnection;
 class TZQuery;
@@ -31,11 +32,12 @@ QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int n
 // The calculated fields of a gap row: Qtde and Total.
 void FDMemTable1CalcFields(TGapTable &DataSet);
 
-// Walks the rows of an open analysis query from its first row and appends
-// one gap row per break above 0.05 (the table is not emptied first). The
-// Analyze command runs it after opening the query; kept apart so that the
-// walk can be measured on rows already in memory.
-void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1);
+// Walks the sales from the first, nozzle by nozzle in chain order, and
+// appends one gap row per break above 0.05 before a sale of the period (the
+// table is not emptied first). The Analyze command runs it on the analysis
+// query's rows merged with the sales of other dates around them; kept apart
+// so that the walk can be measured on rows already in memory.
+void WalkAnalysisRows(ChainSales &sales, TGapTable &FDMemTable1);
 
 // The Analyze command: empties the table, reconnects with the settings, runs
 // the query and appends one row per gap above 0.05. Errors propagate after
