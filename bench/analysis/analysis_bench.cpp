@@ -3,6 +3,9 @@
 // that scripts/test-db-server.sh exports.
 //
 //   analysis_bench query [PERIOD]   prints the analysis query as it is sent
+//   analysis_bench other-dates DATABASE [PERIOD]
+//                                   prints the statement that reads the sales of
+//                                   other dates around the period's, as it is sent
 //   analysis_bench run DATABASE [PERIOD]
 //                                   one whole analysis: connect, query, read the
 //                                   other dates' sales, walk, fill
@@ -81,6 +84,20 @@ int Query(Period period) {
     return 0;
 }
 
+int OtherDates(const char *database, Period period) {
+    TZConnection connection;
+    connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
+    Settings(database).ApplyTo(connection);
+    TZQuery zqAbs(&connection);
+    zqAbs.SQL().SetLines(AnalysisQueryLines(period.start, period.end, 0));
+    zqAbs.Open();
+    const QString text =
+        OtherDatesQueryLines(period.start, period.end, PeriodStretches(zqAbs)).join(QStringLiteral("\r\n")) +
+        QStringLiteral("\r\n");
+    std::fputs(text.toUtf8().constData(), stdout);
+    return 0;
+}
+
 int Run(const char *database, Period period) {
     TZConnection connection;
     connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
@@ -148,6 +165,7 @@ int main(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     try {
         if (mode == "query") return Query(PeriodOf(argc, argv, 2));
+        if (mode == "other-dates" && argc > 2) return OtherDates(argv[2], PeriodOf(argc, argv, 3));
         if (mode == "run" && argc > 2) return Run(argv[2], PeriodOf(argc, argv, 3));
         if (mode == "walk" && argc > 2)
             return Walk(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 5, PeriodOf(argc, argv, 4));
@@ -157,7 +175,8 @@ int main(int argc, char **argv) {
     }
     std::fprintf(
         stderr,
-        "usage: analysis_bench query [PERIOD] | run DATABASE [PERIOD] | walk DATABASE [REPEATS] [PERIOD]\n"
+        "usage: analysis_bench query [PERIOD] | other-dates DATABASE [PERIOD] | run DATABASE [PERIOD] |\n"
+        "       walk DATABASE [REPEATS] [PERIOD]\n"
         "PERIOD: all (default), month or empty\n");
     return 2;
 }

@@ -103,21 +103,49 @@ QStringList OtherDatesQueryLines(TDateTime periodStart, TDateTime periodEnd,
         "(SELECT x.idBico, x.idVenda, ADDTIME(x.dtVenda, x.hrVenda) AS DtHrVenda, x.encerranteInicial, "
         "x.encerranteFinal");
     QStringList lines;
-    for (const NozzleStretch &stretch : stretches) {
-        const QString nozzle = QStringLiteral("  AND x.idBico = ") + Digits(stretch.idBico);
+    const auto unionAll = [&lines] {
         if (!lines.isEmpty()) lines << QStringLiteral("UNION ALL");
+    };
+    // The sale just before each stretch: with an index on the nozzle, a few
+    // entries read backwards from the stretch's first sale.
+    for (const NozzleStretch &stretch : stretches) {
+        unionAll();
         lines << columns << QStringLiteral(" FROM vendas f, vendas x")
-              << QStringLiteral(" WHERE f.idVenda = ") + Digits(stretch.firstIdVenda) << nozzle << otherDate
+              << QStringLiteral(" WHERE f.idVenda = ") + Digits(stretch.firstIdVenda)
+              << QStringLiteral("  AND x.idBico = ") + Digits(stretch.idBico) << otherDate
               << QStringLiteral("  AND ") + XBefore(QStringLiteral("f"))
               << QStringLiteral(" ORDER BY x.encerranteFinal DESC, x.idVenda DESC")
               << QStringLiteral(" LIMIT 1)");
-        if (stretch.firstIdVenda == stretch.lastIdVenda) continue;
-        lines << QStringLiteral("UNION ALL") << columns
-              << QStringLiteral(" FROM vendas f, vendas l, vendas x")
-              << QStringLiteral(" WHERE f.idVenda = ") + Digits(stretch.firstIdVenda)
-              << QStringLiteral("  AND l.idVenda = ") + Digits(stretch.lastIdVenda) << nozzle << otherDate
-              << QStringLiteral("  AND ") + XAfter(QStringLiteral("f"))
-              << QStringLiteral("  AND ") + XBefore(QStringLiteral("l")) + u')';
+    }
+    // The sales inside the stretches, several nozzles to a SELECT: the chain
+    // index reads each stretch as one range, and without it the table is read
+    // once for them all. Each nozzle joins two tables, and a join takes at
+    // most 61.
+    constexpr std::size_t kNozzlesPerSelect = 25;
+    std::vector<NozzleStretch> longer;
+    for (const NozzleStretch &stretch : stretches)
+        if (stretch.firstIdVenda != stretch.lastIdVenda) longer.push_back(stretch);
+    for (std::size_t begin = 0; begin < longer.size(); begin += kNozzlesPerSelect) {
+        const std::size_t end = std::min(longer.size(), begin + kNozzlesPerSelect);
+        QString from = QStringLiteral(" FROM vendas x");
+        QStringList ids;
+        QStringList stretchConditions;
+        for (std::size_t i = begin; i < end; ++i) {
+            const QString f = QStringLiteral("f") + Digits(longer[i].idBico);
+            const QString l = QStringLiteral("l") + Digits(longer[i].idBico);
+            from += QStringLiteral(", vendas ") + f + QStringLiteral(", vendas ") + l;
+            ids << QStringLiteral("  AND ") + f + QStringLiteral(".idVenda = ") +
+                       Digits(longer[i].firstIdVenda)
+                << QStringLiteral("  AND ") + l + QStringLiteral(".idVenda = ") +
+                       Digits(longer[i].lastIdVenda);
+            stretchConditions << (i == begin ? QStringLiteral("  AND (   ") : QStringLiteral("       OR ")) +
+                                     QStringLiteral("(x.idBico = ") + Digits(longer[i].idBico) +
+                                     QStringLiteral(" AND ") + XAfter(f) + QStringLiteral(" AND ") +
+                                     XBefore(l) + u')';
+        }
+        stretchConditions.last() += QStringLiteral("))");
+        unionAll();
+        lines << columns << from << QStringLiteral(" WHERE TRUE") << ids << otherDate << stretchConditions;
     }
     return lines;
 }

@@ -86,6 +86,25 @@ TEST_F(AnalysisPeriodEdges, AGapBelongsToThePeriodOfItsLaterSaleWhateverTheIndex
     }
 }
 
+// More nozzles than one join of the statement holds: each still has its
+// December sale between two November ones, and its one gap after them.
+TEST_F(AnalysisPeriodEdges, EveryNozzleOfALargeStationIsWalkedAcrossItsOtherDates) {
+    db.Exec(
+        "INSERT INTO bicos (idBico, idTanque) SELECT seq, 2 FROM seq_101_to_160;"
+        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal)"
+        " SELECT seq * 10 + 1, seq, '2026-11-02', '08:00:00', 1000, 1010 FROM seq_101_to_160 UNION ALL"
+        " SELECT seq * 10 + 2, seq, '2026-12-02', '08:00:00', 1010, 1020 FROM seq_101_to_160 UNION ALL"
+        " SELECT seq * 10 + 3, seq, '2026-11-03', '08:00:00', 1020, 1030 FROM seq_101_to_160 UNION ALL"
+        " SELECT seq * 10 + 4, seq, '2026-11-04', '08:00:00', 1031, 1040 FROM seq_101_to_160");
+    Analyze(kNovemberStart, kNovemberEnd);
+
+    std::vector<GapRow> expected = {kAcrossMidnight, kFirstSalesOfNozzle3, kAfterAnOlderSale};
+    for (int bico = 101; bico <= 160; ++bico)
+        expected.push_back(Gap(bico, "03/11/2026 08:00:00 - 04/11/2026 08:00:00", 1030.00, 1031.00,
+                               bico * 10 + 3, bico * 10 + 4));
+    EXPECT_EQ(ReadRows(FDMemTable1), expected);
+}
+
 TEST_F(AnalysisPeriodEdges, TheGapAcrossMidnightIsWrittenByTheDoubleClickAndLeavesTheList) {
     TZQuery zqId(&ZConnection), zqVendas(&ZConnection), zqItens(&ZConnection);
     BuildLostFuelingStatements(zqId, zqVendas, zqItens);
