@@ -82,13 +82,15 @@ tool_kib=$(cut -d' ' -f2 "$tmp/chain index, all.tool.runs" | sort -n | tail -n1)
 client_kib=$(cut -d' ' -f2 "$tmp/chain index, all.client.runs" | sort -n | tail -n1)
 gaps=$("${bench[@]}" run "$database" | awk '{ print $2 }')
 # The same programs on a period without sales: what each needs before any row.
-tool_base_kib=$(measure "$tmp/tool-empty" "${bench[@]}" run "$database" empty | cut -d' ' -f2)
+tool_base=$(measure "$tmp/tool-empty" "${bench[@]}" run "$database" empty)
+tool_base_kib=$(cut -d' ' -f2 <<< "$tool_base")
 client_base_kib=$(measure "$tmp/client-empty" "${client[@]}" --compress -D "$database" -e "$("${bench[@]}" query empty)" |
     cut -d' ' -f2)
 
 echo
 echo "sales:              $sales on 16 nozzles, $gaps gaps"
 cat "$tmp/summary"
+echo "tool without rows:  $(cut -d' ' -f1 <<< "$tool_base") s (loading the libraries, connecting)"
 echo "peak memory (all):  tool $(mib "$tool_kib") MiB ($(mib "$tool_base_kib") MiB without rows), mariadb --compress $(mib "$client_kib") MiB ($(mib "$client_base_kib") MiB without rows)"
 awk -v tm="$tool_kib" -v cm="$client_kib" -v tb="$tool_base_kib" -v cb="$client_base_kib" \
     'BEGIN { printf "ratio tool/client:  memory %.3f, memory for the rows %.3f\n", tm / cm, (tm - tb) / (cm - cb) }'
