@@ -92,9 +92,9 @@ std::vector<NozzleStretch> PeriodStretches(TZQuery &zqAbs) {
 
 QStringList OtherDatesQueryLines(TDateTime periodStart, TDateTime periodEnd,
                                  const std::vector<NozzleStretch> &stretches) {
-    // A sale of the period never stands outside it in the chain's stretch, so
-    // only the other dates are read; and the sale before the stretch is of
-    // another date anyway, which lets the server use the date index where the
+    // The period's own sales are rows of the analysis query already, so only
+    // sales of other dates are read; the sale before a stretch is of another
+    // date anyway, and saying so lets the server use the date index where the
     // period holds nearly every sale.
     const QString otherDate = QStringLiteral("  AND (x.dtVenda IS NULL OR x.dtVenda NOT BETWEEN ") +
                               dataMySQL(periodStart, 0) + QStringLiteral(" AND ") + dataMySQL(periodEnd, 0) +
