@@ -2,15 +2,22 @@
 // scripts/bench-analysis.sh. The server comes from the QE_TEST_DB_* variables
 // that scripts/test-db-server.sh exports.
 //
-//   analysis_bench query [empty]    prints the analysis query as it is sent
-//   analysis_bench run DATABASE [empty]
-//                                   one whole analysis: connect, query, walk, fill
-//   analysis_bench walk DATABASE [REPEATS]
-//                                   opens the query once, then times the walk
-//                                   alone on the rows already in memory
+//   analysis_bench query [PERIOD]   prints the analysis query as it is sent
+//   analysis_bench other-dates DATABASE [PERIOD]
+//                                   prints the statement that reads the sales of
+//                                   other dates around the period's, as it is sent
+//   analysis_bench run DATABASE [PERIOD]
+//                                   one whole analysis: connect, query, read the
+//                                   other dates' sales, walk, fill
+//   analysis_bench walk DATABASE [REPEATS] [PERIOD]
+//                                   opens the query and reads the other dates'
+//                                   sales once, then times the walk alone on
+//                                   the sales already in memory
 //
-// "empty" asks for a period without sales (1990): the same work without rows,
-// so that the fixed cost of each program can be told from the rows' cost.
+// PERIOD is "all" (the default: 2023 and 2024, every sale), "month" (November
+// 2024: the chain runs on into the sales before and after it) or "empty"
+// (1990, no sales: the same work without rows, so that the fixed cost of each
+// program can be told from the rows' cost).
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
@@ -19,9 +26,11 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "audit/analysis.h"
+#include "audit/chain_context.h"
 #include "audit/gap_table.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"
@@ -38,9 +47,13 @@ struct Period {
 const Period kSales = {EncodeDate(QDate(2023, 1, 1)),
                        EncodeDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)))};
 const Period kNoSales = {EncodeDate(QDate(1990, 1, 1)), EncodeDate(QDate(1990, 12, 31))};
+const Period kMonth = {EncodeDate(QDate(2024, 11, 1)), EncodeDate(QDate(2024, 11, 30))};
 
 Period PeriodOf(int argc, char **argv, int index) {
-    return argc > index && std::string(argv[index]) == "empty" ? kNoSales : kSales;
+    const std::string name = argc > index ? argv[index] : "all";
+    if (name == "empty") return kNoSales;
+    if (name == "month") return kMonth;
+    return kSales;
 }
 
 QString Env(const char *name) {
@@ -70,6 +83,20 @@ int Query(Period period) {
     return 0;
 }
 
+int OtherDates(const char *database, Period period) {
+    TZConnection connection;
+    connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
+    Settings(database).ApplyTo(connection);
+    TZQuery zqAbs(&connection);
+    zqAbs.SQL().SetLines(AnalysisQueryLines(period.start, period.end, 0));
+    zqAbs.Open();
+    const QString text =
+        OtherDatesQueryLines(period.start, period.end, PeriodStretches(zqAbs)).join(QStringLiteral("\r\n")) +
+        QStringLiteral("\r\n");
+    std::fputs(text.toUtf8().constData(), stdout);
+    return 0;
+}
+
 int Run(const char *database, Period period) {
     TZConnection connection;
     connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
@@ -81,17 +108,25 @@ int Run(const char *database, Period period) {
     return 0;
 }
 
-int Walk(const char *database, int repeats) {
+int Walk(const char *database, int repeats, Period period) {
     TZConnection connection;
     connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
     Settings(database).ApplyTo(connection);
     connection.Connect();
 
     TZQuery zqAbs(&connection);
-    for (const QString &line : AnalysisQueryLines(kSales.start, kSales.end, 0)) zqAbs.SQL().Add(line);
+    for (const QString &line : AnalysisQueryLines(period.start, period.end, 0)) zqAbs.SQL().Add(line);
     auto start = Clock::now();
     zqAbs.Open();
     const double open = Seconds(Clock::now() - start);
+    start = Clock::now();
+    const std::vector<NozzleStretch> stretches = PeriodStretches(zqAbs);
+    const double stretchesTime = Seconds(Clock::now() - start);
+    start = Clock::now();
+    std::vector<ChainSale> otherDates = ReadOtherDateSales(connection, period.start, period.end, stretches);
+    const double otherDatesTime = Seconds(Clock::now() - start);
+    const std::size_t otherDatesCount = otherDates.size();
+    ChainSales sales(zqAbs, std::move(otherDates));
 
     TGapTable table;
     table.CreateDataSet();
@@ -102,7 +137,7 @@ int Walk(const char *database, int repeats) {
         table.EmptyDataSet();
         start = Clock::now();
         const double cpuStart = CpuSeconds();
-        WalkAnalysisRows(zqAbs, table);
+        WalkAnalysisRows(sales, table);
         cpu.push_back(CpuSeconds() - cpuStart);
         walks.push_back(Seconds(Clock::now() - start));
         table.First();
@@ -113,8 +148,11 @@ int Walk(const char *database, int repeats) {
     const double median = walks[walks.size() / 2];
     const double cpuMedian = cpu[cpu.size() / 2];
     const int rows = zqAbs.RecordCount();
-    std::printf("%d rows, %d gaps; open %.2f s; walk median %.3f s (%.0f rows/s), CPU %.3f s (%.0f rows/s)\n",
-                rows, table.RecordCount(), open, median, rows / median, cpuMedian, rows / cpuMedian);
+    std::printf(
+        "%d rows, %d gaps; open %.2f s; stretches %.3f s; other dates %.3f s (%zu sales); "
+        "walk median %.3f s (%.0f rows/s), CPU %.3f s (%.0f rows/s)\n",
+        rows, table.RecordCount(), open, stretchesTime, otherDatesTime, otherDatesCount, median,
+        rows / median, cpuMedian, rows / cpuMedian);
     return 0;
 }
 
@@ -124,13 +162,18 @@ int main(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     try {
         if (mode == "query") return Query(PeriodOf(argc, argv, 2));
+        if (mode == "other-dates" && argc > 2) return OtherDates(argv[2], PeriodOf(argc, argv, 3));
         if (mode == "run" && argc > 2) return Run(argv[2], PeriodOf(argc, argv, 3));
-        if (mode == "walk" && argc > 2) return Walk(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 5);
+        if (mode == "walk" && argc > 2)
+            return Walk(argv[2], argc > 3 ? std::max(1, std::atoi(argv[3])) : 5, PeriodOf(argc, argv, 4));
     } catch (const std::exception &error) {
         std::fprintf(stderr, "analysis_bench: %s\n", error.what());
         return 1;
     }
-    std::fprintf(stderr,
-                 "usage: analysis_bench query [empty] | run DATABASE [empty] | walk DATABASE [REPEATS]\n");
+    std::fprintf(
+        stderr,
+        "usage: analysis_bench query [PERIOD] | other-dates DATABASE [PERIOD] | run DATABASE [PERIOD] |\n"
+        "       walk DATABASE [REPEATS] [PERIOD]\n"
+        "PERIOD: all (default), month or empty\n");
     return 2;
 }

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "audit/chain_context.h"
 #include "audit/chain_rules.h"
 #include "audit/date_time_text.h"
 #include "audit/gap_judgement.h"
@@ -107,10 +108,10 @@ QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int n
     };
 }
 
-void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
+void WalkAnalysisRows(ChainSales &sales, TGapTable &FDMemTable1) {
     const DateTimeTextFormat dateTimeText;
     const QLocale locale = QLocale::system();
-    QString sIdBico;
+    std::optional<std::int32_t> sIdBico;
     // A NULL final is no reading: the sale after it is not compared with
     // it, as a nozzle's first sale is not.
     bool previousHasReading = false;
@@ -121,66 +122,49 @@ void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1) {
     // them are known before its first gap.
     std::vector<SaleWithoutFinal> salesWithoutFinal;
 
-    zqAbs.First();
-    if (zqAbs.Eof()) return;
-
-    TZField &DtHrVenda = zqAbs.FieldByName(QStringLiteral("DtHrVenda"));
-    TZField &IdBico = zqAbs.FieldByName(QStringLiteral("idBico"));
-    TZField &IdVenda = zqAbs.FieldByName(QStringLiteral("idVenda"));
-    TZField &EncerranteInicial = zqAbs.FieldByName(QStringLiteral("encerranteInicial"));
-    TZField &EncerranteFinal = zqAbs.FieldByName(QStringLiteral("encerranteFinal"));
-    TZField &ValVenda = zqAbs.FieldByName(QStringLiteral("ValVenda"));
-
-    const auto currentSale = [&](Currency encerranteInicial) {
-        ChainSale sale;
-        sale.IdVenda = IdVenda.AsVariant().ToInt64();
-        if (!DtHrVenda.IsNull()) sale.When = DtHrVenda.AsDateTime();
-        sale.EncerranteInicial = encerranteInicial;
-        if (!EncerranteFinal.IsNull()) sale.EncerranteFinal = EncerranteFinal.AsCurrency();
-        return sale;
-    };
-
-    while (!zqAbs.Eof()) {
-        QString idBicoText = IdBico.Text();
-        const bool sameNozzle = idBicoText == sIdBico;
+    sales.First();
+    for (; !sales.Eof(); sales.Next()) {
+        const ChainSale &sale = sales.Current();
+        const bool sameNozzle = sIdBico == sale.idBico;
         if (!sameNozzle) salesWithoutFinal.clear();
-        const Currency encerranteInicial = EncerranteInicial.AsCurrency();
-        // Where rounding cannot make a gap, the roundings (the dearest steps
-        // of a sale, their results used for nothing else) are skipped.
-        if (sameNozzle && previousHasReading && !CannotBeAGap(encerranteInicial, vEncerranteFinal.Value())) {
-            const Currency from = vEncerranteFinal.Rounded();
-            const Currency to = RoundedToCents(encerranteInicial);
-            if (IsGap(to - from)) {
-                const ChainSale later = currentSale(encerranteInicial);
-                const GapJudgement judgement = JudgeGap(previous, later, from, to, salesWithoutFinal, locale);
-                Gap gap;
-                gap.Bico = IdBico.AsVariant().ToInteger();
-                gap.Data = (previous.When ? dateTimeText.Text(*previous.When) : dateTimeText.Text(0)) +
-                           QStringLiteral(" - ") + dateTimeText.Text(later.When.value_or(0));
-                gap.EncerranteInicial = from;
-                gap.EncerranteFinal = to;
-                gap.idVendaAnterior = previous.IdVenda;
-                gap.idVendaPosterior = later.IdVenda;
-                // A nozzle without a tank or product has no price: the row is
-                // listed with Val. Un empty and the walk goes on.
-                if (!ValVenda.IsNull()) gap.valUn = Currency::FromDouble(ValVenda.AsVariant().ToDouble());
-                gap.Kind = judgement.Kind;
-                gap.KindReason = judgement.Reason;
-                gap.RunsBackwardsInTime = judgement.RunsBackwardsInTime;
-                FDMemTable1.Append(std::move(gap));
+        // Only a sale of the period is the later sale of a gap; a sale of
+        // another date only stands in the chain before the next one.
+        if (sale.ofPeriod && sameNozzle && previousHasReading) {
+            const Currency encerranteInicial = sale.encerranteInicial.value_or(Currency());
+            // Where rounding cannot make a gap, the roundings (the dearest
+            // steps of a sale, their results used for nothing else) are skipped.
+            if (!CannotBeAGap(encerranteInicial, vEncerranteFinal.Value())) {
+                const Currency from = vEncerranteFinal.Rounded();
+                const Currency to = RoundedToCents(encerranteInicial);
+                if (IsGap(to - from)) {
+                    const GapJudgement judgement =
+                        JudgeGap(previous, sale, from, to, salesWithoutFinal, locale);
+                    Gap gap;
+                    gap.Bico = sale.idBico;
+                    gap.Data = dateTimeText.Text(previous.dtHrVenda.value_or(0)) + QStringLiteral(" - ") +
+                               dateTimeText.Text(sale.dtHrVenda.value_or(0));
+                    gap.EncerranteInicial = from;
+                    gap.EncerranteFinal = to;
+                    gap.idVendaAnterior = previous.idVenda;
+                    gap.idVendaPosterior = sale.idVenda;
+                    // The later sale is always one of the period, so its row
+                    // holds the nozzle's price. A nozzle without a tank or
+                    // product has none: Val. Un stays empty, the walk goes on.
+                    const TZField &ValVenda = sales.ValVenda();
+                    if (!ValVenda.IsNull()) gap.valUn = Currency::FromDouble(ValVenda.AsVariant().ToDouble());
+                    gap.Kind = judgement.Kind;
+                    gap.KindReason = judgement.Reason;
+                    gap.RunsBackwardsInTime = judgement.RunsBackwardsInTime;
+                    FDMemTable1.Append(std::move(gap));
+                }
             }
         }
-        const Currency encerranteFinal = EncerranteFinal.AsCurrency();
-        vEncerranteFinal.Set(encerranteFinal);
-        previousHasReading = !EncerranteFinal.IsNull();
-        previous.IdVenda = IdVenda.AsVariant().ToInt64();
-        previous.When = DtHrVenda.IsNull() ? std::nullopt : std::optional<TDateTime>(DtHrVenda.AsDateTime());
-        previous.EncerranteInicial = encerranteInicial;
-        previous.EncerranteFinal =
-            previousHasReading ? std::optional<Currency>(encerranteFinal) : std::nullopt;
-        if (!previousHasReading) salesWithoutFinal.push_back({previous.IdVenda, encerranteInicial});
-        sIdBico = std::move(idBicoText);
-        zqAbs.Next();
+        vEncerranteFinal.Set(sale.encerranteFinal.value_or(Currency()));
+        previousHasReading = sale.encerranteFinal.has_value();
+        if (!previousHasReading)
+            salesWithoutFinal.push_back({sale.idVenda, sale.encerranteInicial.value_or(Currency())});
+        previous = sale;
+        sIdBico = sale.idBico;
     }
 }
 
@@ -201,7 +185,9 @@ void AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSet
         zqAbs->SetConnection(&connection);
         zqAbs->SQL().SetLines(AnalysisQueryLines(periodStart, periodEnd, nozzle));
         zqAbs->Open();
-        WalkAnalysisRows(*zqAbs, table);
+        const std::vector<NozzleStretch> stretches = PeriodStretches(*zqAbs);
+        ChainSales sales(*zqAbs, ReadOtherDateSales(connection, periodStart, periodEnd, stretches));
+        WalkAnalysisRows(sales, table);
     } catch (...) {
         failure = std::current_exception();
     }

@@ -8,6 +8,7 @@
 #include "calc/currency.h"
 #include "db/date_time.h"
 
+class ChainSales;
 class TGapTable;
 class TZConnection;
 class TZQuery;
@@ -24,15 +25,15 @@ bool CannotBeAGap(Currency encerranteInicial, Currency previousEncerranteFinal);
 // The lines of the analysis query for a period and a nozzle (0 or less: all).
 QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int nozzle);
 
-// Walks the rows of an open analysis query from its first row and appends
-// one gap row per gap (chain_rules.h), judged as a lost fueling or a
-// discontinuity (the table is not emptied first). The
-// Analyze command runs it after opening the query; kept apart so that the
-// walk can be measured on rows already in memory.
-void WalkAnalysisRows(TZQuery &zqAbs, TGapTable &FDMemTable1);
+// Walks the sales from the first, nozzle by nozzle in chain order, and
+// appends one gap row per gap (chain_rules.h) before a sale of the period,
+// judged a lost fueling or a discontinuity (the table is not emptied first). The Analyze command runs it on
+// the analysis query's rows merged with the sales of other dates around them; kept apart so that the walk can
+// be measured on rows already in memory.
+void WalkAnalysisRows(ChainSales &sales, TGapTable &FDMemTable1);
 
 // The Analyze command: empties the table, reconnects with the settings, runs
-// the query and appends one row per gap above 0.05. Errors propagate after
+// the query and appends one row per gap. Errors propagate after
 // the clean-up (table on its first row, display updates on, cursor reset).
 void AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSettings &settings,
                  TDateTime periodStart, TDateTime periodEnd, int nozzle, const CommandHooks &hooks);

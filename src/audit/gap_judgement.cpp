@@ -11,16 +11,20 @@ QString Litres(Currency value, const QLocale &locale) {
     return locale.toString(value.ToDouble(), 'f', 2);
 }
 
+Currency InitialOf(const ChainSale &sale) {
+    return sale.encerranteInicial.value_or(Currency());
+}
+
 bool ReadsBackwards(const ChainSale &sale) {
-    return sale.EncerranteFinal && *sale.EncerranteFinal < sale.EncerranteInicial;
+    return sale.encerranteFinal && *sale.encerranteFinal < InitialOf(sale);
 }
 
 QString ReadsBackwardsReason(const ChainSale &sale, const QLocale &locale) {
     return QStringLiteral(
                "A venda %1 tem o encerrante final (%2) abaixo do inicial (%3): leitura invertida. "
                "Estes litros não saíram do bico entre as duas vendas.")
-        .arg(sale.IdVenda)
-        .arg(Litres(*sale.EncerranteFinal, locale), Litres(sale.EncerranteInicial, locale));
+        .arg(sale.idVenda)
+        .arg(Litres(*sale.encerranteFinal, locale), Litres(InitialOf(sale), locale));
 }
 
 QString FlowReason(Currency litres, std::optional<std::int64_t> seconds, const QLocale &locale) {
@@ -52,7 +56,7 @@ GapJudgement JudgeGap(const ChainSale &earlier, const ChainSale &later, Currency
                       const std::vector<SaleWithoutFinal> &salesWithoutFinal, const QLocale &locale) {
     GapJudgement judgement;
     std::optional<std::int64_t> seconds;
-    if (earlier.When && later.When) seconds = SecondsBetween(*earlier.When, *later.When);
+    if (earlier.dtHrVenda && later.dtHrVenda) seconds = SecondsBetween(*earlier.dtHrVenda, *later.dtHrVenda);
     judgement.RunsBackwardsInTime = seconds && *seconds < 0;
 
     const auto discontinuity = [&judgement](QString reason) {

@@ -6,17 +6,10 @@
 #include <optional>
 #include <vector>
 
+#include "audit/chain_context.h"
 #include "audit/gap_kind.h"
 #include "calc/currency.h"
 #include "db/date_time.h"
-
-// A sale of a nozzle as the walk knows it.
-struct ChainSale {
-    std::int64_t IdVenda = 0;
-    std::optional<TDateTime> When;  // none where the row had no date
-    Currency EncerranteInicial;
-    std::optional<Currency> EncerranteFinal;  // none: no final reading
-};
 
 // A sale of the nozzle without a final reading: where it starts.
 struct SaleWithoutFinal {

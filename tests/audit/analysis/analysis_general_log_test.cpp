@@ -1,0 +1,53 @@
+// What one analysis sends, as the server's general query log recorded it.
+
+#include <string>
+#include <vector>
+
+#include "analysis_fixture.h"
+
+namespace {
+
+class AnalysisGeneralLog : public AnalysisDatabase {
+protected:
+    // The statements of one analysis, in the order the server received them.
+    std::vector<std::string> StatementsOf(TDateTime start, TDateTime end, int nozzle) {
+        db.SetGeneralLog(true);
+        db.ClearGeneralLog();
+        Analyze(start, end, nozzle);
+        std::vector<std::string> statements = db.LoggedStatements();
+        db.SetGeneralLog(false);
+        return statements;
+    }
+};
+
+// The analysis query goes first and unchanged (each line ended by CR LF, the
+// last one dropped by the server before logging); the sales of other dates
+// are asked for once after it, and not at all when the period has no sales.
+TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenOneStatementForTheOtherDates) {
+    Load("analysis_period_edges.sql");
+    struct Case {
+        const char *what;
+        TDateTime start, end;
+        int nozzle;
+        bool otherDatesAsked;
+    };
+    const Case cases[] = {
+        {"November", At(2026, 11, 1), At(2026, 11, 30), 0, true},
+        {"November, nozzle 5", At(2026, 11, 1), At(2026, 11, 30), 5, true},
+        {"a month without sales", At(2026, 1, 1), At(2026, 1, 31), 0, false},
+        {"a nozzle without sales", At(2026, 11, 1), At(2026, 11, 30), 9, false},
+    };
+    for (const Case &c : cases) {
+        const std::vector<std::string> statements = StatementsOf(c.start, c.end, c.nozzle);
+        const std::string analysis =
+            AnalysisQueryLines(c.start, c.end, c.nozzle).join(QStringLiteral("\r\n")).toStdString();
+        ASSERT_EQ(statements.size(), c.otherDatesAsked ? 3u : 2u) << c.what;
+        EXPECT_EQ(statements[0], "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED") << c.what;
+        EXPECT_EQ(statements[1], analysis) << c.what;
+        if (c.otherDatesAsked) {
+            EXPECT_EQ(statements[2].rfind("(SELECT", 0), 0u) << c.what << statements[2];
+        }
+    }
+}
+
+}  // namespace
