@@ -54,29 +54,41 @@ const LocaleTexts &Expected() {
          QStringLiteral(
              "1\t11/09/2024 18:02:33 - 11/09/2024 18:25:09\t1.234.567,89\t1.234.580,23\t12,34\t\t")},
         "\xEF\xBB\xBF"
-        "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;idVendaPosterior\r\n"
-        "1;03/09/2024 07:12:05 - 03/09/2024 07:40:51;152310,42;152331,87;21,45;5,799;124,39;100231;100236\r\n"
-        "2;05/09/2024 - 05/09/2024 06:15:44;98044,75;98060,00;15,25;6,190;94,40;100402;100411\r\n"
-        "1;11/09/2024 18:02:33 - 11/09/2024 18:25:09;1234567,89;1234580,23;12,34;;;100874;100879\r\n",
+        "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;idVendaPosterior;"
+        "Início;Fim;Situação\r\n"
+        "1;03/09/2024 07:12:05 - 03/09/2024 "
+        "07:40:51;\"152310,42\";\"152331,87\";\"21,45\";\"5,799\";\"124,39\";"
+        "100231;100236;2024-09-03T07:12:05;2024-09-03T07:40:51;Abastecimento perdido\r\n"
+        "2;05/09/2024 - 05/09/2024 "
+        "06:15:44;\"98044,75\";\"98060,00\";\"15,25\";\"6,190\";\"94,40\";100402;100411;"
+        "2024-09-05T00:00:00;2024-09-05T06:15:44;Abastecimento perdido\r\n"
+        "1;11/09/2024 18:02:33 - 11/09/2024 18:25:09;\"1234567,89\";\"1234580,23\";\"12,34\";;;100874;100879;"
+        "2024-09-11T18:02:33;2024-09-11T18:25:09;Abastecimento perdido\r\n",
         QStringLiteral("01/09/2024 a 30/09/2024"),
         QStringLiteral("20/09/2024 14:03"),
-        {QStringLiteral("1 2 33,79 R$ 124,39 1 12,34"), QStringLiteral("2 1 15,25 R$ 94,40 0 0,00"),
-         QStringLiteral("Todos 3 49,04 R$ 218,79 1 12,34")}};
+        {QStringLiteral("1 2 33,79 R$ 124,39 1 12,34 0"), QStringLiteral("2 1 15,25 R$ 94,40 0 0,00 0"),
+         QStringLiteral("Todos 3 49,04 R$ 218,79 1 12,34 0")}};
     static const LocaleTexts unitedStates{
         {QStringLiteral(
              "1\t03/09/2024 07:12:05 - 03/09/2024 07:40:51\t152,310.42\t152,331.87\t21.45\t5.799\t$124.39"),
          QStringLiteral("2\t05/09/2024 - 05/09/2024 06:15:44\t98,044.75\t98,060.00\t15.25\t6.190\t$94.40"),
          QStringLiteral(
              "1\t11/09/2024 18:02:33 - 11/09/2024 18:25:09\t1,234,567.89\t1,234,580.23\t12.34\t\t")},
+        // These Data texts are written as under pt_BR, so they name no
+        // date-time of this locale: Início and Fim stay empty.
         "\xEF\xBB\xBF"
-        "Bico,Data,EncerranteInicial,EncerranteFinal,Qtde,Val. Un,Total,idVendaAnterior,idVendaPosterior\r\n"
-        "1,03/09/2024 07:12:05 - 03/09/2024 07:40:51,152310.42,152331.87,21.45,5.799,124.39,100231,100236\r\n"
-        "2,05/09/2024 - 05/09/2024 06:15:44,98044.75,98060.00,15.25,6.190,94.40,100402,100411\r\n"
-        "1,11/09/2024 18:02:33 - 11/09/2024 18:25:09,1234567.89,1234580.23,12.34,,,100874,100879\r\n",
+        "Bico,Data,EncerranteInicial,EncerranteFinal,Qtde,Val. Un,Total,idVendaAnterior,idVendaPosterior,"
+        "Início,Fim,Situação\r\n"
+        "1,03/09/2024 07:12:05 - 03/09/2024 07:40:51,152310.42,152331.87,21.45,5.799,124.39,100231,100236,,,"
+        "Abastecimento perdido\r\n"
+        "2,05/09/2024 - 05/09/2024 06:15:44,98044.75,98060.00,15.25,6.190,94.40,100402,100411,,,"
+        "Abastecimento perdido\r\n"
+        "1,11/09/2024 18:02:33 - 11/09/2024 18:25:09,1234567.89,1234580.23,12.34,,,100874,100879,,,"
+        "Abastecimento perdido\r\n",
         QStringLiteral("9/1/24 a 9/30/24"),
         QStringLiteral("9/20/24 2:03 PM"),
-        {QStringLiteral("1 2 33.79 $124.39 1 12.34"), QStringLiteral("2 1 15.25 $94.40 0 0.00"),
-         QStringLiteral("Todos 3 49.04 $218.79 1 12.34")}};
+        {QStringLiteral("1 2 33.79 $124.39 1 12.34 0"), QStringLiteral("2 1 15.25 $94.40 0 0.00 0"),
+         QStringLiteral("Todos 3 49.04 $218.79 1 12.34 0")}};
     return QLocale::system().name() == QLatin1String("en_US") ? unitedStates : brazil;
 }
 

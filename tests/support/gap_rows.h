@@ -17,6 +17,7 @@ struct GapRow {
     qint64 anterior;
     qint64 posterior;
     std::optional<double> valUn;
+    QString discontinuity = {};  // not empty: the row is a discontinuity, for this reason
 };
 
 // Appends the rows to an open gap table and moves it to its first row.
@@ -30,6 +31,7 @@ inline void AppendGaps(TGapTable &table, const std::vector<GapRow> &rows) {
         table.Field(TGapTable::idVendaAnterior).SetAsLargeInt(row.anterior);
         table.Field(TGapTable::idVendaPosterior).SetAsLargeInt(row.posterior);
         if (row.valUn) table.Field(TGapTable::valUn).SetAsFloat(*row.valUn);
+        if (!row.discontinuity.isEmpty()) table.SetKind(GapKind::Discontinuity, row.discontinuity);
         table.Post();
     }
     table.First();
