@@ -42,15 +42,14 @@ public:
     ColumnWidths(const ReportPageFlow &flow, const QStringList &titles, const std::vector<bool> &numbers)
         : flow_(flow) {
         for (qsizetype i = 0; i < titles.size(); ++i)
-            columns_.push_back({titles.at(i), flow.CellBoldMetrics().horizontalAdvance(titles.at(i)),
+            columns_.push_back({titles.at(i), flow.CellAdvance(titles.at(i), true),
                                 numbers.at(static_cast<std::size_t>(i))});
     }
 
     void Widen(const QStringList &texts, bool bold = false) {
-        const QFontMetricsF &metrics = bold ? flow_.CellBoldMetrics() : flow_.CellMetrics();
         for (qsizetype i = 0; i < texts.size() && i < static_cast<qsizetype>(columns_.size()); ++i) {
             double &width = columns_[static_cast<std::size_t>(i)].width;
-            width = std::max(width, metrics.horizontalAdvance(texts.at(i)));
+            width = std::max(width, flow_.CellAdvance(texts.at(i), bold));
         }
     }
 

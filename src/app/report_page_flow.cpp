@@ -43,7 +43,10 @@ ReportPageFlow::ReportPageFlow(QPagedPaintDevice &device, QPainter *painter, Rep
       sectionMetrics_(section_, &device),
       cellMetrics_(cell_, &device),
       cellBoldMetrics_(cellBold_, &device),
-      noteMetrics_(note_, &device) {
+      noteMetrics_(note_, &device),
+      cellGlyphs_(cell_, device),
+      cellBoldGlyphs_(cellBold_, device),
+      noteGlyphs_(note_, device) {
     const double dotsPerMm = device.logicalDpiY() / 25.4;
     const double margin = kMarginMm * dotsPerMm;
     left_ = margin;
@@ -63,12 +66,16 @@ ReportPageFlow::ReportPageFlow(QPagedPaintDevice &device, QPainter *painter, Rep
     }
 }
 
-QStringList ReportPageFlow::Wrapped(const QString &text, const QFontMetricsF &metrics, double width) const {
+double ReportPageFlow::CellAdvance(const QString &text, bool bold) const {
+    return (bold ? cellBoldGlyphs_ : cellGlyphs_).Advance(text);
+}
+
+QStringList ReportPageFlow::Wrapped(const QString &text, ReportGlyphs &glyphs, double width) const {
     QStringList lines;
     QString line;
     for (const QString &word : text.split(u' ', Qt::SkipEmptyParts)) {
         const QString longer = line.isEmpty() ? word : line + u' ' + word;
-        if (!line.isEmpty() && metrics.horizontalAdvance(longer) > width) {
+        if (!line.isEmpty() && glyphs.Advance(longer) > width) {
             lines << line;
             line = word;
         } else {
@@ -146,7 +153,7 @@ void ReportPageFlow::SectionTitle(const QString &title) {
 
 void ReportPageFlow::Paragraph(const QString &text, bool bold) {
     const QFontMetricsF &metrics = bold ? cellBoldMetrics_ : cellMetrics_;
-    for (const QString &line : Wrapped(text, metrics, contentWidth_)) {
+    for (const QString &line : Wrapped(text, bold ? cellBoldGlyphs_ : cellGlyphs_, contentWidth_)) {
         if (stopped_) return;
         Reserve(rowHeight_, false);
         if (stopped_) return;
@@ -193,8 +200,8 @@ void ReportPageFlow::DrawTableTitles() {
 // column's edge, so that every row, the last on a page too, is closed.
 void ReportPageFlow::DrawCells(const QStringList &cells, bool bold, double top) {
     const QFontMetricsF &metrics = bold ? cellBoldMetrics_ : cellMetrics_;
+    ReportGlyphs &glyphs = bold ? cellBoldGlyphs_ : cellGlyphs_;
     const double baseline = top + (rowHeight_ - metrics.height()) / 2 + metrics.ascent();
-    painter_->setFont(bold ? cellBold_ : cell_);
     double x = left_;
     QLineF rules[16];
     int ruleCount = 0;
@@ -203,16 +210,18 @@ void ReportPageFlow::DrawCells(const QStringList &cells, bool bold, double top) 
         const ReportColumn &column = columns_[static_cast<std::size_t>(i)];
         const double room = column.width - 2 * padding_;
         QString text = cells.at(i);
-        double advance = metrics.horizontalAdvance(text);
+        double advance = glyphs.Advance(text);
         if (advance > room) {
             text = metrics.elidedText(text, Qt::ElideRight, room);
-            advance = metrics.horizontalAdvance(text);
+            advance = glyphs.Advance(text);
         }
-        const double textX = column.number ? x + column.width - padding_ - advance : x + padding_;
-        painter_->drawText(QPointF(textX, baseline), text);
+        const QPointF at(column.number ? x + column.width - padding_ - advance : x + padding_, baseline);
+        // The row's texts go out as one run of glyphs.
+        if (!glyphs.Gather(text, at)) Text(bold ? cellBold_ : cell_, at.x(), at.y(), text);
         x += column.width;
         if (ruleCount < 15) rules[ruleCount++] = QLineF(x, top, x, top + rowHeight_);
     }
+    glyphs.DrawGathered(*painter_);
     rules[ruleCount++] = QLineF(left_, top + rowHeight_, x, top + rowHeight_);
     // A bold row (the column titles, an overall line) is ruled above too.
     if (bold) painter_->drawLine(QLineF(left_, top, x, top));
@@ -224,7 +233,7 @@ void ReportPageFlow::TableRow(const QStringList &cells, bool bold, const QString
     double width = 0;
     for (const ReportColumn &column : columns_) width += column.width;
     const QStringList noteLines =
-        note.isEmpty() ? QStringList() : Wrapped(note, noteMetrics_, width - 2 * padding_);
+        note.isEmpty() ? QStringList() : Wrapped(note, noteGlyphs_, width - 2 * padding_);
     const double height = rowHeight_ * static_cast<double>(1 + noteLines.size());
     Reserve(height, true);
     if (stopped_) return;

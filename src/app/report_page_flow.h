@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/report_glyphs.h"
+
 class QPagedPaintDevice;
 class QPainter;
 
@@ -43,10 +45,8 @@ public:
     ReportPageFlow(QPagedPaintDevice &device, QPainter *painter, ReportPageHeading heading, int pages = 0,
                    ReportProgress progress = {});
 
-    // Where the table text goes: its font and its measures in device units.
-    const QFont &CellFont() const { return cell_; }
-    const QFontMetricsF &CellMetrics() const { return cellMetrics_; }
-    const QFontMetricsF &CellBoldMetrics() const { return cellBoldMetrics_; }
+    // Measures in device units: a table text's width, the page's.
+    double CellAdvance(const QString &text, bool bold = false) const;
     double ContentWidth() const { return contentWidth_; }
     double CellPadding() const { return padding_; }
 
@@ -67,7 +67,7 @@ public:
 
 private:
     double LineHeight() const { return rowHeight_; }
-    QStringList Wrapped(const QString &text, const QFontMetricsF &metrics, double width) const;
+    QStringList Wrapped(const QString &text, ReportGlyphs &glyphs, double width) const;
     void Reserve(double height, bool keepTableTitles);
     void StartPage();
     void EndPage();
@@ -84,6 +84,7 @@ private:
 
     QFont title_, label_, value_, section_, cell_, cellBold_, note_;
     QFontMetricsF titleMetrics_, valueMetrics_, sectionMetrics_, cellMetrics_, cellBoldMetrics_, noteMetrics_;
+    mutable ReportGlyphs cellGlyphs_, cellBoldGlyphs_, noteGlyphs_;
     double left_ = 0, top_ = 0, contentWidth_ = 0, bottom_ = 0;
     double padding_ = 0, rowHeight_ = 0, headingHeight_ = 0;
 
