@@ -9,10 +9,13 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include "app/data_source.h"
 #include "app/db_grid_ex.h"
@@ -112,6 +115,32 @@ QStringList PdfLines(const QString &path) {
 bool HasLine(const QStringList &lines, const QString &wanted) {
     return lines.contains(wanted);
 }
+
+// The report's progress dialog as the user meets it: what it showed, and,
+// when asked, a click on its Cancel button as soon as it shows.
+class ProgressWatcher : public QObject {
+public:
+    explicit ProgressWatcher(bool cancel) : cancel_(cancel) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~ProgressWatcher() override { QApplication::instance()->removeEventFilter(this); }
+
+    QStringList seen;  // the window title and the button's text of each dialog shown
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *dialog = qobject_cast<QProgressDialog *>(watched);
+        if (!dialog || event->type() != QEvent::Show) return false;
+        auto *button = dialog->findChild<QPushButton *>();
+        seen << dialog->windowTitle() << (button ? button->text() : QString());
+        if (cancel_ && button)
+            QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        return false;
+    }
+
+private:
+    bool cancel_;
+};
 
 class FormExport : public ::testing::Test {
 protected:
@@ -283,6 +312,65 @@ TEST_F(FormExport, TheReportHoldsTitlePeriodEveryRowAndTheSums) {
         EXPECT_TRUE(HasLine(lines, QString(row).replace(u'\t', u' ').simplified())) << row.toStdString();
     for (const QString &sum : Expected().sums) EXPECT_TRUE(HasLine(lines, sum)) << sum.toStdString();
     if (::testing::Test::HasFailure()) std::cerr << joined.toStdString() << '\n';
+}
+
+// A report of some pages, its progress dialog shown at once and cancelled:
+// no file is left, and a file that was there stays as it was.
+TEST_F(FormExport, ACancelledReportLeavesNoFile) {
+    AppendGaps(*form.FDMemTable1, SomeGaps(400));
+    form.ReportProgressAfterMs = 0;
+    for (const bool existing : {false, true}) {
+        answer = folder.filePath(QStringLiteral("quebras.pdf"));
+        if (existing) {
+            QFile old(answer);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        ProgressWatcher watcher(true);
+        ModalAnswerer answerer({QMessageBox::Ok});
+        ChooseFromMenu(form.actRelatorioPdf);
+
+        EXPECT_EQ(watcher.seen, (QStringList{QStringLiteral("Relatório PDF"), QStringLiteral("Cancelar")}));
+        EXPECT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text.toStdString();
+        if (existing) {
+            EXPECT_EQ(Entries(), QStringList{QStringLiteral("quebras.pdf")});
+            EXPECT_EQ(Read(answer), QByteArray("old"));
+        } else {
+            EXPECT_TRUE(Entries().isEmpty()) << Entries().join(u' ').toStdString();
+        }
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
+// A target that cannot be written is told at once: the error box comes
+// before any page is made, so the progress dialog, set to show at once,
+// never shows; nothing is left behind.
+TEST_F(FormExport, AnUnwritableTargetFailsBeforeTheReportIsMade) {
+    AppendGaps(*form.FDMemTable1, SomeGaps(400));
+    form.ReportProgressAfterMs = 0;
+    QFile plain(folder.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("pasta.pdf")));
+    const QStringList before = Entries();
+
+    // Under a file; a folder by that name.
+    for (const QString &name : {QStringLiteral("notes.txt/quebras.pdf"), QStringLiteral("pasta.pdf")}) {
+        answer = folder.filePath(name);
+        ProgressWatcher watcher(false);
+        ModalAnswerer answerer({QMessageBox::Ok});
+        ChooseFromMenu(form.actRelatorioPdf);
+
+        EXPECT_TRUE(watcher.seen.isEmpty()) << watcher.seen.join(u' ').toStdString();
+        ASSERT_EQ(answerer.Seen().size(), 1u) << name.toStdString();
+        EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(answerer.Seen()[0].text.startsWith(
+            QStringLiteral("Não foi possível gravar o arquivo \"") + QDir::toNativeSeparators(answer) + u'"'))
+            << answerer.Seen()[0].text.toStdString();
+        EXPECT_EQ(Entries(), before);
+        EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("pasta.pdf"))).isDir());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
 }
 
 TEST_F(FormExport, AnEmptyListGivesATitleLineAndAReportThatSaysSo) {
