@@ -1,10 +1,13 @@
 // Makes the CSV file or the PDF report of a list of GAPS gaps through the
 // window's own commands (the file dialog answered with OUTPUT) and prints
-// how long the command took. Run under pt_BR on the offscreen platform.
+// how long the command took and how far the process's resident memory rose
+// above where it stood when the command began. Run under pt_BR on the
+// offscreen platform.
 //
 //   report_bench csv|pdf GAPS OUTPUT
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -40,6 +43,22 @@ std::vector<GapRow> Gaps(int count) {
     return rows;
 }
 
+// A line of /proc/self/status in KiB ("VmRSS", "VmHWM").
+long StatusKiB(const char *name) {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray prefix = QByteArray(name) + ':';
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(prefix)) return line.mid(prefix.size()).trimmed().split(' ').front().toLong();
+    return -1;
+}
+
+// Starts the peak of resident memory afresh at the current amount.
+void ResetPeak() {
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    if (clear.open(QIODevice::WriteOnly)) clear.write("5");
+}
+
 }  // namespace
 
 int main(int argc, char *argv[]) {
@@ -56,6 +75,8 @@ int main(int argc, char *argv[]) {
     form.AskSavePath = [&](const QString &, const QString &, const QString &) {
         return QString::fromLocal8Bit(argv[3]);
     };
+    ResetPeak();
+    const long startKiB = StatusKiB("VmRSS");
     QElapsedTimer timer;
     timer.start();
     try {
@@ -67,6 +88,8 @@ int main(int argc, char *argv[]) {
         std::fprintf(stderr, "cannot write %s: %s\n", argv[3], error.what());
         return 1;
     }
-    std::printf("%s of %d gaps: %.3f s\n", argv[1], count, static_cast<double>(timer.nsecsElapsed()) / 1e9);
+    const double seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    std::printf("%s of %d gaps: %.3f s, memory +%.1f MiB\n", argv[1], count, seconds,
+                static_cast<double>(StatusKiB("VmHWM") - startKiB) / 1024.0);
     return 0;
 }

@@ -146,7 +146,8 @@ private:
             const QString reason = kind == GapKind::Discontinuity
                                        ? QStringLiteral("Motivo: ") + table_.KindReason(row)
                                        : QString();
-            flow.TableRow(GapGridTexts(table_, row, locale_), false, reason);
+            flow.TableRow(flow.Counting() ? QStringList() : GapGridTexts(table_, row, locale_), false,
+                          reason);
         }
         flow.EndTable();
     }

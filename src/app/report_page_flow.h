@@ -45,6 +45,9 @@ public:
     ReportPageFlow(QPagedPaintDevice &device, QPainter *painter, ReportPageHeading heading, int pages = 0,
                    ReportProgress progress = {});
 
+    // Whether this flow only counts the pages: its rows' texts are not read.
+    bool Counting() const { return painter_ == nullptr; }
+
     // Measures in device units: a table text's width, the page's.
     double CellAdvance(const QString &text, bool bold = false) const;
     double ContentWidth() const { return contentWidth_; }
