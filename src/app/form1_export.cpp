@@ -133,7 +133,9 @@ void TForm1::ExportGaps(const QString &caption, const QString &extension, const 
     QSaveFile file(path);
     // A target that cannot be written is told at once, not after the work.
     OpenForSaving(file);
-    if (!write(file)) {
+    // Stopped by the user: nothing is kept. Stopped by a failed write: the
+    // commit tells of it.
+    if (!write(file) && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
         return;
     }
@@ -153,8 +155,12 @@ void TForm1::ExportGapsPdf() {
     ExportGaps(QStringLiteral("Relatório PDF"), QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"),
                [this](QSaveFile &file) {
                    ReportProgressDialog progress(this, ReportProgressAfterMs);
-                   return WriteGapReportPdf(
-                       file, *FDMemTable1, ReportHeading(), QLocale::system(),
-                       [&progress](int page, int pages) { return progress.Page(page, pages); });
+                   return WriteGapReportPdf(file, *FDMemTable1, ReportHeading(), QLocale::system(),
+                                            [&progress, &file](int page, int pages) {
+                                                // A full disk ends the report at once, not after the last
+                                                // page.
+                                                return progress.Page(page, pages) &&
+                                                       file.error() == QFileDevice::NoError;
+                                            });
                });
 }

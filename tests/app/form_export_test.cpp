@@ -1,6 +1,7 @@
 // The gap list's ways out, driven through the window as a user would: Ctrl+C
 // and the grid's context menu. Runs under pt_BR and again under en_US.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -16,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <csignal>
 
 #include "app/data_source.h"
 #include "app/db_grid_ex.h"
@@ -371,6 +373,37 @@ TEST_F(FormExport, AnUnwritableTargetFailsBeforeTheReportIsMade) {
         EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("pasta.pdf"))).isDir());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     }
+}
+
+// A disk that fills up while the report is written (a file-size limit
+// makes the writes fail after their first bytes): the usual error box, and
+// the file that was there stays whole.
+TEST_F(FormExport, AReportThatCannotBeWrittenWholeShowsTheErrorAndKeepsTheOldFile) {
+    AppendGaps(*form.FDMemTable1, SomeGaps(400));
+    answer = folder.filePath(QStringLiteral("quebras.pdf"));
+    QFile old(answer);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ModalAnswerer answerer({QMessageBox::Ok});
+    ChooseFromMenu(form.actRelatorioPdf);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_TRUE(answerer.Seen()[0].text.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"") +
+                                                   QDir::toNativeSeparators(answer) + u'"'))
+        << answerer.Seen()[0].text.toStdString();
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("quebras.pdf")});
+    EXPECT_EQ(Read(answer), QByteArray("old"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FormExport, AnEmptyListGivesATitleLineAndAReportThatSaysSo) {
