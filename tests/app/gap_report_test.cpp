@@ -86,6 +86,80 @@ TEST_F(GapReport, ALongListRunsOverPagesWithTheHeadingAndTheTitlesOnEach) {
     EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("Todos\\s+150\\s+225,00"))));
 }
 
+// A page's picture in grey levels, as a PDF reader shows it (pdftoppm).
+struct PagePicture {
+    int width = 0, height = 0;
+    QByteArray pixels;  // a byte per pixel, 0 black, 255 white
+    bool Ink(int x, int y) const { return static_cast<unsigned char>(pixels[y * width + x]) < 200; }
+};
+
+PagePicture RenderPage(const QByteArray &pdf, int page, int dpi) {
+    QTemporaryDir folder;
+    QFile file(folder.filePath(QStringLiteral("r.pdf")));
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(pdf);
+    file.close();
+    QProcess pdftoppm;
+    pdftoppm.start(QStringLiteral("pdftoppm"),
+                   {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+                    QString::number(page), QStringLiteral("-l"), QString::number(page),
+                    QStringLiteral("-singlefile"), file.fileName(), folder.filePath(QStringLiteral("page"))});
+    EXPECT_TRUE(pdftoppm.waitForFinished(60000)) << "pdftoppm (poppler-utils) did not run";
+    QFile picture(folder.filePath(QStringLiteral("page.pgm")));
+    EXPECT_TRUE(picture.open(QIODevice::ReadOnly));
+    // "P5\n<width> <height>\n255\n", then the pixels.
+    const QByteArray data = picture.readAll();
+    const qsizetype first = data.indexOf('\n');
+    const qsizetype second = data.indexOf('\n', first + 1);
+    const qsizetype third = data.indexOf('\n', second + 1);
+    EXPECT_EQ(data.left(first), QByteArray("P5"));
+    const QList<QByteArray> size = data.mid(first + 1, second - first - 1).split(' ');
+    PagePicture result;
+    result.width = size.value(0).toInt();
+    result.height = size.value(1).toInt();
+    result.pixels = data.mid(third + 1);
+    EXPECT_EQ(result.pixels.size(), qsizetype(result.width) * result.height);
+    return result;
+}
+
+// Where a page break cuts a table, the page's last row is closed by a rule
+// as wide as the table: below that rule, down to the page's foot line, the
+// table's width holds no ink.
+TEST_F(GapReport, ATableCutByAPageBreakIsClosedAtThePageFoot) {
+    AppendGaps(table, SomeGaps(150));
+    const PagePicture page = RenderPage(GapReportPdf(table, heading, kBrazil), 1, 100);
+    ASSERT_GT(page.width, 0);
+
+    // Each pixel row's longest run of ink and where it starts.
+    std::vector<std::pair<int, int>> runs;  // length, start
+    for (int y = 0; y < page.height; ++y) {
+        std::pair<int, int> longest{0, 0};
+        for (int x = 0, run = 0; x < page.width; ++x) {
+            run = page.Ink(x, y) ? run + 1 : 0;
+            if (run > longest.first) longest = {run, x - run + 1};
+        }
+        runs.push_back(longest);
+    }
+    // The table's rules are its widest lines but for the heading's rule,
+    // which spans the page: the shortest of the lines wider than half the page.
+    int tableWidth = page.width;
+    for (const auto &[length, start] : runs)
+        if (length > page.width / 2) tableWidth = std::min(tableWidth, length);
+    int lastRule = -1, left = 0;
+    for (int y = 0; y < page.height; ++y)
+        if (runs[static_cast<std::size_t>(y)].first >= tableWidth - 2) {
+            lastRule = y;
+            left = runs[static_cast<std::size_t>(y)].second;
+        }
+    ASSERT_GT(lastRule, page.height / 2) << "no rule in the page's lower half";
+    // The foot line ("página 1 de N") stands in the last 2 cm.
+    const int foot = page.height - 2 * 100 * 10 / 254;
+    int inkBelow = 0;
+    for (int y = lastRule + 2; y < foot; ++y)
+        for (int x = left; x < left + tableWidth; ++x) inkBelow += page.Ink(x, y) ? 1 : 0;
+    EXPECT_EQ(inkBelow, 0) << "the last rule at " << lastRule << " of " << page.height;
+}
+
 // A board swap and a roll-over are listed apart, each with its reason, and
 // add nothing to the sums: nozzle 3's only gap is a discontinuity.
 TEST_F(GapReport, DiscontinuitiesStandApartWithTheirReasonsAndOutOfTheSums) {
