@@ -13,6 +13,8 @@ packages=(
     fonts-wine fonts-dejavu-core
     python3 tzdata clang-format git
     poppler-utils
+    # The CSV test opens the file in LibreOffice Calc (headless); about 1.5 min to install.
+    libreoffice-calc-nogui
     # The Debian package and its checks; Xvfb opens the window without a display.
     dpkg-dev file lintian desktop-file-utils appstream man-db xvfb xauth
     # The fuzz targets: clang with libFuzzer and the sanitizers.

@@ -19,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
+class WholeSaveFile;
 class TDataSource;
 class TDateTimePicker;
 class TDBGridEx;
@@ -79,10 +80,15 @@ public:
     SavePathAsker AskSavePath;
     // The moment a report is made; the system clock unless replaced.
     std::function<QDateTime()> Now;
+    // How long a report runs before its progress dialog (with "Cancelar")
+    // shows, in milliseconds.
+    int ReportProgressAfterMs = 500;
 
     // The selected rows (or the current one) to the clipboard as text.
     void CopyGapRows();
     // Every row to a CSV file, or to a PDF report, at a path AskSavePath gives.
+    // The target is checked for writing first; a cancelled report leaves no
+    // file.
     void ExportGapsCsv();
     void ExportGapsPdf();
     // Database, host, period and nozzle of the list shown: those of the
@@ -104,9 +110,10 @@ private:
     QString SuggestedExportPath(const QString &extension) const;
     // The window's own database, host, period and nozzle, as a report heading.
     GapReportHeading HeadingFromBoxes() const;
-    // Asks for a path and writes the contents there, or nothing on Cancel.
+    // Asks for a path, opens it for writing and lets `write` fill it; the
+    // file is kept only when `write` returns true. Nothing on Cancel.
     void ExportGaps(const QString &caption, const QString &extension, const QString &filter,
-                    const std::function<QByteArray()> &contents);
+                    const std::function<bool(WholeSaveFile &)> &write);
 
     TAbastecimento Abastecimento;
     std::unique_ptr<TZQuery> zqId;

@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QProgressDialog>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include "app/date_time_picker.h"
@@ -28,6 +30,41 @@ QAction *MakeAction(const QString &name, const QString &text, QMenu *menu) {
     action->setObjectName(name);
     return action;
 }
+
+// The report's progress, shown once the report has run for `afterMs`, with
+// a Cancel button. Modal, so that nothing else in the window runs meanwhile;
+// once it shows, the pointer says the program is busy but Cancel can be
+// clicked.
+class ReportProgressDialog {
+public:
+    ReportProgressDialog(QWidget *parent, int afterMs)
+        : dialog_(QStringLiteral("Gerando o relatório PDF\u2026"), QStringLiteral("Cancelar"), 0, 1, parent) {
+        dialog_.setObjectName(QStringLiteral("ReportProgress"));
+        dialog_.setWindowTitle(QStringLiteral("Relatório PDF"));
+        dialog_.setWindowModality(Qt::ApplicationModal);
+        dialog_.setAutoClose(false);
+        dialog_.setAutoReset(false);
+        dialog_.setMinimumDuration(afterMs);
+        dialog_.setValue(0);
+    }
+
+    // Whether the report goes on after `page` of `pages`.
+    bool Page(int page, int pages) {
+        dialog_.setMaximum(pages);
+        dialog_.setLabelText(
+            QStringLiteral("Gerando o relatório PDF: página %1 de %2\u2026").arg(page).arg(pages));
+        dialog_.setValue(page);
+        if (dialog_.isVisible() && !busyPointer_) {
+            QGuiApplication::changeOverrideCursor(QCursor(Qt::BusyCursor));
+            busyPointer_ = true;
+        }
+        return !dialog_.wasCanceled();
+    }
+
+private:
+    QProgressDialog dialog_;
+    bool busyPointer_ = false;
+};
 
 }  // namespace
 
@@ -86,22 +123,43 @@ void TForm1::CopyGapRows() {
 }
 
 void TForm1::ExportGaps(const QString &caption, const QString &extension, const QString &filter,
-                        const std::function<QByteArray()> &contents) {
+                        const std::function<bool(WholeSaveFile &)> &write) {
     const QString path = AskSavePath(caption, SuggestedExportPath(extension), filter);
     if (path.isEmpty()) return;
     // The hourglass while the file is made; reset on every way out, before an
     // error reaches the error display.
     SetWaitCursor();
     const ScopeExit resetCursor([] { ResetCursor(); });
-    SaveFileAtomically(path, contents());
+    WholeSaveFile file(path);
+    // A target that cannot be written is told at once, not after the work.
+    OpenForSaving(file);
+    // Stopped by the user: nothing is kept. Stopped by a failed write: the
+    // commit tells of it.
+    if (!write(file) && file.error() == QFileDevice::NoError) {
+        file.cancelWriting();
+        return;
+    }
+    CommitSaved(file);
 }
 
 void TForm1::ExportGapsCsv() {
     ExportGaps(QStringLiteral("Exportar CSV"), QStringLiteral("csv"), QStringLiteral("CSV (*.csv)"),
-               [this] { return GapTableAsCsv(*FDMemTable1, QLocale::system()); });
+               [this](WholeSaveFile &file) {
+                   WriteWhole(file, GapTableAsCsv(*FDMemTable1, QLocale::system()));
+                   return true;
+               });
 }
 
 void TForm1::ExportGapsPdf() {
     ExportGaps(QStringLiteral("Relatório PDF"), QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"),
-               [this] { return GapReportPdf(*FDMemTable1, ReportHeading(), QLocale::system()); });
+               [this](WholeSaveFile &file) {
+                   ReportProgressDialog progress(this, ReportProgressAfterMs);
+                   return WriteGapReportPdf(file, *FDMemTable1, ReportHeading(), QLocale::system(),
+                                            [&progress, &file](int page, int pages) {
+                                                // A full disk ends the report at once, not after the last
+                                                // page.
+                                                return progress.Page(page, pages) &&
+                                                       file.error() == QFileDevice::NoError;
+                                            });
+               });
 }

@@ -5,6 +5,7 @@
 
 #include "app/display_format.h"
 #include "app/grid_columns.h"
+#include "audit/date_time_text.h"
 #include "audit/gap_table.h"
 #include "calc/exception.h"
 
@@ -33,10 +34,15 @@ QString OneCell(QString text) {
     return text;
 }
 
-QString CsvField(const QString &text, QChar separator) {
-    const bool quote =
-        text.contains(separator) || text.contains(u'"') || text.contains(u'\n') || text.contains(u'\r');
-    if (!quote) return text;
+// Any of the separators a spreadsheet may split on, whichever this file uses.
+bool NeedsQuotes(const QString &text) {
+    for (QChar c : text)
+        if (c == u',' || c == u';' || c == u'\t' || c == u'"' || c == u'\n' || c == u'\r') return true;
+    return false;
+}
+
+QString CsvField(const QString &text) {
+    if (!NeedsQuotes(text)) return text;
     QString quoted = text;
     quoted.replace(QStringLiteral("\""), QStringLiteral("\"\""));
     return u'"' + quoted + u'"';
@@ -44,11 +50,27 @@ QString CsvField(const QString &text, QChar separator) {
 
 QString CsvLine(const QStringList &fields, QChar separator) {
     QStringList quoted;
-    for (const QString &field : fields) quoted << CsvField(field, separator);
+    for (const QString &field : fields) quoted << CsvField(field);
     return quoted.join(separator) + QStringLiteral("\r\n");
 }
 
+QString IsoText(const std::optional<QDateTime> &moment) {
+    return moment ? moment->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+}
+
 }  // namespace
+
+GapSaleTimes SaleTimesOf(const TGapTable &table, int row, const DateTimeTextFormat &format) {
+    // Each " - " is tried: a date format could hold one of its own.
+    const QString data = RawValue(table, row, TGapTable::Data).toString();
+    const QString between = QStringLiteral(" - ");
+    for (qsizetype at = data.indexOf(between); at >= 0; at = data.indexOf(between, at + 1)) {
+        const auto start = format.Parse(data.left(at));
+        const auto end = format.Parse(data.mid(at + between.size()));
+        if (start && end) return {start, end};
+    }
+    return {};
+}
 
 QStringList GapGridTitles() {
     QStringList titles;
@@ -82,7 +104,11 @@ QByteArray GapTableAsCsv(const TGapTable &table, const QLocale &locale) {
     const QString anterior = table.headerData(TGapTable::idVendaAnterior, Qt::Horizontal).toString();
     const QString posterior = table.headerData(TGapTable::idVendaPosterior, Qt::Horizontal).toString();
 
-    QString text = CsvLine(GapGridTitles() << anterior << posterior, separator);
+    const DateTimeTextFormat dateTimeFormat(locale);
+
+    QString text = CsvLine(GapGridTitles() << anterior << posterior << QStringLiteral("Início")
+                                           << QStringLiteral("Fim") << QStringLiteral("Situação"),
+                           separator);
     for (int row = 0; row < table.rowCount(); ++row) {
         QStringList fields;
         for (const GridColumn &column : GapGridColumns())
@@ -91,6 +117,8 @@ QByteArray GapTableAsCsv(const TGapTable &table, const QLocale &locale) {
             const QVariant value = RawValue(table, row, id);
             fields << (value.isNull() ? QString() : QString::number(value.toLongLong()));
         }
+        const GapSaleTimes times = SaleTimesOf(table, row, dateTimeFormat);
+        fields << IsoText(times.Start) << IsoText(times.End) << GapKindText(table.Kind(row));
         text += CsvLine(fields, separator);
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
@@ -101,24 +129,46 @@ QString DefaultExportFileName(const QDate &start, const QDate &end, const QStrin
     return QStringLiteral("quebras_%1_%2.%3").arg(start.toString(iso), end.toString(iso), extension);
 }
 
-void SaveFileAtomically(const QString &path, const QByteArray &bytes) {
-    QSaveFile file(path);
-    // Unbuffered, a short write shows here: buffered, Qt took the first
-    // part for the whole at commit (a file cut at the file-size limit). A
-    // short write is tried again for the rest, so that the failing one
-    // brings the system's reason.
-    bool written = file.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    for (qint64 done = 0; written && done < bytes.size();) {
-        const qint64 now = file.write(bytes.constData() + done, bytes.size() - done);
-        written = now > 0;
+namespace {
+
+[[noreturn]] void ThrowSaveError(QSaveFile &file) {
+    const QString reason = file.errorString();
+    file.cancelWriting();
+    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
+                        .arg(QDir::toNativeSeparators(file.fileName()), reason)
+                        .toStdString());
+}
+
+}  // namespace
+
+qint64 WholeSaveFile::writeData(const char *data, qint64 len) {
+    qint64 done = 0;
+    while (done < len) {
+        // The write that gets nothing done sets the error the commit reports.
+        const qint64 now = QSaveFile::writeData(data + done, len - done);
+        if (now <= 0) return -1;
         done += now;
     }
-    // commit() renames the temporary file; without it the file is dropped.
-    if (!written || !file.commit()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                            .arg(QDir::toNativeSeparators(path), reason)
-                            .toStdString());
-    }
+    return done;
+}
+
+void OpenForSaving(WholeSaveFile &file) {
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) ThrowSaveError(file);
+}
+
+void WriteWhole(WholeSaveFile &file, const QByteArray &bytes) {
+    if (file.write(bytes) != bytes.size()) ThrowSaveError(file);
+}
+
+void CommitSaved(QSaveFile &file) {
+    // commit() renames the temporary file, unless a write failed; without it
+    // the temporary file is dropped.
+    if (!file.commit()) ThrowSaveError(file);
+}
+
+void SaveFileAtomically(const QString &path, const QByteArray &bytes) {
+    WholeSaveFile file(path);
+    OpenForSaving(file);
+    WriteWhole(file, bytes);
+    CommitSaved(file);
 }

@@ -2,11 +2,15 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
+class DateTimeTextFormat;
+#include <QSaveFile>
 class TGapTable;
 
 // The gap list as text for other programs: the clipboard, spreadsheets and
@@ -28,15 +32,53 @@ QString GapRowsAsTabText(const TGapTable &table, const QList<int> &rows, const Q
 // expect there), ',' otherwise.
 QChar CsvSeparator(const QLocale &locale);
 
-// The whole table as CSV: UTF-8 with a byte-order mark, the grid's columns
-// and then idVendaAnterior and idVendaPosterior, numbers with the locale's
-// decimal separator and no thousands separator, lines ended by CR LF.
+// The date-times of a gap's two sales, each empty where the row does not
+// name it. Read back from the Data text ("início - fim", in the format the
+// analysis wrote it), the one place that knows where they come from.
+struct GapSaleTimes {
+    std::optional<QDateTime> Start;  // the earlier sale, as a clock reading (UTC)
+    std::optional<QDateTime> End;    // the later sale
+};
+GapSaleTimes SaleTimesOf(const TGapTable &table, int row, const DateTimeTextFormat &format);
+
+// The whole table as CSV: UTF-8 with a byte-order mark; the grid's columns,
+// idVendaAnterior and idVendaPosterior, "Início" and "Fim" (the two sales'
+// date-times as 2018-09-14T17:10:41, which spreadsheets read as date-times
+// under any settings) and "Situação" (the row's kind); numbers with the
+// locale's decimal separator and no thousands separator; lines ended by
+// CR LF. Every field that holds a comma, a semicolon, a tab, a quote or a
+// line break is quoted, so that a spreadsheet that splits on all three
+// separators at once still finds one value per cell.
 QByteArray GapTableAsCsv(const TGapTable &table, const QLocale &locale);
 
 // "quebras_2024-09-01_2024-09-30.<extension>".
 QString DefaultExportFileName(const QDate &start, const QDate &end, const QString &extension);
 
-// Writes the bytes to a temporary file beside `path` and renames it to
-// `path` only when every byte is written: a failure leaves no file behind,
-// and an existing file is kept as it was. Throws Exception on failure.
+// A file saved whole or not at all. Opened unbuffered, and each write is
+// repeated for the rest until every byte is written or one fails: a write cut
+// short (the file-size limit, a full disk) then fails with the system's
+// reason and fails the commit, where Qt would otherwise take the first part
+// for the whole.
+class WholeSaveFile : public QSaveFile {
+public:
+    using QSaveFile::QSaveFile;
+
+protected:
+    qint64 writeData(const char *data, qint64 len) override;
+};
+
+// A file is written to a temporary file beside its path and renamed to the
+// path only when every byte is written: a failure leaves no file behind, and
+// an existing file is kept as it was.
+// Opens such a file for writing; a target that cannot be written (no such
+// folder, a folder by that name, a file that may not be changed) fails here,
+// before anything is made. Throws Exception on failure.
+void OpenForSaving(WholeSaveFile &file);
+
+// Writes every byte, or drops the file and throws with the system's reason.
+void WriteWhole(WholeSaveFile &file, const QByteArray &bytes);
+// Renames what was written to the path. Throws Exception on failure (a
+// write that failed on the way included) and leaves no file behind.
+void CommitSaved(QSaveFile &file);
+// Both, around writing the bytes.
 void SaveFileAtomically(const QString &path, const QByteArray &bytes);

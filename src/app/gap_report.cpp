@@ -1,12 +1,13 @@
 #include "app/gap_report.h"
 
 #include <QBuffer>
-#include <QFont>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPdfWriter>
 #include <QStringList>
-#include <QTextDocument>
+#include <algorithm>
+#include <vector>
 
 #include "app/display_format.h"
 #include "app/gap_export.h"
@@ -17,125 +18,177 @@
 namespace {
 
 const QString kTitle = QStringLiteral("Quebras de encerrante");
+// Device units per inch: a tenth of a point, fine enough for the rules.
+constexpr int kResolution = 720;
 
-// Grey header cells and ruled borders stay readable on a black-and-white printer.
-const char kStyle[] =
-    "body { color: #000000; }"
-    "h1 { font-size: 16pt; margin-bottom: 4px; }"
-    "h2 { font-size: 11pt; margin-top: 14px; margin-bottom: 4px; }"
-    "table.list { border-collapse: collapse; font-size: 8pt; }"
-    "table.list th { background-color: #d9d9d9; border: 1px solid #000000; padding: 2px 4px;"
-    " font-weight: bold; text-align: left; white-space: nowrap; }"
-    "table.list td { border: 1px solid #000000; padding: 2px 4px; white-space: nowrap; }"
-    "td.number { text-align: right; }"
-    "tr.overall td { font-weight: bold; }"
-    "table.heading td { padding: 1px 8px 1px 0px; }";
-
-QString Escaped(const QString &text) {
-    return text.toHtmlEscaped();
-}
-
-QString Cell(const QString &text, bool number) {
-    return (number ? QStringLiteral("<td class=\"number\">") : QStringLiteral("<td>")) + Escaped(text) +
-           QStringLiteral("</td>");
-}
-
-QString HeaderRow(const QStringList &titles) {
-    QString html = QStringLiteral("<thead><tr>");
-    for (const QString &title : titles)
-        html += QStringLiteral("<th>") + Escaped(title) + QStringLiteral("</th>");
-    return html + QStringLiteral("</tr></thead>");
-}
-
-QString HeadingLine(const QString &label, const QString &value) {
-    return QStringLiteral("<tr><td><b>%1</b></td><td>%2</td></tr>").arg(Escaped(label), Escaped(value));
-}
-
-QString Heading(const GapReportHeading &heading, const QLocale &locale) {
+ReportPageHeading PageHeading(const GapReportHeading &heading, const QLocale &locale) {
     const QString nozzle =
         heading.Nozzle > 0 ? QString::number(heading.Nozzle) : QStringLiteral("todos os bicos");
-    return QStringLiteral("<table class=\"heading\">") +
-           HeadingLine(QStringLiteral("Banco de dados:"),
-                       QStringLiteral("%1 em %2").arg(heading.Database, heading.Host)) +
-           HeadingLine(QStringLiteral("Período:"),
-                       QStringLiteral("%1 a %2").arg(locale.toString(heading.Start, QLocale::ShortFormat),
-                                                     locale.toString(heading.End, QLocale::ShortFormat))) +
-           HeadingLine(QStringLiteral("Bico:"), nozzle) +
-           HeadingLine(QStringLiteral("Gerado em:"), locale.toString(heading.MadeAt, QLocale::ShortFormat)) +
-           QStringLiteral("</table>");
+    return {
+        kTitle,
+        {{QStringLiteral("Banco de dados:"), QStringLiteral("%1 em %2").arg(heading.Database, heading.Host)},
+         {QStringLiteral("Período:"),
+          QStringLiteral("%1 a %2").arg(locale.toString(heading.Start, QLocale::ShortFormat),
+                                        locale.toString(heading.End, QLocale::ShortFormat))},
+         {QStringLiteral("Bico:"), nozzle},
+         {QStringLiteral("Gerado em:"), locale.toString(heading.MadeAt, QLocale::ShortFormat)}}};
 }
 
-QString GapList(const TGapTable &table, const QLocale &locale) {
-    QString html = QStringLiteral("<table class=\"list\" width=\"100%\">") + HeaderRow(GapGridTitles());
-    const auto &columns = GapGridColumns();
-    for (int row = 0; row < table.rowCount(); ++row) {
-        const QStringList texts = GapGridTexts(table, row, locale);
-        html += QStringLiteral("<tr>");
-        for (qsizetype i = 0; i < texts.size(); ++i)
-            html += Cell(texts.at(i), columns.at(static_cast<std::size_t>(i)).kind != DisplayKind::Text);
-        html += QStringLiteral("</tr>");
+// Columns as wide as their widest text; where they do not fit the page
+// together they shrink alike, and a text too long for its cell is cut with
+// an ellipsis.
+class ColumnWidths {
+public:
+    ColumnWidths(const ReportPageFlow &flow, const QStringList &titles, const std::vector<bool> &numbers)
+        : flow_(flow) {
+        for (qsizetype i = 0; i < titles.size(); ++i)
+            columns_.push_back({titles.at(i), flow.CellAdvance(titles.at(i), true),
+                                numbers.at(static_cast<std::size_t>(i))});
     }
-    return html + QStringLiteral("</table>");
+
+    void Widen(const QStringList &texts, bool bold = false) {
+        for (qsizetype i = 0; i < texts.size() && i < static_cast<qsizetype>(columns_.size()); ++i) {
+            double &width = columns_[static_cast<std::size_t>(i)].width;
+            width = std::max(width, flow_.CellAdvance(texts.at(i), bold));
+        }
+    }
+
+    std::vector<ReportColumn> Columns() const {
+        std::vector<ReportColumn> columns = columns_;
+        double total = 0;
+        for (ReportColumn &column : columns) total += column.width += 2 * flow_.CellPadding();
+        const double scale = std::min(1.0, flow_.ContentWidth() / total);
+        for (ReportColumn &column : columns) column.width *= scale;
+        return columns;
+    }
+
+private:
+    const ReportPageFlow &flow_;
+    std::vector<ReportColumn> columns_;
+};
+
+std::vector<ReportColumn> GapColumns(const ReportPageFlow &flow, const TGapTable &table,
+                                     const QLocale &locale) {
+    std::vector<bool> numbers;
+    for (const GridColumn &column : GapGridColumns()) numbers.push_back(column.kind != DisplayKind::Text);
+    ColumnWidths widths(flow, GapGridTitles(), numbers);
+    for (int row = 0; row < table.rowCount(); ++row) widths.Widen(GapGridTexts(table, row, locale));
+    return widths.Columns();
 }
 
-QString SumRow(const QString &label, const GapSum &sum, const QLocale &locale, bool overall) {
-    return (overall ? QStringLiteral("<tr class=\"overall\">") : QStringLiteral("<tr>")) +
-           Cell(label, !overall) + Cell(QString::number(sum.Gaps), true) +
-           Cell(FormatGrouped(sum.Litres.ToDouble(), 2, locale), true) +
-           Cell(FormatCurrencyAmount(sum.Total.ToDouble(), locale), true) +
-           Cell(QString::number(sum.GapsWithoutPrice), true) +
-           Cell(FormatGrouped(sum.LitresWithoutPrice.ToDouble(), 2, locale), true) + QStringLiteral("</tr>");
+QStringList SumTexts(const QString &label, const GapSum &sum, const QLocale &locale) {
+    return {label,
+            QString::number(sum.LostFuelings),
+            FormatGrouped(sum.Litres.ToDouble(), 2, locale),
+            FormatCurrencyAmount(sum.Total.ToDouble(), locale),
+            QString::number(sum.GapsWithoutPrice),
+            FormatGrouped(sum.LitresWithoutPrice.ToDouble(), 2, locale),
+            QString::number(sum.Discontinuities)};
 }
 
-QString SumList(const TGapTable &table, const QLocale &locale) {
-    const GapSums sums = SumGaps(table);
-    QString html =
-        QStringLiteral("<table class=\"list\">") +
-        HeaderRow({QStringLiteral("Bico"), QStringLiteral("Quebras"), QStringLiteral("Litros"),
-                   QStringLiteral("Total"), QStringLiteral("Sem preço"), QStringLiteral("Litros sem preço")});
-    for (const NozzleSum &nozzle : sums.Nozzles)
-        html += SumRow(QString::number(nozzle.Bico), nozzle.Sum, locale, false);
-    html += SumRow(QStringLiteral("Todos"), sums.Overall, locale, true);
-    return html + QStringLiteral("</table>");
-}
+// What the report holds, in order. Drawn twice: once to count the pages,
+// once to draw them.
+class GapReportContents {
+public:
+    GapReportContents(const TGapTable &table, const QLocale &locale)
+        : table_(table), locale_(locale), sums_(SumGaps(table)) {}
+
+    void Lay(ReportPageFlow &flow, const std::vector<ReportColumn> &gapColumns,
+             const std::vector<ReportColumn> &sumColumns) const {
+        if (table_.rowCount() == 0) {
+            flow.Paragraph(QStringLiteral("Nenhuma quebra na lista."), true);
+            return;
+        }
+        flow.SectionTitle(QStringLiteral("Abastecimentos perdidos (%1)").arg(sums_.Overall.LostFuelings));
+        if (sums_.Overall.LostFuelings == 0)
+            flow.Paragraph(QStringLiteral("Nenhum abastecimento perdido na lista."));
+        else
+            GapRows(flow, gapColumns, GapKind::LostFueling);
+
+        if (sums_.Overall.Discontinuities > 0) {
+            flow.SectionTitle(QStringLiteral("Descontinuidades (%1)").arg(sums_.Overall.Discontinuities));
+            flow.Paragraph(QStringLiteral(
+                "Saltos do encerrante que nenhum bico entrega (troca de placa, virada do encerrante, leitura "
+                "errada): não são vendas, nunca são gravados como abastecimento e não entram nas somas."));
+            GapRows(flow, gapColumns, GapKind::Discontinuity);
+        }
+
+        flow.SectionTitle(QStringLiteral("Somas por bico"));
+        flow.BeginTable(sumColumns);
+        for (const NozzleSum &nozzle : sums_.Nozzles)
+            flow.TableRow(SumTexts(QString::number(nozzle.Bico), nozzle.Sum, locale_));
+        flow.TableRow(SumTexts(QStringLiteral("Todos"), sums_.Overall, locale_), true);
+        flow.EndTable();
+        flow.Paragraph(QStringLiteral(
+            "Somente os abastecimentos perdidos entram nas somas; as descontinuidades são apenas contadas. "
+            "Litros: EncerranteFinal menos EncerranteInicial. Total: a soma dos totais das quebras. Quebras "
+            "sem preço (Val. Un vazio) não entram no Total; seus litros também aparecem em \"Litros sem "
+            "preço\"."));
+    }
+
+    std::vector<ReportColumn> SumColumns(const ReportPageFlow &flow) const {
+        ColumnWidths widths(flow,
+                            {QStringLiteral("Bico"), QStringLiteral("Abast. perdidos"),
+                             QStringLiteral("Litros"), QStringLiteral("Total"), QStringLiteral("Sem preço"),
+                             QStringLiteral("Litros sem preço"), QStringLiteral("Descontinuidades")},
+                            {false, true, true, true, true, true, true});
+        for (const NozzleSum &nozzle : sums_.Nozzles)
+            widths.Widen(SumTexts(QString::number(nozzle.Bico), nozzle.Sum, locale_));
+        widths.Widen(SumTexts(QStringLiteral("Todos"), sums_.Overall, locale_), true);
+        return widths.Columns();
+    }
+
+private:
+    void GapRows(ReportPageFlow &flow, const std::vector<ReportColumn> &columns, GapKind kind) const {
+        flow.BeginTable(columns);
+        for (int row = 0; row < table_.rowCount() && !flow.Stopped(); ++row) {
+            if (table_.Kind(row) != kind) continue;
+            const QString reason = kind == GapKind::Discontinuity
+                                       ? QStringLiteral("Motivo: ") + table_.KindReason(row)
+                                       : QString();
+            flow.TableRow(flow.Counting() ? QStringList() : GapGridTexts(table_, row, locale_), false,
+                          reason);
+        }
+        flow.EndTable();
+    }
+
+    const TGapTable &table_;
+    const QLocale &locale_;
+    GapSums sums_;
+};
 
 }  // namespace
 
-QString GapReportHtml(const TGapTable &table, const GapReportHeading &heading, const QLocale &locale) {
-    QString html = QStringLiteral("<html><head><style>") + QString::fromLatin1(kStyle) +
-                   QStringLiteral("</style></head><body><h1>") + Escaped(kTitle) + QStringLiteral("</h1>") +
-                   Heading(heading, locale);
-    if (table.rowCount() == 0)
-        return html + QStringLiteral("<p><b>Nenhuma quebra na lista.</b></p></body></html>");
+bool WriteGapReportPdf(QIODevice &device, const TGapTable &table, const GapReportHeading &heading,
+                       const QLocale &locale, const ReportProgress &progress) {
+    QPdfWriter writer(&device);
+    writer.setTitle(kTitle);
+    writer.setCreator(QStringLiteral("quebra-encerrante"));
+    writer.setResolution(kResolution);
+    // The flow keeps its own margins.
+    writer.setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
 
-    html += QStringLiteral("<h2>Quebras (%1)</h2>").arg(table.rowCount()) + GapList(table, locale);
-    html += QStringLiteral("<h2>Somas por bico</h2>") + SumList(table, locale);
-    html += QStringLiteral(
-        "<p>Litros: EncerranteFinal menos EncerranteInicial. Total: a soma dos totais das quebras. "
-        "Quebras sem preço (Val. Un vazio) não entram no Total; seus litros também aparecem em "
-        "\"Litros sem preço\".</p>");
-    return html + QStringLiteral("</body></html>");
+    const GapReportContents contents(table, locale);
+    const ReportPageHeading pageHeading = PageHeading(heading, locale);
+    ReportPageFlow counter(writer, nullptr, pageHeading);
+    const std::vector<ReportColumn> gapColumns = GapColumns(counter, table, locale);
+    const std::vector<ReportColumn> sumColumns = contents.SumColumns(counter);
+    contents.Lay(counter, gapColumns, sumColumns);
+    const int pages = counter.Finish();
+
+    QPainter painter(&writer);
+    ReportPageFlow flow(writer, &painter, pageHeading, pages, progress);
+    contents.Lay(flow, gapColumns, sumColumns);
+    const bool finished = flow.Finish() > 0;
+    painter.end();
+    return finished;
 }
 
 QByteArray GapReportPdf(const TGapTable &table, const GapReportHeading &heading, const QLocale &locale) {
     QByteArray pdf;
     QBuffer buffer(&pdf);
     buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setTitle(kTitle);
-        writer.setCreator(QStringLiteral("quebra-encerrante"));
-        writer.setResolution(300);
-        // The document keeps its own 2 cm margins and numbers the pages.
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(),
-                                         QPageLayout::Millimeter));
-
-        QTextDocument document;
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setPointSizeF(9);
-        document.setDefaultFont(font);
-        document.setHtml(GapReportHtml(table, heading, locale));
-        document.print(&writer);
-    }
+    WriteGapReportPdf(buffer, table, heading, locale);
     return pdf;
 }

@@ -13,11 +13,17 @@ Currency AmountAt(const TGapTable &table, int row, TGapTable::Column column) {
     return Currency::FromDouble(table.data(table.index(row, column)).toDouble());
 }
 
-void Add(GapSum &sum, Currency litres, Currency total, bool priced) {
-    ++sum.Gaps;
+void AddRow(GapSum &sum, const TGapTable &table, int row) {
+    if (table.Kind(row) == GapKind::Discontinuity) {
+        ++sum.Discontinuities;
+        return;
+    }
+    const Currency litres =
+        AmountAt(table, row, TGapTable::EncerranteFinal) - AmountAt(table, row, TGapTable::EncerranteInicial);
+    ++sum.LostFuelings;
     sum.Litres = sum.Litres + litres;
-    sum.Total = sum.Total + total;
-    if (!priced) {
+    sum.Total = sum.Total + AmountAt(table, row, TGapTable::Total);
+    if (table.data(table.index(row, TGapTable::valUn)).isNull()) {
         ++sum.GapsWithoutPrice;
         sum.LitresWithoutPrice = sum.LitresWithoutPrice + litres;
     }
@@ -30,12 +36,8 @@ GapSums SumGaps(const TGapTable &table) {
     GapSums sums;
     for (int row = 0; row < table.rowCount(); ++row) {
         const int bico = table.data(table.index(row, TGapTable::Bico)).toInt();
-        const Currency litres = AmountAt(table, row, TGapTable::EncerranteFinal) -
-                                AmountAt(table, row, TGapTable::EncerranteInicial);
-        const Currency total = AmountAt(table, row, TGapTable::Total);
-        const bool priced = !table.data(table.index(row, TGapTable::valUn)).isNull();
-        Add(byNozzle[bico], litres, total, priced);
-        Add(sums.Overall, litres, total, priced);
+        AddRow(byNozzle[bico], table, row);
+        AddRow(sums.Overall, table, row);
     }
     for (const auto &[bico, sum] : byNozzle) sums.Nozzles.push_back({bico, sum});
     return sums;

@@ -6,14 +6,17 @@
 
 class TGapTable;
 
-// What a set of gap rows adds up to. Litres and money are summed as exact
-// Currency amounts, never from the texts the grid shows.
+// What a set of gap rows adds up to. Only lost fuelings carry litres and
+// money: a discontinuity is a jump of the totalizer, not fuel sold, so it is
+// counted apart and adds nothing to the sums. Litres and money are summed as
+// exact Currency amounts, never from the texts the grid shows.
 struct GapSum {
-    int Gaps = 0;              // every row
-    Currency Litres;           // EncerranteFinal - EncerranteInicial of every row
-    Currency Total;            // the rows' Total, each as the table rounded it
-    int GapsWithoutPrice = 0;  // rows whose valUn is empty: their Total reads 0
+    int LostFuelings = 0;
+    Currency Litres;           // EncerranteFinal - EncerranteInicial of every lost fueling
+    Currency Total;            // the lost fuelings' Total, each as the table rounded it
+    int GapsWithoutPrice = 0;  // lost fuelings whose valUn is empty: their Total reads 0
     Currency LitresWithoutPrice;
+    int Discontinuities = 0;
 };
 
 struct NozzleSum {

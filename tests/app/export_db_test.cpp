@@ -63,11 +63,12 @@ TEST(ExportOnServer, TheFilesDescribeTheAnalysedListAndTouchNoDatabase) {
     QFile csv(folder.filePath(QStringLiteral("q.csv")));
     ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
     EXPECT_EQ(csv.readAll(),
-              QByteArray(
-                  "\xEF\xBB\xBF"
-                  "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;"
-                  "idVendaPosterior\r\n"
-                  "1;13/09/2018 08:00:00 - 14/09/2018 17:10:41;1000,00;1012,34;12,34;5,679;70,08;10;11\r\n"));
+              QByteArray("\xEF\xBB\xBF"
+                         "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;"
+                         "idVendaPosterior;Início;Fim;Situação\r\n"
+                         "1;13/09/2018 08:00:00 - 14/09/2018 "
+                         "17:10:41;\"1000,00\";\"1012,34\";\"12,34\";\"5,679\";\"70,08\";10;11;"
+                         "2018-09-13T08:00:00;2018-09-14T17:10:41;Abastecimento perdido\r\n"));
 
     QProcess pdftotext;
     pdftotext.start(

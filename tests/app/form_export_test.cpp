@@ -1,6 +1,7 @@
 // The gap list's ways out, driven through the window as a user would: Ctrl+C
 // and the grid's context menu. Runs under pt_BR and again under en_US.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -9,10 +10,14 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <csignal>
 
 #include "app/data_source.h"
 #include "app/db_grid_ex.h"
@@ -54,29 +59,41 @@ const LocaleTexts &Expected() {
          QStringLiteral(
              "1\t11/09/2024 18:02:33 - 11/09/2024 18:25:09\t1.234.567,89\t1.234.580,23\t12,34\t\t")},
         "\xEF\xBB\xBF"
-        "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;idVendaPosterior\r\n"
-        "1;03/09/2024 07:12:05 - 03/09/2024 07:40:51;152310,42;152331,87;21,45;5,799;124,39;100231;100236\r\n"
-        "2;05/09/2024 - 05/09/2024 06:15:44;98044,75;98060,00;15,25;6,190;94,40;100402;100411\r\n"
-        "1;11/09/2024 18:02:33 - 11/09/2024 18:25:09;1234567,89;1234580,23;12,34;;;100874;100879\r\n",
+        "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;idVendaPosterior;"
+        "Início;Fim;Situação\r\n"
+        "1;03/09/2024 07:12:05 - 03/09/2024 "
+        "07:40:51;\"152310,42\";\"152331,87\";\"21,45\";\"5,799\";\"124,39\";"
+        "100231;100236;2024-09-03T07:12:05;2024-09-03T07:40:51;Abastecimento perdido\r\n"
+        "2;05/09/2024 - 05/09/2024 "
+        "06:15:44;\"98044,75\";\"98060,00\";\"15,25\";\"6,190\";\"94,40\";100402;100411;"
+        "2024-09-05T00:00:00;2024-09-05T06:15:44;Abastecimento perdido\r\n"
+        "1;11/09/2024 18:02:33 - 11/09/2024 18:25:09;\"1234567,89\";\"1234580,23\";\"12,34\";;;100874;100879;"
+        "2024-09-11T18:02:33;2024-09-11T18:25:09;Abastecimento perdido\r\n",
         QStringLiteral("01/09/2024 a 30/09/2024"),
         QStringLiteral("20/09/2024 14:03"),
-        {QStringLiteral("1 2 33,79 R$ 124,39 1 12,34"), QStringLiteral("2 1 15,25 R$ 94,40 0 0,00"),
-         QStringLiteral("Todos 3 49,04 R$ 218,79 1 12,34")}};
+        {QStringLiteral("1 2 33,79 R$ 124,39 1 12,34 0"), QStringLiteral("2 1 15,25 R$ 94,40 0 0,00 0"),
+         QStringLiteral("Todos 3 49,04 R$ 218,79 1 12,34 0")}};
     static const LocaleTexts unitedStates{
         {QStringLiteral(
              "1\t03/09/2024 07:12:05 - 03/09/2024 07:40:51\t152,310.42\t152,331.87\t21.45\t5.799\t$124.39"),
          QStringLiteral("2\t05/09/2024 - 05/09/2024 06:15:44\t98,044.75\t98,060.00\t15.25\t6.190\t$94.40"),
          QStringLiteral(
              "1\t11/09/2024 18:02:33 - 11/09/2024 18:25:09\t1,234,567.89\t1,234,580.23\t12.34\t\t")},
+        // These Data texts are written as under pt_BR, so they name no
+        // date-time of this locale: Início and Fim stay empty.
         "\xEF\xBB\xBF"
-        "Bico,Data,EncerranteInicial,EncerranteFinal,Qtde,Val. Un,Total,idVendaAnterior,idVendaPosterior\r\n"
-        "1,03/09/2024 07:12:05 - 03/09/2024 07:40:51,152310.42,152331.87,21.45,5.799,124.39,100231,100236\r\n"
-        "2,05/09/2024 - 05/09/2024 06:15:44,98044.75,98060.00,15.25,6.190,94.40,100402,100411\r\n"
-        "1,11/09/2024 18:02:33 - 11/09/2024 18:25:09,1234567.89,1234580.23,12.34,,,100874,100879\r\n",
+        "Bico,Data,EncerranteInicial,EncerranteFinal,Qtde,Val. Un,Total,idVendaAnterior,idVendaPosterior,"
+        "Início,Fim,Situação\r\n"
+        "1,03/09/2024 07:12:05 - 03/09/2024 07:40:51,152310.42,152331.87,21.45,5.799,124.39,100231,100236,,,"
+        "Abastecimento perdido\r\n"
+        "2,05/09/2024 - 05/09/2024 06:15:44,98044.75,98060.00,15.25,6.190,94.40,100402,100411,,,"
+        "Abastecimento perdido\r\n"
+        "1,11/09/2024 18:02:33 - 11/09/2024 18:25:09,1234567.89,1234580.23,12.34,,,100874,100879,,,"
+        "Abastecimento perdido\r\n",
         QStringLiteral("9/1/24 a 9/30/24"),
         QStringLiteral("9/20/24 2:03 PM"),
-        {QStringLiteral("1 2 33.79 $124.39 1 12.34"), QStringLiteral("2 1 15.25 $94.40 0 0.00"),
-         QStringLiteral("Todos 3 49.04 $218.79 1 12.34")}};
+        {QStringLiteral("1 2 33.79 $124.39 1 12.34 0"), QStringLiteral("2 1 15.25 $94.40 0 0.00 0"),
+         QStringLiteral("Todos 3 49.04 $218.79 1 12.34 0")}};
     return QLocale::system().name() == QLatin1String("en_US") ? unitedStates : brazil;
 }
 
@@ -100,6 +117,32 @@ QStringList PdfLines(const QString &path) {
 bool HasLine(const QStringList &lines, const QString &wanted) {
     return lines.contains(wanted);
 }
+
+// The report's progress dialog as the user meets it: what it showed, and,
+// when asked, a click on its Cancel button as soon as it shows.
+class ProgressWatcher : public QObject {
+public:
+    explicit ProgressWatcher(bool cancel) : cancel_(cancel) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    ~ProgressWatcher() override { QApplication::instance()->removeEventFilter(this); }
+
+    QStringList seen;  // the window title and the button's text of each dialog shown
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override {
+        auto *dialog = qobject_cast<QProgressDialog *>(watched);
+        if (!dialog || event->type() != QEvent::Show) return false;
+        auto *button = dialog->findChild<QPushButton *>();
+        seen << dialog->windowTitle() << (button ? button->text() : QString());
+        if (cancel_ && button)
+            QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
+        return false;
+    }
+
+private:
+    bool cancel_;
+};
 
 class FormExport : public ::testing::Test {
 protected:
@@ -271,6 +314,96 @@ TEST_F(FormExport, TheReportHoldsTitlePeriodEveryRowAndTheSums) {
         EXPECT_TRUE(HasLine(lines, QString(row).replace(u'\t', u' ').simplified())) << row.toStdString();
     for (const QString &sum : Expected().sums) EXPECT_TRUE(HasLine(lines, sum)) << sum.toStdString();
     if (::testing::Test::HasFailure()) std::cerr << joined.toStdString() << '\n';
+}
+
+// A report of some pages, its progress dialog shown at once and cancelled:
+// no file is left, and a file that was there stays as it was.
+TEST_F(FormExport, ACancelledReportLeavesNoFile) {
+    AppendGaps(*form.FDMemTable1, SomeGaps(400));
+    form.ReportProgressAfterMs = 0;
+    for (const bool existing : {false, true}) {
+        answer = folder.filePath(QStringLiteral("quebras.pdf"));
+        if (existing) {
+            QFile old(answer);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("old");
+        }
+        ProgressWatcher watcher(true);
+        ModalAnswerer answerer({QMessageBox::Ok});
+        ChooseFromMenu(form.actRelatorioPdf);
+
+        EXPECT_EQ(watcher.seen, (QStringList{QStringLiteral("Relatório PDF"), QStringLiteral("Cancelar")}));
+        EXPECT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text.toStdString();
+        if (existing) {
+            EXPECT_EQ(Entries(), QStringList{QStringLiteral("quebras.pdf")});
+            EXPECT_EQ(Read(answer), QByteArray("old"));
+        } else {
+            EXPECT_TRUE(Entries().isEmpty()) << Entries().join(u' ').toStdString();
+        }
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
+// A target that cannot be written is told at once: the error box comes
+// before any page is made, so the progress dialog, set to show at once,
+// never shows; nothing is left behind.
+TEST_F(FormExport, AnUnwritableTargetFailsBeforeTheReportIsMade) {
+    AppendGaps(*form.FDMemTable1, SomeGaps(400));
+    form.ReportProgressAfterMs = 0;
+    QFile plain(folder.filePath(QStringLiteral("notes.txt")));
+    ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
+    plain.close();
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("pasta.pdf")));
+    const QStringList before = Entries();
+
+    // Under a file; a folder by that name.
+    for (const QString &name : {QStringLiteral("notes.txt/quebras.pdf"), QStringLiteral("pasta.pdf")}) {
+        answer = folder.filePath(name);
+        ProgressWatcher watcher(false);
+        ModalAnswerer answerer({QMessageBox::Ok});
+        ChooseFromMenu(form.actRelatorioPdf);
+
+        EXPECT_TRUE(watcher.seen.isEmpty()) << watcher.seen.join(u' ').toStdString();
+        ASSERT_EQ(answerer.Seen().size(), 1u) << name.toStdString();
+        EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Critical);
+        EXPECT_TRUE(answerer.Seen()[0].text.startsWith(
+            QStringLiteral("Não foi possível gravar o arquivo \"") + QDir::toNativeSeparators(answer) + u'"'))
+            << answerer.Seen()[0].text.toStdString();
+        EXPECT_EQ(Entries(), before);
+        EXPECT_TRUE(QFileInfo(folder.filePath(QStringLiteral("pasta.pdf"))).isDir());
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
+
+// A disk that fills up while the report is written (a file-size limit
+// makes the writes fail after their first bytes): the usual error box, and
+// the file that was there stays whole.
+TEST_F(FormExport, AReportThatCannotBeWrittenWholeShowsTheErrorAndKeepsTheOldFile) {
+    AppendGaps(*form.FDMemTable1, SomeGaps(400));
+    answer = folder.filePath(QStringLiteral("quebras.pdf"));
+    QFile old(answer);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+
+    rlimit saved{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 16 * 1024;
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    ModalAnswerer answerer({QMessageBox::Ok});
+    ChooseFromMenu(form.actRelatorioPdf);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_TRUE(answerer.Seen()[0].text.startsWith(QStringLiteral("Não foi possível gravar o arquivo \"") +
+                                                   QDir::toNativeSeparators(answer) + u'"'))
+        << answerer.Seen()[0].text.toStdString();
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("quebras.pdf")});
+    EXPECT_EQ(Read(answer), QByteArray("old"));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(FormExport, AnEmptyListGivesATitleLineAndAReportThatSaysSo) {

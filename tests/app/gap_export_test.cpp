@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "app/gap_export.h"
+#include "audit/date_time_text.h"
 #include "calc/exception.h"
 #include "gap_rows.h"
 
@@ -20,12 +21,19 @@ protected:
     TGapTable table;
 };
 
-// Large sale ids, a row without a price, and a Data text that holds both
-// separators and a quote: it must stay one field under either locale.
-TEST_F(GapExport, CsvHoldsEveryRowWithPlainNumbersAndTheLocalesSeparator) {
-    AppendGaps(table, {{1, QStringLiteral("14/09/2018 17:10:41 - 15/09/2018 08:00:00"), 1234567.891,
-                        1234568.391, 5000000001, 5000000002, 5.679},
-                       {12, QStringLiteral("a;b, \"c\""), 1000.0, 1012.34, 7, 8, std::nullopt}});
+// The Data text as the analysis writes it under a locale.
+QString DataText(const QDateTime &from, const QDateTime &to, const QLocale &locale) {
+    return DateTimeText(EncodeDateTime(from), locale) + QStringLiteral(" - ") +
+           DateTimeText(EncodeDateTime(to), locale);
+}
+
+const QDateTime kFrom(QDate(2018, 9, 14), QTime(17, 10, 41));
+const QDateTime kMidnight(QDate(2018, 9, 15), QTime(0, 0));
+
+// Large sale ids, a discontinuity without a price whose Data text holds
+// both separators and a quote: every field that holds a separator is
+// quoted, numbers under pt_BR too, and each value stays one field.
+TEST_F(GapExport, CsvQuotesEveryFieldWithASeparatorAndAddsTheSalesTimesAndTheKind) {
     struct Case {
         const QLocale &locale;
         QChar separator;
@@ -34,20 +42,67 @@ TEST_F(GapExport, CsvHoldsEveryRowWithPlainNumbersAndTheLocalesSeparator) {
     const Case cases[] = {
         {kBrazil, u';',
          "\xEF\xBB\xBF"
-         "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;idVendaPosterior\r\n"
-         "1;14/09/2018 17:10:41 - 15/09/2018 08:00:00;1234567,89;1234568,39;0,50;5,679;2,84;5000000001;"
-         "5000000002\r\n"
-         "12;\"a;b, \"\"c\"\"\";1000,00;1012,34;12,34;;;7;8\r\n"},
+         "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;idVendaPosterior;"
+         "Início;Fim;Situação\r\n"
+         "1;14/09/2018 17:10:41 - 15/09/2018;\"1234567,89\";\"1234568,39\";\"0,50\";\"5,679\";\"2,84\";"
+         "5000000001;5000000002;2018-09-14T17:10:41;2018-09-15T00:00:00;Abastecimento perdido\r\n"
+         "12;\"a;b, \"\"c\"\"\";\"30,00\";\"999900,00\";\"999870,00\";;;7;8;;;Descontinuidade\r\n"},
         {kUnitedStates, u',',
          "\xEF\xBB\xBF"
-         "Bico,Data,EncerranteInicial,EncerranteFinal,Qtde,Val. Un,Total,idVendaAnterior,idVendaPosterior\r\n"
-         "1,14/09/2018 17:10:41 - 15/09/2018 08:00:00,1234567.89,1234568.39,0.50,5.679,2.84,5000000001,"
-         "5000000002\r\n"
-         "12,\"a;b, \"\"c\"\"\",1000.00,1012.34,12.34,,,7,8\r\n"},
+         "Bico,Data,EncerranteInicial,EncerranteFinal,Qtde,Val. Un,Total,idVendaAnterior,idVendaPosterior,"
+         "Início,Fim,Situação\r\n"
+         "1,9/14/2018 5:10:41\xE2\x80\xAFPM - 9/15/2018,1234567.89,1234568.39,0.50,5.679,2.84,5000000001,"
+         "5000000002,2018-09-14T17:10:41,2018-09-15T00:00:00,Abastecimento perdido\r\n"
+         "12,\"a;b, \"\"c\"\"\",30.00,999900.00,999870.00,,,7,8,,,Descontinuidade\r\n"},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(CsvSeparator(c.locale), c.separator) << c.locale.name().toStdString();
-        EXPECT_EQ(GapTableAsCsv(table, c.locale), QByteArray(c.csv)) << c.locale.name().toStdString();
+        table.EmptyDataSet();
+        AppendGaps(table, {{1, DataText(kFrom, kMidnight, c.locale), 1234567.891, 1234568.391, 5000000001,
+                            5000000002, 5.679},
+                           {12, QStringLiteral("a;b, \"c\""), 30.0, 999900.0, 7, 8, std::nullopt,
+                            QStringLiteral("virada do encerrante")}});
+        const std::string name = c.locale.name().toStdString();
+        EXPECT_EQ(CsvSeparator(c.locale), c.separator) << name;
+        QByteArray csv = GapTableAsCsv(table, c.locale);
+        // Qt writes AM/PM after a plain or a narrow no-break space, as its
+        // locale data has it.
+        csv.replace("41 PM", "41\xE2\x80\xAFPM");
+        EXPECT_EQ(csv, QByteArray(c.csv)) << name;
+    }
+}
+
+// The two sales' times come back from the Data text the analysis wrote
+// under the same locale; a text cut at 60 characters, or one that is not
+// two date-times, gives none.
+TEST_F(GapExport, TheSalesTimesAreReadBackFromTheDataText) {
+    const QDateTime weekend(QDate(2024, 2, 26), QTime(7, 5, 0));
+    struct Case {
+        const QLocale &locale;
+        QString data;
+        std::optional<QDateTime> start, end;
+    };
+    const auto utc = [](const QDateTime &local) { return QDateTime(local.date(), local.time(), Qt::UTC); };
+    const Case cases[] = {
+        {kBrazil, DataText(kFrom, weekend, kBrazil), utc(kFrom), utc(weekend)},
+        {kBrazil, DataText(kMidnight, kFrom, kBrazil), utc(kMidnight), utc(kFrom)},
+        {kUnitedStates, DataText(kFrom, weekend, kUnitedStates), utc(kFrom), utc(weekend)},
+        // São Paulo's clocks skipped from 00:00 to 01:00 that night: the
+        // reading is kept as written.
+        {kBrazil, QStringLiteral("04/11/2018 00:30:00 - 04/11/2018 01:10:00"),
+         QDateTime(QDate(2018, 11, 4), QTime(0, 30), Qt::UTC),
+         QDateTime(QDate(2018, 11, 4), QTime(1, 10), Qt::UTC)},
+        {kBrazil, QStringLiteral("14/09/2018 17:10:41 - 15/09/2018 08:0"), std::nullopt, std::nullopt},
+        {kBrazil, QStringLiteral("14/09/2018 17:10:41"), std::nullopt, std::nullopt},
+        {kBrazil, DataText(kFrom, weekend, kUnitedStates), std::nullopt, std::nullopt},
+    };
+    std::vector<GapRow> rows;
+    for (const Case &c : cases) rows.push_back({1, c.data, 1.0, 2.0, 1, 2, 1.0});
+    AppendGaps(table, rows);
+    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
+        const Case &c = cases[row];
+        const GapSaleTimes times = SaleTimesOf(table, row, DateTimeTextFormat(c.locale));
+        EXPECT_EQ(times.Start, c.start) << c.data.toStdString();
+        EXPECT_EQ(times.End, c.end) << c.data.toStdString();
     }
 }
 
@@ -55,7 +110,7 @@ TEST_F(GapExport, AnEmptyTableGivesTheTitleLineAlone) {
     EXPECT_EQ(GapTableAsCsv(table, kBrazil),
               QByteArray("\xEF\xBB\xBF"
                          "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;"
-                         "idVendaPosterior\r\n"));
+                         "idVendaPosterior;Início;Fim;Situação\r\n"));
     EXPECT_EQ(GapRowsAsTabText(table, {}, kBrazil),
               QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal\n"));
 }

@@ -12,13 +12,17 @@ class SumGapsOf : public ::testing::Test {
 protected:
     SumGapsOf() { table.CreateDataSet(); }
 
-    void AddRow(int bico, double from, double to, std::optional<double> price) {
+    void AddRow(int bico, double from, double to, std::optional<double> price, bool discontinuity = false) {
         Gap gap;
         gap.Bico = bico;
         gap.Data = QStringLiteral("x");
         gap.EncerranteInicial = Currency::FromDouble(from);
         gap.EncerranteFinal = Currency::FromDouble(to);
         if (price) gap.valUn = Currency::FromDouble(*price);
+        if (discontinuity) {
+            gap.Kind = GapKind::Discontinuity;
+            gap.KindReason = QStringLiteral("troca de placa");
+        }
         table.Append(gap);
     }
 
@@ -30,44 +34,52 @@ protected:
 // Totalizers with four places, as the table keeps them: the grid shows each
 // quantity rounded to two places and each total is already rounded, so
 // neither the texts nor the litres times the price give the true sums.
-TEST_F(SumGapsOf, AddTheTablesAmountsByNozzleAndOverallWithUnpricedRowsApart) {
-    AddRow(5, 1000.0, 1000.3333, 1.0);  // Qtde shows 0,33; Total 0.33
-    AddRow(2, 1000.0, 1012.34, 5.679);  // Total 70.08 (70.07886)
+// Discontinuities (a board swap, a roll-over) are counted apart and add
+// neither litres nor money, priced or not.
+TEST_F(SumGapsOf, AddTheTablesAmountsByNozzleAndOverallWithUnpricedRowsAndDiscontinuitiesApart) {
+    AddRow(5, 1000.0, 1000.3333, 1.0);            // Qtde shows 0,33; Total 0.33
+    AddRow(2, 1000.0, 1012.34, 5.679);            // Total 70.08 (70.07886)
+    AddRow(5, 316416.08, 319416.08, 5.79, true);  // a board swap: 3.000 L
     AddRow(5, 2000.0, 2000.3333, 1.0);
-    AddRow(2, 500.0049, 501.0, std::nullopt);  // no price: Total reads 0
+    AddRow(2, 500.0049, 501.0, std::nullopt);       // no price: Total reads 0
+    AddRow(7, 30.0, 999900.0, std::nullopt, true);  // a roll-over, the nozzle's only gap
     AddRow(5, 3000.0, 3000.3333, 1.0);
     table.SetRecNo(2);
 
     const GapSums sums = SumGaps(table);
 
     EXPECT_EQ(table.RecNo(), 2);  // reading the rows moved nothing
-    ASSERT_EQ(sums.Nozzles.size(), 2u);
+    ASSERT_EQ(sums.Nozzles.size(), 3u);
     struct Expected {
         int bico;
-        int gaps;
+        int lostFuelings;
         double litres;
         double total;
         int withoutPrice;
         double litresWithoutPrice;
+        int discontinuities;
     };
     const Expected expected[] = {
         // 12.34 + 0.9951; the unpriced row adds its litres but no money.
-        {2, 2, 13.3351, 70.08, 1, 0.9951},
+        {2, 2, 13.3351, 70.08, 1, 0.9951, 0},
         // 3 x 0.3333, not 3 x 0,33 = 0.99 from the texts; the total is the
         // sum of the rounded row totals (0.99), not 0.9999 x 1.0 = 1.00.
-        {5, 3, 0.9999, 0.99, 0, 0.0},
+        {5, 3, 0.9999, 0.99, 0, 0.0, 1},
+        {7, 0, 0.0, 0.0, 0, 0.0, 1},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         const NozzleSum &nozzle = sums.Nozzles[i];
         const Expected &e = expected[i];
         EXPECT_EQ(nozzle.Bico, e.bico);
-        EXPECT_EQ(nozzle.Sum.Gaps, e.gaps) << e.bico;
+        EXPECT_EQ(nozzle.Sum.LostFuelings, e.lostFuelings) << e.bico;
         EXPECT_EQ(nozzle.Sum.Litres.Raw(), Raw(e.litres)) << e.bico;
         EXPECT_EQ(nozzle.Sum.Total.Raw(), Raw(e.total)) << e.bico;
         EXPECT_EQ(nozzle.Sum.GapsWithoutPrice, e.withoutPrice) << e.bico;
         EXPECT_EQ(nozzle.Sum.LitresWithoutPrice.Raw(), Raw(e.litresWithoutPrice)) << e.bico;
+        EXPECT_EQ(nozzle.Sum.Discontinuities, e.discontinuities) << e.bico;
     }
-    EXPECT_EQ(sums.Overall.Gaps, 5);
+    EXPECT_EQ(sums.Overall.LostFuelings, 5);
+    EXPECT_EQ(sums.Overall.Discontinuities, 2);
     EXPECT_EQ(sums.Overall.Litres.Raw(), 143350);  // 14.3350 exactly
     EXPECT_EQ(sums.Overall.Total.Raw(), 710700);   // 71.07
     EXPECT_EQ(sums.Overall.GapsWithoutPrice, 1);
@@ -77,7 +89,8 @@ TEST_F(SumGapsOf, AddTheTablesAmountsByNozzleAndOverallWithUnpricedRowsApart) {
 TEST_F(SumGapsOf, AnEmptyTableSumsToNothing) {
     const GapSums sums = SumGaps(table);
     EXPECT_TRUE(sums.Nozzles.empty());
-    EXPECT_EQ(sums.Overall.Gaps, 0);
+    EXPECT_EQ(sums.Overall.LostFuelings, 0);
+    EXPECT_EQ(sums.Overall.Discontinuities, 0);
     EXPECT_EQ(sums.Overall.Litres.Raw(), 0);
     EXPECT_EQ(sums.Overall.Total.Raw(), 0);
 }
