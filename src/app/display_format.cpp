@@ -5,11 +5,7 @@
 #include <cstdint>
 #include <string>
 
-namespace {
-
-constexpr int kSignificantDigits = 15;
-
-}  // namespace
+#include "calc/significant_digits.h"
 
 int CurrencyDecimals(const QLocale &locale) {
     const QString one = locale.toCurrencyString(1.0);
@@ -27,7 +23,7 @@ double DisplayRound(double value, int places) {
     // d.dddddddddddddde±XX: the 15 significant digits and the exponent.
     char text[48];
     const auto printed = std::to_chars(text, text + sizeof text, std::fabs(value),
-                                       std::chars_format::scientific, kSignificantDigits - 1);
+                                       std::chars_format::scientific, kAmountSignificantDigits - 1);
     const std::string scientific(text, printed.ptr);
     const auto e = scientific.find('e');
     const std::string digits = scientific.substr(0, 1) + scientific.substr(2, e - 2);
@@ -35,7 +31,7 @@ double DisplayRound(double value, int places) {
 
     // Digit i has the weight 10^(exponent - i); keep those down to 10^-places.
     const int keep = exponent + places + 1;
-    if (keep >= kSignificantDigits) return value;
+    if (keep >= kAmountSignificantDigits) return value;
     if (keep < 0) return 0.0;
 
     std::int64_t units = keep == 0 ? 0 : std::stoll(digits.substr(0, keep));

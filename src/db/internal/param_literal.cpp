@@ -1,8 +1,9 @@
 #include "db/internal/param_literal.h"
 
+#include "calc/significant_digits.h"
+
 namespace {
 
-constexpr int kSignificantDigits = 15;
 constexpr int kDecimals = 4;  // Currency's fixed places
 
 // Rounds a string of decimal digits (no sign) to `keep` leading digits, half
@@ -32,7 +33,7 @@ QString CurrencyLiteral(Currency value) {
     qsizetype firstSignificant = 0;
     while (firstSignificant < digits.size() && digits.at(firstSignificant) == u'0') ++firstSignificant;
     if (firstSignificant == digits.size()) return QStringLiteral("0");
-    digits = RoundDigits(digits, firstSignificant + kSignificantDigits);
+    digits = RoundDigits(digits, firstSignificant + kAmountSignificantDigits);
     const qsizetype integerDigits = digits.size() - kDecimals;
 
     QString integerPart = digits.left(integerDigits);
