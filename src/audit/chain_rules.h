@@ -22,10 +22,9 @@ inline constexpr std::int64_t kMaxLitresPerMinute = 130;
 // Whether `litres` could have left a nozzle in `seconds` (at least one minute
 // is counted, so up to 130 L is always possible). Exact: no rounding.
 inline constexpr bool NozzleCouldDeliver(Currency litres, std::int64_t seconds) {
-    if (litres.Raw() > INT64_MAX / 60) return false;
     const std::int64_t counted = seconds < 60 ? 60 : seconds;
-    // litres x 60 <= 130 x seconds, in ten-thousandths of a litre. Beyond
-    // ten years a nozzle can deliver any amount this type holds.
-    if (counted > std::int64_t(10) * 366 * 24 * 3600) return true;
-    return litres.Raw() * 60 <= kMaxLitresPerMinute * Currency::kScale * counted;
+    // litres x 60 <= 130 x seconds, in ten-thousandths of a litre; 128 bits
+    // hold both sides whatever the amounts.
+    return static_cast<__int128>(litres.Raw()) * 60 <=
+           static_cast<__int128>(kMaxLitresPerMinute) * Currency::kScale * counted;
 }
