@@ -11,8 +11,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
-BUILD_DIR=$build_dir BUILD_TARGET="calc_tests db_tests audit_tests app_tests export_tests export_tests_en_US" \
-    scripts/build.sh
+BUILD_DIR=$build_dir BUILD_TARGET=unit_tests scripts/build.sh
 # The unit labels must not reach a server, even one left running.
 unset QE_TEST_DB_HOST QE_TEST_DB_PORT QE_TEST_DB_USER QE_TEST_DB_PASSWORD QE_TEST_DB_SOCKET \
     QE_TEST_DB_GENERAL_LOG
