@@ -14,35 +14,43 @@ const QString kColumns = QStringLiteral(
 
 }  // namespace
 
-QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior) {
-    const QString side = QString::number(kSalesAroundEachSide);
+namespace {
+
+// The sales of the nozzle on one side of a sale in chain order, nearest
+// first: `before` the ones below it, otherwise the ones above it.
+QStringList OneSideLines(const QString &alias, std::int64_t idVenda, bool before) {
+    const QString a = alias;
+    const QChar beyond = before ? u'<' : u'>';
+    const QString within = before ? QStringLiteral("<=") : QStringLiteral(">=");
+    const QString direction = before ? QStringLiteral(" DESC") : QString();
     return {
-        QStringLiteral("SELECT idVenda, DtHrVenda, encerranteInicial, encerranteFinal, tipo FROM ("),
         QStringLiteral("  (SELECT ") + kColumns,
-        QStringLiteral("   FROM vendas a, vendas x"),
-        QStringLiteral("   WHERE a.idVenda = ") + Digits(idVendaAnterior),
-        QStringLiteral("     AND x.idBico = a.idBico"),
-        QStringLiteral("     AND x.encerranteFinal <= a.encerranteFinal"),
-        QStringLiteral("     AND (x.encerranteFinal < a.encerranteFinal OR x.idVenda < a.idVenda)"),
-        QStringLiteral("   ORDER BY x.encerranteFinal DESC, x.idVenda DESC"),
-        QStringLiteral("   LIMIT ") + side + QStringLiteral(")"),
-        QStringLiteral("  UNION ALL"),
-        QStringLiteral("  (SELECT ") + kColumns,
-        QStringLiteral("   FROM vendas x"),
-        QStringLiteral("   WHERE x.idVenda IN (") + Digits(idVendaAnterior) + QStringLiteral(", ") +
-            Digits(idVendaPosterior) + QStringLiteral("))"),
-        QStringLiteral("  UNION ALL"),
-        QStringLiteral("  (SELECT ") + kColumns,
-        QStringLiteral("   FROM vendas b, vendas x"),
-        QStringLiteral("   WHERE b.idVenda = ") + Digits(idVendaPosterior),
-        QStringLiteral("     AND x.idBico = b.idBico"),
-        QStringLiteral("     AND x.encerranteFinal >= b.encerranteFinal"),
-        QStringLiteral("     AND (x.encerranteFinal > b.encerranteFinal OR x.idVenda > b.idVenda)"),
-        QStringLiteral("   ORDER BY x.encerranteFinal, x.idVenda"),
-        QStringLiteral("   LIMIT ") + side + QStringLiteral(")"),
-        QStringLiteral(") AS around"),
-        QStringLiteral("ORDER BY encerranteFinal IS NULL, encerranteFinal, idVenda"),
+        QStringLiteral("   FROM vendas %1, vendas x").arg(a),
+        QStringLiteral("   WHERE %1.idVenda = ").arg(a) + Digits(idVenda),
+        QStringLiteral("     AND x.idBico = %1.idBico").arg(a),
+        QStringLiteral("     AND x.encerranteFinal %2 %1.encerranteFinal").arg(a, within),
+        QStringLiteral("     AND (x.encerranteFinal %2 %1.encerranteFinal OR x.idVenda %2 %1.idVenda)")
+            .arg(a, beyond),
+        QStringLiteral("   ORDER BY x.encerranteFinal%1, x.idVenda%1").arg(direction),
+        QStringLiteral("   LIMIT %1)").arg(kSalesAroundEachSide),
     };
+}
+
+}  // namespace
+
+QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior) {
+    QStringList lines{
+        QStringLiteral("SELECT idVenda, DtHrVenda, encerranteInicial, encerranteFinal, tipo FROM (")};
+    lines << OneSideLines(QStringLiteral("a"), idVendaAnterior, true);
+    lines << QStringLiteral("  UNION ALL") << QStringLiteral("  (SELECT ") + kColumns
+          << QStringLiteral("   FROM vendas x")
+          << QStringLiteral("   WHERE x.idVenda IN (") + Digits(idVendaAnterior) + QStringLiteral(", ") +
+                 Digits(idVendaPosterior) + QStringLiteral("))");
+    lines << QStringLiteral("  UNION ALL");
+    lines << OneSideLines(QStringLiteral("b"), idVendaPosterior, false);
+    lines << QStringLiteral(") AS around")
+          << QStringLiteral("ORDER BY encerranteFinal IS NULL, encerranteFinal, idVenda");
+    return lines;
 }
 
 std::vector<SaleAround> ReadSalesAround(TZConnection &connection, const Gap &gap) {
