@@ -27,13 +27,14 @@ QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int n
 
 // Walks the sales from the first, nozzle by nozzle in chain order, and
 // appends one gap row per gap (chain_rules.h) before a sale of the period,
-// judged a lost fueling or a discontinuity (the table is not emptied first). The Analyze command runs it on
-// the analysis query's rows merged with the sales of other dates around them; kept apart so that the walk can
-// be measured on rows already in memory.
+// judged a lost fueling or a discontinuity (the table is not emptied first).
+// The Analyze command runs it on the analysis query's rows merged with the
+// sales of other dates around them; kept apart so that the walk can be
+// measured on rows already in memory.
 void WalkAnalysisRows(ChainSales &sales, TGapTable &FDMemTable1);
 
 // The Analyze command: empties the table, reconnects with the settings, runs
-// the query and appends one row per gap. Errors propagate after
-// the clean-up (table on its first row, display updates on, cursor reset).
+// the query and appends one row per gap. Errors propagate after the clean-up
+// (table on its first row, display updates on, cursor reset).
 void AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSettings &settings,
                  TDateTime periodStart, TDateTime periodEnd, int nozzle, const CommandHooks &hooks);
