@@ -29,6 +29,9 @@ std::vector<GapRow> SampleGaps() {
         {3, Period(At(8, 13, 47, 20), At(8, 14, 3, 2)), 210533.01, 210540.38, 100655, 100659, 5.799},
         {4, Period(At(14, 21, 30, 0), At(14, 21, 58, 17)), 87112.60, 87150.00, 101033, 101038, 6.190},
         {6, Period(At(19, 9, 5, 41), At(19, 9, 31, 8)), 1234567.89, 1234580.23, 101402, 101407, 4.389},
+        // A board swap: listed apart, never written.
+        {7, Period(At(21, 8, 0, 0), At(21, 8, 3, 0)), 316416.08, 319416.08, 101590, 101591, 6.190,
+         QStringLiteral("3.000,00 L em 3 minutos: mais do que um bico entrega (até 130 L por minuto).")},
     };
 }
 
