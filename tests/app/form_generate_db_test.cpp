@@ -2,6 +2,7 @@
 // operator is asked, and a discontinuity refused, read from the real boxes.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 
@@ -161,12 +162,22 @@ TEST_F(GenerateInWindow, ADiscontinuityIsShownApartAndNeverWritten) {
 // Another window holds the later sale's lock (its own write under way): this
 // one waits a few seconds at most, then says so and writes nothing.
 TEST_F(GenerateInWindow, AnotherWindowWritingTheGapIsWaitedForBrieflyThenRefused) {
+    // The server's own wait, which the window's session would start with, is
+    // made far longer than the window's bound: only the window's setting can
+    // end the wait in time.
+    const std::string serverWait = Scalar("SELECT @@GLOBAL.innodb_lock_wait_timeout");
+    db.Exec("SET GLOBAL innodb_lock_wait_timeout = 600");
     Analyze();
+    db.Exec("SET GLOBAL innodb_lock_wait_timeout = " + serverWait);
     db.Exec("START TRANSACTION");
     db.Exec("SELECT idVenda FROM vendas WHERE idVenda = 11 FOR UPDATE");
 
+    QElapsedTimer waited;
+    waited.start();
     const std::vector<SeenBox> seen = DoubleClickFirstRow({QMessageBox::Ok, QMessageBox::Ok});
+    const qint64 seconds = waited.elapsed() / 1000;
     db.Exec("ROLLBACK");
+    EXPECT_LT(seconds, 60) << "the window waited on the lock for the server's whole wait";
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].text,
               QStringLiteral("Outra janela está gravando esta quebra agora. Espere ela terminar e "
