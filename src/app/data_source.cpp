@@ -18,8 +18,9 @@ TGapTable *TDataSource::DataSet() const {
 }
 
 bool TDataSource::IsDiscontinuity(const QModelIndex &index) const {
-    return QIdentityProxyModel::data(index, TGapTable::KindRole).toString() ==
-           GapKindText(GapKind::Discontinuity);
+    // One row of the grid is the same row of the table.
+    return dataSet_ && index.row() < dataSet_->RecordCount() &&
+           dataSet_->Row(index.row()).Kind == GapKind::Discontinuity;
 }
 
 QColor DiscontinuityColour() {
@@ -48,8 +49,7 @@ QVariant TDataSource::data(const QModelIndex &index, int role) const {
         case Qt::ToolTipRole:
             if (IsDiscontinuity(index))
                 return QStringLiteral("Descontinuidade de encerrante: ") +
-                       QIdentityProxyModel::data(index, TGapTable::ReasonRole).toString() +
-                       QStringLiteral(" Não é gravada como ABS.");
+                       dataSet_->Row(index.row()).KindReason + QStringLiteral(" Não é gravada como ABS.");
             return {};
         default:
             return {};

@@ -118,7 +118,7 @@ QByteArray GapTableAsCsv(const TGapTable &table, const QLocale &locale) {
             fields << (value.isNull() ? QString() : QString::number(value.toLongLong()));
         }
         const GapSaleTimes times = SaleTimesOf(table, row, dateTimeFormat);
-        fields << IsoText(times.Start) << IsoText(times.End) << GapKindText(table.Kind(row));
+        fields << IsoText(times.Start) << IsoText(times.End) << GapKindText(table.Row(row).Kind);
         text += CsvLine(fields, separator);
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();

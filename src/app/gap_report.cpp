@@ -142,9 +142,9 @@ private:
     void GapRows(ReportPageFlow &flow, const std::vector<ReportColumn> &columns, GapKind kind) const {
         flow.BeginTable(columns);
         for (int row = 0; row < table_.rowCount() && !flow.Stopped(); ++row) {
-            if (table_.Kind(row) != kind) continue;
+            if (table_.Row(row).Kind != kind) continue;
             const QString reason = kind == GapKind::Discontinuity
-                                       ? QStringLiteral("Motivo: ") + table_.KindReason(row)
+                                       ? QStringLiteral("Motivo: ") + table_.Row(row).KindReason
                                        : QString();
             flow.TableRow(flow.Counting() ? QStringList() : GapGridTexts(table_, row, locale_), false,
                           reason);

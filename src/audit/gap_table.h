@@ -65,8 +65,6 @@ public:
     int RecNo() const;       // 0-based; -1 when empty
     void SetRecNo(int row);  // out of range: nothing
     std::optional<Gap> CurrentRow() const;
-    GapKind Kind(int row) const { return Row(row).Kind; }
-    QString KindReason(int row) const { return Row(row).KindReason; }
 
     // Display updates: while disabled the views are not told of changes; one
     // model reset is sent when they are enabled again. Calls nest.
