@@ -62,6 +62,10 @@ TEST_F(GapKinds, EachGapIsJudgedWhenListed) {
          "A venda 903 não tem encerrante final e começa dentro desta quebra (em 300,00): estes litros são "
          "dela.",
          false},
+        {10, GapKind::Discontinuity,
+         "200,00 L sem tempo entre as duas vendas (a anterior no encerrante é mais recente que a seguinte): "
+         "mais do que um bico entrega (até 130 L por minuto).",
+         true},
     };
     ASSERT_EQ(station.table.RecordCount(), int(std::size(cases)));
     for (const Case &c : cases) {
@@ -74,7 +78,7 @@ TEST_F(GapKinds, EachGapIsJudgedWhenListed) {
 }
 
 TEST_F(GapKinds, ADiscontinuityIsNeverWritten) {
-    for (int bico : {1, 2, 7, 8, 9}) {
+    for (int bico : {1, 2, 7, 8, 9, 10}) {
         SCOPED_TRACE(bico);
         station.SelectGap(bico);
         window.events.clear();
@@ -82,7 +86,7 @@ TEST_F(GapKinds, ADiscontinuityIsNeverWritten) {
         // Told why, with the sales around it; asked nothing, no getId.
         EXPECT_EQ(window.events, (Events{"wait", "reset", "refused", "reset"}));
         EXPECT_FALSE(window.around.empty());
-        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas"), "19");
+        EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas"), "21");
         EXPECT_EQ(Scalar("SELECT COUNT(*) FROM itens_vendas"), "9");
         EXPECT_EQ(Scalar("SELECT ultimo FROM ids"), "100000");
     }
@@ -116,7 +120,7 @@ TEST_F(GapKinds, LostFuelingsAreWrittenWhateverTheirTime) {
     }
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "4");
     // Each written gap is closed; the discontinuities stay listed.
-    EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{1, 2, 7, 8, 9}));
+    EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{1, 2, 7, 8, 9, 10}));
 }
 
 // The sales around the gap, in totalizer order, for the operator to judge.
