@@ -88,6 +88,23 @@ TEST_F(AnalysisPeriodEdges, AGapBelongsToThePeriodOfItsLaterSaleWhateverTheIndex
 
 // More nozzles than one join of the statement holds: each still has its
 // December sale between two November ones, and its one gap after them.
+// A December sale typed in between two November sales, with a break before
+// it: that gap is December's, the period of its later sale, and November
+// lists nothing for the nozzle.
+TEST_F(AnalysisPeriodEdges, AGapBeforeASaleOfAnotherDateBelongsToThatSalesPeriod) {
+    db.Exec(
+        "INSERT INTO bicos (idBico, idTanque) VALUES (7, 2);"
+        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES "
+        "(71, 7, '2026-11-10', '08:00:00', 690.000, 700.000), (72, 7, '2026-12-10', '08:00:00', 705.000, "
+        "710.000), (73, 7, '2026-11-11', '08:00:00', 710.000, 720.000)");
+    Analyze(kNovemberStart, kNovemberEnd, 7);
+    EXPECT_EQ(ReadRows(FDMemTable1), std::vector<GapRow>{});
+    Analyze(kDecemberStart, kDecemberEnd, 7);
+    EXPECT_EQ(
+        ReadRows(FDMemTable1),
+        (std::vector<GapRow>{Gap(7, "10/11/2026 08:00:00 - 10/12/2026 08:00:00", 700.00, 705.00, 71, 72)}));
+}
+
 TEST_F(AnalysisPeriodEdges, EveryNozzleOfALargeStationIsWalkedAcrossItsOtherDates) {
     db.Exec(
         "INSERT INTO bicos (idBico, idTanque) SELECT seq, 2 FROM seq_101_to_160;"
