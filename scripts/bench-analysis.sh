@@ -1,100 +1,125 @@
 #!/usr/bin/env bash
-# The analysis on a large station database, against the stock client.
+# The analysis on a large station database, against the stock client, on four
+# sets of indexes of `vendas`.
 #
-#   scripts/bench-analysis.sh [SALES] [ROUNDS]
+#   scripts/bench-analysis.sh [SALES] [ROUNDS] [INDEX SET...]
 #
 # Builds analysis_bench (BUILD_DIR, default build), starts a private MariaDB
-# (scripts/test-db-server.sh), fills a station database with SALES sales
-# (default 1 000 000) on 16 nozzles over two years, with a totalizer gap every
-# 1000 sales of a nozzle, then times ROUNDS times (default 5), alternating:
-#   - the whole analysis through the project's code (connect, the analysis
-#     query, the sales of other dates around the period's, walk, fill),
-#   - the stock `mariadb` client running the analysis query alone with
-#     --compress, its output discarded,
-# over the whole two years and over one month, with the chain index and again
-# without it; prints the medians, their ratios, the peak memory of both, and
-# the walk alone on rows already in memory.
+# (scripts/test-db-server.sh) and fills a station database once with SALES
+# sales (default 1 000 000) on 16 nozzles over 2023 and 2024, a totalizer gap
+# every 1000 sales of a nozzle (scripts/bench-station.sh). Then, for each
+# index set (default all four, in this order; ALTER TABLE between them):
+#   chain   the station schema's: dtVenda and (idBico, encerranteFinal, idVenda)
+#   idbico  dtVenda and idBico alone (what a foreign key to bicos leaves)
+#   date    dtVenda alone
+#   none    the primary key alone
+# it times ROUNDS rounds (default 5) of one loop that alternates, for an
+# empty period (1990), June 2024 (the middle of the history), December 2024
+# (the data's last month) and the two years:
+#   - the tool's whole analysis (analysis_bench run: load the libraries,
+#     connect, every statement, walk, fill),
+#   - the stock `mariadb --compress` running the analysis query alone, its
+#     output discarded;
+# and prints the medians and the marginal ratio of each period:
+#   (tool - tool on the empty period) / (client - client on the empty period),
+# each term a median: what the tool adds to the rows' cost over the bare query.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source scripts/bench-common.sh
+usage="[SALES>=16] [ROUNDS>=1] [chain|idbico|date|none ...]"
 sales=${1:-1000000}
 rounds=${2:-5}
-[[ "$sales" =~ ^[0-9]+$ && "$sales" -ge 16 ]] || { echo "usage: $0 [SALES>=16] [ROUNDS]" >&2; exit 2; }
-[[ "$rounds" =~ ^[0-9]+$ && "$rounds" -ge 1 ]] || { echo "usage: $0 [SALES>=16] [ROUNDS]" >&2; exit 2; }
-
-source scripts/bench-common.sh
-bench_on_private_server analysis_bench "$sales" "$rounds"
+check_count "$sales" 16 "$usage"
+check_count "$rounds" 1 "$usage"
+sets=("${@:3}")
+[ ${#sets[@]} -gt 0 ] || sets=(chain idbico date none)
+for set in "${sets[@]}"; do
+    [[ "$set" =~ ^(chain|idbico|date|none)$ ]] || { echo "usage: $0 $usage" >&2; exit 2; }
+done
+bench_on_private_server analysis_bench "$@"
 
 echo "filling $database with $sales sales ..."
 fill_start=$(date +%s)
 scripts/bench-station.sh "$database" "$sales" | "${client[@]}" >/dev/null
 echo "filled in $(( $(date +%s) - fill_start )) s"
 
-measure() {  # measure OUTPUT_FILE COMMAND...: "seconds peak-KiB" of one run
-    local out=$1
-    shift
-    /usr/bin/time -f '%e %M' -o "$out.time" "$@" >/dev/null
-    cat "$out.time"
-}
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+periods=(empty june december all)
+declare -A caption=([chain]="dtVenda + (idBico, encerranteFinal, idVenda)" [idbico]="dtVenda + idBico"
+    [date]="dtVenda only" [none]="primary key only")
+declare -A query
+for period in "${periods[@]}"; do query[$period]=$("${bench[@]}" query "$period"); done
 
-# compare NAME PERIOD [ROUNDS]: alternating runs of the tool's whole analysis
-# and of the stock client running the analysis query alone; prints both
-# medians and their ratio, and keeps the runs in $tmp/NAME.*.runs.
-compare() {
-    local name=$1 period=$2 n=${3:-$rounds} query tool_s client_s
-    query=$("${bench[@]}" query "$period")
-    # One untimed run of each warms the server's buffer pool and the page cache.
-    "${bench[@]}" run "$database" "$period" >/dev/null
-    "${client[@]}" --compress -D "$database" -e "$query" >/dev/null
-    for round in $(seq 1 "$n"); do
-        measure "$tmp/tool" "${bench[@]}" run "$database" "$period" >> "$tmp/$name.tool.runs"
-        measure "$tmp/client" "${client[@]}" --compress -D "$database" -e "$query" >> "$tmp/$name.client.runs"
-        echo "$name, round $round: tool $(tail -n1 "$tmp/$name.tool.runs"), client $(tail -n1 "$tmp/$name.client.runs") (seconds, peak KiB)"
-    done
-    tool_s=$(cut -d' ' -f1 "$tmp/$name.tool.runs" | median)
-    client_s=$(cut -d' ' -f1 "$tmp/$name.client.runs" | median)
-    printf '%s\n' "$name: tool median ${tool_s} s, mariadb --compress median ${client_s} s, $(awk -v t="$tool_s" -v c="$client_s" 'BEGIN { printf "ratio %.2f", t / c }')" >> "$tmp/summary"
+# use_indexes SET: gives vendas exactly that set's secondary indexes.
+use_indexes() {
+    local alter
+    case $1 in
+        chain) alter="ADD KEY IF NOT EXISTS ix_vendas_data (dtVenda), DROP KEY IF EXISTS ix_vendas_idbico,
+                      ADD KEY IF NOT EXISTS ix_vendas_bico (idBico, encerranteFinal, idVenda)" ;;
+        idbico) alter="ADD KEY IF NOT EXISTS ix_vendas_data (dtVenda), DROP KEY IF EXISTS ix_vendas_bico,
+                       ADD KEY IF NOT EXISTS ix_vendas_idbico (idBico)" ;;
+        date) alter="ADD KEY IF NOT EXISTS ix_vendas_data (dtVenda), DROP KEY IF EXISTS ix_vendas_bico,
+                     DROP KEY IF EXISTS ix_vendas_idbico" ;;
+        none) alter="DROP KEY IF EXISTS ix_vendas_data, DROP KEY IF EXISTS ix_vendas_bico,
+                     DROP KEY IF EXISTS ix_vendas_idbico" ;;
+    esac
+    "${client[@]}" -D "$database" -e "ALTER TABLE vendas $alter; ANALYZE TABLE vendas" >/dev/null 2>&1
+    "${client[@]}" -N -D "$database" -e "SELECT IFNULL(GROUP_CONCAT(INDEX_NAME, '(', cols, ')' SEPARATOR ', '), '')
+        FROM (SELECT INDEX_NAME, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) cols
+              FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = '$database' AND TABLE_NAME = 'vendas'
+              GROUP BY INDEX_NAME) i"
 }
 
-# The whole two years (every sale: the chain never leaves the period) and
-# November 2024 (the chain runs on into the sales before and after it): with
-# the chain index (idBico, encerranteFinal, idVenda); with an index on idBico
-# alone (what a foreign key to bicos leaves); without any index on the nozzle
-# (the server then reads the whole table once per nozzle: one round).
-compare "chain index, all" all
-compare "chain index, month" month
-walk_index=$("${bench[@]}" walk "$database" 5)
-walk_month_index=$("${bench[@]}" walk "$database" 5 month)
-"${client[@]}" -D "$database" -e "ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY ix_vendas_idbico (idBico)"
-compare "idBico index, month" month
-walk_month_nozzle=$("${bench[@]}" walk "$database" 3 month)
-"${client[@]}" -D "$database" -e "ALTER TABLE vendas DROP KEY ix_vendas_idbico"
-compare "no nozzle index, all" all
-compare "no nozzle index, month" month 1
-walk_month_none=$("${bench[@]}" walk "$database" 1 month)
+median_of() { cut -d' ' -f1 "$tmp/$1.runs" | median; }
+# marginal SET PERIOD: "ratio tool-seconds client-seconds" over the empty period.
+marginal() {
+    awk -v t="$(median_of "$1.$2.tool")" -v c="$(median_of "$1.$2.client")" \
+        -v te="$(median_of "$1.empty.tool")" -v ce="$(median_of "$1.empty.client")" \
+        'BEGIN { if (c - ce > 0) printf "%.2f %.3f %.3f\n", (t - te) / (c - ce), t - te, c - ce;
+                 else printf "n/a %.3f %.3f\n", t - te, c - ce }'
+}
 
-tool_kib=$(cut -d' ' -f2 "$tmp/chain index, all.tool.runs" | sort -n | tail -n1)
-client_kib=$(cut -d' ' -f2 "$tmp/chain index, all.client.runs" | sort -n | tail -n1)
-gaps=$("${bench[@]}" run "$database" | awk '{ print $2 }')
-# The same programs on a period without sales: what each needs before any row.
-tool_base=$(measure "$tmp/tool-empty" "${bench[@]}" run "$database" empty)
-tool_base_kib=$(cut -d' ' -f2 <<< "$tool_base")
-client_base_kib=$(measure "$tmp/client-empty" "${client[@]}" --compress -D "$database" -e "$("${bench[@]}" query empty)" |
-    cut -d' ' -f2)
+walk=$("${bench[@]}" walk "$database" 5)
+for set in "${sets[@]}"; do
+    echo
+    echo "== $set: $(use_indexes "$set")"
+    # One untimed run of each warms the server's buffer pool and the page cache.
+    for period in "${periods[@]}"; do
+        "${bench[@]}" run "$database" "$period" >/dev/null
+        "${client[@]}" --compress -D "$database" -e "${query[$period]}" >/dev/null
+    done
+    for round in $(seq 1 "$rounds"); do
+        line="round $round:"
+        for period in "${periods[@]}"; do
+            measure "$tmp/out" "${bench[@]}" run "$database" "$period" >> "$tmp/$set.$period.tool.runs"
+            awk '{ print $2 }' "$tmp/out" > "$tmp/$set.$period.gaps"
+            measure "$tmp/out" "${client[@]}" --compress -D "$database" -e "${query[$period]}" \
+                >> "$tmp/$set.$period.client.runs"
+            line+=" $period $(tail -n1 "$tmp/$set.$period.tool.runs" | cut -d' ' -f1)/$(
+                tail -n1 "$tmp/$set.$period.client.runs" | cut -d' ' -f1)"
+        done
+        echo "$line (tool/client seconds)"
+    done
+    for period in "${periods[@]}"; do
+        echo "$period: tool median $(median_of "$set.$period.tool") s, mariadb --compress median" \
+            "$(median_of "$set.$period.client") s, $(cat "$tmp/$set.$period.gaps") gaps"
+    done
+done
 
 echo
-echo "sales:              $sales on 16 nozzles, $gaps gaps"
-cat "$tmp/summary"
-echo "tool without rows:  $(cut -d' ' -f1 <<< "$tool_base") s (loading the libraries, connecting)"
-echo "peak memory (all):  tool $(mib "$tool_kib") MiB ($(mib "$tool_base_kib") MiB without rows), mariadb --compress $(mib "$client_kib") MiB ($(mib "$client_base_kib") MiB without rows)"
-awk -v tm="$tool_kib" -v cm="$client_kib" -v tb="$tool_base_kib" -v cb="$client_base_kib" \
-    'BEGIN { printf "ratio tool/client:  memory %.3f, memory for the rows %.3f\n", tm / cm, (tm - tb) / (cm - cb) }'
-echo "walk alone (all, chain index):      $walk_index"
-echo "walk alone (month, chain index):    $walk_month_index"
-echo "walk alone (month, idBico index):    $walk_month_nozzle"
-echo "walk alone (month, no nozzle index): $walk_month_none"
+echo "sales: $sales on 16 nozzles; $rounds rounds; walk alone (two years, chain index): $walk"
+echo "marginal ratio (tool - tool on an empty period) / (client - client on an empty period), medians;"
+echo "in brackets the two differences in seconds"
+echo
+echo "| indexes on \`vendas\` | June 2024 | December 2024 | two years |"
+echo "|---|---|---|---|"
+for set in "${sets[@]}"; do
+    row="| ${caption[$set]} |"
+    for period in june december all; do
+        read -r ratio t c < <(marginal "$set" "$period")
+        row+=" $ratio ($t s / $c s) |"
+    done
+    echo "$row"
+done

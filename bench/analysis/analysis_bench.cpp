@@ -14,10 +14,11 @@
 //                                   sales once, then times the walk alone on
 //                                   the sales already in memory
 //
-// PERIOD is "all" (the default: 2023 and 2024, every sale), "month" (November
-// 2024: the chain runs on into the sales before and after it) or "empty"
-// (1990, no sales: the same work without rows, so that the fixed cost of each
-// program can be told from the rows' cost).
+// PERIOD is "all" (the default: 2023 and 2024, every sale), "june" (June 2024,
+// the middle of the history) or "december" (December 2024, the data's last
+// month; in both the chain runs on into the sales around the month), or
+// "empty" (1990, no sales: the same work without rows, so that the fixed cost
+// of each program can be told from the rows' cost).
 #include <QDate>
 #include <QDateTime>
 #include <algorithm>
@@ -47,12 +48,14 @@ struct Period {
 const Period kSales = {EncodeDate(QDate(2023, 1, 1)),
                        EncodeDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)))};
 const Period kNoSales = {EncodeDate(QDate(1990, 1, 1)), EncodeDate(QDate(1990, 12, 31))};
-const Period kMonth = {EncodeDate(QDate(2024, 11, 1)), EncodeDate(QDate(2024, 11, 30))};
+const Period kJune = {EncodeDate(QDate(2024, 6, 1)), EncodeDate(QDate(2024, 6, 30))};
+const Period kDecember = {EncodeDate(QDate(2024, 12, 1)), EncodeDate(QDate(2024, 12, 31))};
 
 Period PeriodOf(int argc, char **argv, int index) {
     const std::string name = argc > index ? argv[index] : "all";
     if (name == "empty") return kNoSales;
-    if (name == "month") return kMonth;
+    if (name == "june") return kJune;
+    if (name == "december") return kDecember;
     return kSales;
 }
 
@@ -174,6 +177,6 @@ int main(int argc, char **argv) {
         stderr,
         "usage: analysis_bench query [PERIOD] | other-dates DATABASE [PERIOD] | run DATABASE [PERIOD] |\n"
         "       walk DATABASE [REPEATS] [PERIOD]\n"
-        "PERIOD: all (default), month or empty\n");
+        "PERIOD: all (default), june, december or empty\n");
     return 2;
 }
