@@ -17,12 +17,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source scripts/bench-common.sh
 sales=${1:-1000000}
 gaps=${2:-9}
-[[ "$sales" =~ ^[0-9]+$ && "$sales" -ge 32000 ]] || { echo "usage: $0 [SALES>=32000] [GAPS]" >&2; exit 2; }
-[[ "$gaps" =~ ^[0-9]+$ && "$gaps" -ge 1 ]] || { echo "usage: $0 [SALES>=32000] [GAPS]" >&2; exit 2; }
-
-source scripts/bench-common.sh
+check_count "$sales" 32000 "[SALES>=32000] [GAPS>=1]"
+check_count "$gaps" 1 "[SALES>=32000] [GAPS>=1]"
 bench_on_private_server generation_bench "$sales" "$gaps"
 
 echo "filling $database with $sales sales ..."

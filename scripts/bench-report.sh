@@ -17,10 +17,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+source scripts/bench-common.sh
 gaps=${1:-5104}
 rounds=${2:-5}
-[[ "$gaps" =~ ^[0-9]+$ && "$gaps" -ge 1 ]] || { echo "usage: $0 [GAPS>=1] [ROUNDS]" >&2; exit 2; }
-[[ "$rounds" =~ ^[0-9]+$ && "$rounds" -ge 1 ]] || { echo "usage: $0 [GAPS>=1] [ROUNDS]" >&2; exit 2; }
+check_count "$gaps" 1 "[GAPS>=1] [ROUNDS>=1]"
+check_count "$rounds" 1 "[GAPS>=1] [ROUNDS>=1]"
 command -v soffice >/dev/null || { echo "soffice not found (libreoffice-calc-nogui)" >&2; exit 1; }
 
 build_dir=${BUILD_DIR:-build}
@@ -37,25 +38,18 @@ libreoffice=(soffice --headless --norestore "-env:UserInstallation=file://$tmp/p
     "--infilter=Text - txt - csv (StarCalc):9/44/59,34,76,1,,1046,false,false"
     --convert-to pdf --outdir "$tmp/lo" "$tmp/quebras.csv")
 
-measure() {  # measure COMMAND...: "seconds peak-KiB" of one run; its output in $tmp/out
-    /usr/bin/time -f '%e %M' -o "$tmp/time" "$@" >"$tmp/out" 2>/dev/null
-    cat "$tmp/time"
-}
-
 # One untimed run of each: LibreOffice makes its profile, both warm the page cache.
 "${libreoffice[@]}" >/dev/null 2>&1
 "${bench[@]}" pdf "$gaps" "$tmp/quebras.pdf" >/dev/null 2>&1
 
 for round in $(seq 1 "$rounds"); do
-    measure "${bench[@]}" pdf "$gaps" "$tmp/quebras.pdf" >> "$tmp/tool.runs"
+    measure "$tmp/out" "${bench[@]}" pdf "$gaps" "$tmp/quebras.pdf" >> "$tmp/tool.runs"
     # "pdf of N gaps: S s, memory +M MiB"
     awk '{ print $5, $8 }' "$tmp/out" | tr -d '+' >> "$tmp/command.runs"
-    measure "${libreoffice[@]}" >> "$tmp/lo.runs"
+    measure "$tmp/out" "${libreoffice[@]}" >> "$tmp/lo.runs"
     echo "round $round: tool $(tail -n1 "$tmp/tool.runs"), LibreOffice $(tail -n1 "$tmp/lo.runs") (seconds, peak KiB)"
 done
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
 pages() { pdfinfo "$1" | awk '/^Pages:/ { print $2 }'; }
 size_kib() { echo $(( $(stat -c %s "$1") / 1024 )); }
 
@@ -68,7 +62,7 @@ command_s=$(cut -d' ' -f1 "$tmp/command.runs" | median)
 command_mib=$(cut -d' ' -f2 "$tmp/command.runs" | sort -n | tail -n1)
 # Memory against the number of pages: the same report of four times the list.
 more=$(( gaps * 4 ))
-measure "${bench[@]}" pdf "$more" "$tmp/more.pdf" >/dev/null
+measure "$tmp/out" "${bench[@]}" pdf "$more" "$tmp/more.pdf" >/dev/null
 read -r more_s more_mib < <(awk '{ print $5, $8 }' "$tmp/out" | tr -d '+')
 
 echo
