@@ -6,11 +6,13 @@
 #include "db/errors.h"
 #include "db/internal/client_library.h"
 #include "db/internal/session.h"
+#include "db/internal/statement_wait.h"
 #include "db/query.h"
 
 struct TZConnection::Impl {
     std::unique_ptr<ClientLibrary> library;  // outlives the session made with it
     std::unique_ptr<Session> session;
+    SessionLogin login;  // the open session's, for a second session that stops its statement
     bool autoCommit = true;
     int level = 0;
     std::vector<TZQuery *> queries;
@@ -32,6 +34,18 @@ bool SessionLost(const EZSQLException &error) {
 
 void RaiseIfNotConnected(const Session *session) {
     if (!session) throw EZDatabaseError("Connection is not opened yet");
+}
+
+// Tells the server to stop what a session runs, from a second, short-lived
+// session with the same login. False when that could not be done.
+bool KillQuery(const ClientApi &api, const SessionLogin &login, unsigned long threadId) {
+    try {
+        const std::unique_ptr<Session> killer = Session::Open(api, login);
+        killer->Execute("KILL QUERY " + QByteArray::number(static_cast<qulonglong>(threadId)));
+        return true;
+    } catch (const Exception &) {
+        return false;
+    }
 }
 
 }  // namespace
@@ -68,6 +82,7 @@ void TZConnection::Connect() {
     login.database = Database;
     login.port = static_cast<unsigned>(Port == 0 ? kDefaultPort : Port);
     d->session = Session::Open(d->library->Api(), login);
+    d->login = std::move(login);
 }
 
 void TZConnection::Disconnect() {
@@ -90,6 +105,32 @@ Session &TZConnection::ActiveSession() {
 
 void TZConnection::StatementFailed(const EZSQLException &error) {
     if (SessionLost(error) && d->level == 0 && d->autoCommit) Disconnect();
+}
+
+void TZConnection::RunStatement(const std::function<void()> &roundTrip) {
+    if (!WhileStatementRuns) {
+        roundTrip();
+        return;
+    }
+    Session &session = *d->session;
+    const unsigned long threadId = session.ThreadId();
+    bool killed = false;
+    const auto kill = [&] {
+        killed = true;
+        // Should the server not take the order, the session's socket is
+        // closed under the statement, so that the wait ends all the same.
+        if (!KillQuery(d->library->Api(), d->login, threadId)) session.ShutdownSocket();
+    };
+    try {
+        if (!RunWhileWaiting(roundTrip, WhileStatementRuns, kill)) return;
+    } catch (...) {
+        if (killed) Disconnect();
+        throw;
+    }
+    // The statement may have ended just before the order reached the
+    // server; a fresh session is sure to carry nothing of it.
+    Disconnect();
+    throw EZStatementCancelled();
 }
 
 void TZConnection::Attach(TZQuery *query) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 #include "db/connection_settings.h"
@@ -28,6 +29,15 @@ public:
     QString Password;
     QString LibraryLocation;  // the one client library file that is loaded
 
+    // While set, each statement's round trip (the server's work and the
+    // transfer of its rows) runs on a helper thread, and the calling thread
+    // calls this about every 20 ms until the server has answered, so that a
+    // window can keep painting. Returning false cancels the statement: the
+    // server is told to stop it (KILL QUERY from a second, short-lived
+    // session with the same settings), the session is closed and the
+    // statement raises EZStatementCancelled. Unset, a statement blocks.
+    std::function<bool()> WhileStatementRuns;
+
     void Connect();     // does nothing when connected
     void Disconnect();  // does nothing when disconnected; closes the bound queries
     bool Connected() const;
@@ -52,6 +62,9 @@ private:
     // that the next command connects anew; inside a transaction it stays, so
     // that nothing after the failure runs on a fresh session by mistake.
     void StatementFailed(const EZSQLException &error);
+    // Runs a statement's round trip on the open session, waiting as
+    // WhileStatementRuns says.
+    void RunStatement(const std::function<void()> &roundTrip);
     void Attach(TZQuery *query);
     void Detach(TZQuery *query);
 

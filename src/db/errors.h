@@ -19,3 +19,10 @@ public:
 private:
     int errorCode_;
 };
+
+// A statement the caller gave up waiting for (TZConnection::WhileStatementRuns):
+// the server was told to stop it and the session is closed.
+class EZStatementCancelled : public EZDatabaseError {
+public:
+    EZStatementCancelled() : EZDatabaseError("The statement was cancelled") {}
+};

@@ -85,10 +85,7 @@ QByteArray TZQuery::BuildStatement(Session &session) const {
     return text;
 }
 
-Session &TZQuery::PrepareAndSend() {
-    if (textError_) throw *textError_;
-    if (!connection_) throw EZDatabaseError("The query has no connection");
-    Session &session = connection_->ActiveSession();
+QByteArray TZQuery::PreparedStatement(Session &session) {
     if (d->preparedSession != session.Serial()) {
         d->preparedPieces.clear();
         for (const QString &piece : d->statement.pieces)
@@ -97,13 +94,19 @@ Session &TZQuery::PrepareAndSend() {
     }
     const QByteArray statement = BuildStatement(session);
     lastStatement_ = session.Charset().Decode(statement);
-    session.Execute(statement);
-    return session;
+    return statement;
 }
 
 void TZQuery::RoundTrip(const std::function<void(Session &)> &receive) {
+    if (textError_) throw *textError_;
+    if (!connection_) throw EZDatabaseError("The query has no connection");
     try {
-        receive(PrepareAndSend());
+        Session &session = connection_->ActiveSession();
+        const QByteArray statement = PreparedStatement(session);
+        connection_->RunStatement([&] {
+            session.Execute(statement);
+            receive(session);
+        });
     } catch (const EZSQLException &error) {
         if (connection_) connection_->StatementFailed(error);
         throw;

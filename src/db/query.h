@@ -55,7 +55,8 @@ private:
     friend class TZConnection;
     void TextChanged();
     void SessionEnded();  // the connection's session closed
-    Session &PrepareAndSend();
+    // The statement's text for the session, prepared for it first if needed.
+    QByteArray PreparedStatement(Session &session);
     // Sends the statement and lets receive take its results; an error that
     // means the server dropped the session is told to the connection first.
     void RoundTrip(const std::function<void(Session &)> &receive);

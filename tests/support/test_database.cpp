@@ -6,10 +6,12 @@
 
 #include <unistd.h>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+#include <thread>
 
 namespace {
 
@@ -135,6 +137,22 @@ std::optional<std::string> TestDatabase::Scalar(const std::string &sql) {
     auto rows = Query(sql);
     if (rows.size() != 1 || rows[0].size() != 1) Fail("expected one value from: " + sql);
     return rows[0][0];
+}
+
+int TestDatabase::RunningStatements(const std::string &likePattern) {
+    return std::stoi(Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND <> 'Sleep'"
+                            " AND ID <> CONNECTION_ID() AND INFO LIKE '" +
+                            likePattern + "'")
+                         .value_or("0"));
+}
+
+int TestDatabase::RunningStatementsOnceSettled(const std::string &likePattern) {
+    int running = RunningStatements(likePattern);
+    for (int i = 0; i < 200 && running != 0; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+        running = RunningStatements(likePattern);
+    }
+    return running;
 }
 
 void TestDatabase::SetGeneralLog(bool on) {

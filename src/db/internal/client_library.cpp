@@ -55,7 +55,9 @@ bool ResolveAll(void *handle, ClientApi &api) {
            Resolve(handle, "mysql_free_result", api.freeResult) &&
            Resolve(handle, "mysql_real_escape_string", api.realEscapeString) &&
            Resolve(handle, "mysql_autocommit", api.autocommit) &&
-           Resolve(handle, "mysql_commit", api.commit) && Resolve(handle, "mysql_rollback", api.rollback);
+           Resolve(handle, "mysql_commit", api.commit) && Resolve(handle, "mysql_rollback", api.rollback) &&
+           Resolve(handle, "mysql_thread_id", api.threadId) &&
+           Resolve(handle, "mysql_get_socket", api.getSocket);
 }
 
 }  // namespace

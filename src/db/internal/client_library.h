@@ -31,6 +31,8 @@ struct ClientApi {
     decltype(&::mysql_autocommit) autocommit = nullptr;
     decltype(&::mysql_commit) commit = nullptr;
     decltype(&::mysql_rollback) rollback = nullptr;
+    decltype(&::mysql_thread_id) threadId = nullptr;
+    decltype(&::mysql_get_socket) getSocket = nullptr;
 };
 
 // One loaded client library file and its entry points. Loading tries that

@@ -1,5 +1,7 @@
 #include "db/internal/session.h"
 
+#include <sys/socket.h>
+
 #include <atomic>
 
 namespace {
@@ -117,6 +119,15 @@ QByteArray Session::Escape(const QByteArray &bytes) const {
     if (length == static_cast<unsigned long>(-1)) RaiseLastError();
     escaped.truncate(static_cast<qsizetype>(length));
     return escaped;
+}
+
+unsigned long Session::ThreadId() const {
+    return api_.threadId(handle_.get());
+}
+
+void Session::ShutdownSocket() {
+    const my_socket socket = api_.getSocket(handle_.get());
+    if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
 }
 
 bool Session::SetAutoCommit(bool on) {

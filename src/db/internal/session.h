@@ -43,6 +43,13 @@ public:
 
     QByteArray Escape(const QByteArray &bytes) const;
 
+    // The server's id of this session's thread, as KILL takes it.
+    unsigned long ThreadId() const;
+    // Ends the session's traffic at once, from any thread: a statement
+    // blocked in the client library then fails as a lost connection. Only
+    // for when the server cannot be told to stop it.
+    void ShutdownSocket();
+
     // The client calls of a transaction; false when the call failed, the
     // error then waiting in LastError().
     bool SetAutoCommit(bool on);

@@ -1,0 +1,91 @@
+// Statements that run while the calling thread goes on with its own work,
+// and cancelling one: against the private server.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <string>
+#include <thread>
+
+#include "db/connection.h"
+#include "db/errors.h"
+#include "db/query.h"
+#include "test_server.h"
+#include "thrown.h"
+
+namespace {
+
+class StatementWait : public ::testing::Test {
+protected:
+    void SetUp() override { PointAt(connection, database); }
+
+    TestDatabase database;
+    TZConnection connection;
+    const std::thread::id caller = std::this_thread::get_id();
+    int waits = 0;
+};
+
+TEST_F(StatementWait, TheCallerWaitsOnItsOwnThreadAndGetsTheRowsAsWithoutWaiting) {
+    connection.WhileStatementRuns = [this] {
+        EXPECT_EQ(std::this_thread::get_id(), caller);
+        ++waits;
+        return true;
+    };
+    TZQuery query(&connection);
+    query.SQL().Add(QStringLiteral("SELECT SLEEP(0.3) AS s, 'ação' AS v"));
+    query.Open();
+    EXPECT_GE(waits, 3);  // the server took 0.3 s, the calls come every 20 ms or so
+    EXPECT_EQ(query.FieldByName(QStringLiteral("v")).AsString(), QStringLiteral("ação"));
+    EXPECT_EQ(query.RecordCount(), 1);
+    EXPECT_TRUE(connection.Connected());
+}
+
+TEST_F(StatementWait, AServerErrorIsTheSameErrorAsWithoutWaiting) {
+    TZQuery query(&connection);
+    query.SQL().Add(QStringLiteral("SELECT v FROM nao_existe"));
+    const EZSQLException blocking = Thrown<EZSQLException>([&] { query.Open(); });
+    connection.WhileStatementRuns = [] { return true; };
+    const EZSQLException waiting = Thrown<EZSQLException>([&] { query.Open(); });
+    EXPECT_EQ(waiting.ErrorCode(), 1146);
+    EXPECT_EQ(waiting.Message(), blocking.Message());
+    EXPECT_TRUE(connection.Connected());
+}
+
+TEST_F(StatementWait, CancellingStopsTheServersWorkAndClosesTheSession) {
+    connection.Connect();
+    const QString sessionId = FirstValue(connection, QStringLiteral("SELECT CONNECTION_ID() AS v"));
+    // Cancelled once the server is seen running the statement.
+    connection.WhileStatementRuns = [this] {
+        ++waits;
+        return database.RunningStatements("SELECT SLEEP(20)%") == 0;
+    };
+    TZQuery query(&connection);
+    query.SQL().Add(QStringLiteral("SELECT SLEEP(20) AS v"));
+    Thrown<EZStatementCancelled>([&] { query.Open(); });
+
+    EXPECT_GE(waits, 1);
+    EXPECT_FALSE(query.Active());
+    EXPECT_FALSE(connection.Connected());
+    EXPECT_EQ(database.RunningStatementsOnceSettled("SELECT SLEEP(20)%"), 0);
+    EXPECT_EQ(database.Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " +
+                              sessionId.toStdString()),
+              "0");
+
+    // The next statement runs on a fresh session.
+    connection.WhileStatementRuns = nullptr;
+    EXPECT_EQ(FirstValue(connection, QStringLiteral("SELECT 7 AS v")), QStringLiteral("7"));
+    EXPECT_NE(FirstValue(connection, QStringLiteral("SELECT CONNECTION_ID() AS v")), sessionId);
+}
+
+TEST_F(StatementWait, AnErrorOfTheWaitCancelsTheStatementAndIsTheOneRaised) {
+    connection.WhileStatementRuns = [this]() -> bool {
+        if (database.RunningStatements("SELECT SLEEP(21)%") == 0) return true;
+        throw EZDatabaseError("the window went away");
+    };
+    TZQuery query(&connection);
+    query.SQL().Add(QStringLiteral("SELECT SLEEP(21) AS v"));
+    EXPECT_EQ(Thrown<EZDatabaseError>([&] { query.Open(); }).Message(), "the window went away");
+    EXPECT_EQ(database.RunningStatementsOnceSettled("SELECT SLEEP(21)%"), 0);
+    EXPECT_FALSE(connection.Connected());
+}
+
+}  // namespace
