@@ -29,6 +29,7 @@ public:
     // A short line for the empty area while the grid has no rows (none when
     // empty): an empty list then reads as an answer, not as a blank.
     void SetEmptyListText(const QString &text);
+    QString EmptyListText() const { return emptyListText_; }
     // The line the grid shows now: empty while it has rows or has none set.
     QString ShownEmptyListText() const;
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <limits>
 
+#include "app/chain_index_notice.h"
 #include "app/data_source.h"
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
@@ -73,6 +74,7 @@ void TForm1::BuildLayout() {
 
     BuildConnectionBox();
     BuildPeriodAndNozzle();
+    BuildChainIndexNotice();
     BuildGrid();
     SetTabOrder();
 }
@@ -133,6 +135,11 @@ void TForm1::BuildPeriodAndNozzle() {
     // window's default button (outside a dialog there is none).
     btn1->setAutoDefault(true);
     connect(btn1, &QPushButton::clicked, this, [this] { HandleEvent([this] { btn1Click(btn1); }); });
+}
+
+void TForm1::BuildChainIndexNotice() {
+    lblChainIndex = new ChainIndexNotice(GroupBox1);
+    lblChainIndex->setGeometry(652, 52, 266, 42);
 }
 
 void TForm1::BuildGrid() {

@@ -13,6 +13,7 @@
 #include "db/date_time.h"
 #include "db/query.h"
 
+class ChainIndexNotice;
 class QAction;
 class QGroupBox;
 class QLabel;
@@ -59,6 +60,11 @@ public:
     QLabel *lbl2 = nullptr;
     TSpinEdit *se1 = nullptr;
     TDateTimePicker *dtp2 = nullptr;
+    // Beside the button: says when the station lacks the chain's index.
+    ChainIndexNotice *lblChainIndex = nullptr;
+    // How long an analysis waits for the server before its progress dialog
+    // (with "Cancelar") shows, in milliseconds.
+    int AnalysisProgressAfterMs = 500;
 
     // Handlers. Each lets its errors propagate; the window's event routing
     // hands them to the default error display.
@@ -104,6 +110,7 @@ private:
     void BuildLayout();
     void BuildConnectionBox();
     void BuildPeriodAndNozzle();
+    void BuildChainIndexNotice();
     void BuildGrid();
     void SetTabOrder();
     void BuildGapListMenu();

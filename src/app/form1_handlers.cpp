@@ -2,6 +2,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "app/analysis_progress.h"
+#include "app/chain_index_notice.h"
 #include "app/connection_boxes.h"
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
@@ -12,6 +14,7 @@
 #include "app/wait_cursor.h"
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
+#include "audit/station_indexes.h"
 #include "calc/exception.h"
 #include "config-quebra-encerrante.h"
 
@@ -34,14 +37,31 @@ void TForm1::FormCreate(QObject *) {
 }
 
 void TForm1::btn1Click(QObject *) {
+    // A cancelled analysis leaves the list, and what is said of it, as they were.
+    const QString previousEmptyListText = DBGridEx1->EmptyListText();
+    const std::optional<GapReportHeading> previousAnalysed = analysed_;
     // Only an analysis that ends well may say that there is nothing.
     DBGridEx1->SetEmptyListText(QString());
     const ConnectionSettings settings =
         ReadConnectionBoxes(edtLocalHostName->text(), edtLocalDataBase->text(), edtLocalPort->text(),
                             edtLocalUser->text(), EdtLocalPassword->text());
     analysed_ = HeadingFromBoxes();
-    AnalyzeGaps(ZConnection, *FDMemTable1, settings, dtp1->DateTime(), dtp2->DateTime(), se1->Value(),
-                WaitCursorHooks());
+    const QString station = settings.hostName + QLatin1Char(':') + QString::number(settings.port) +
+                            QLatin1Char('/') + settings.database;
+
+    CommandHooks hooks = WaitCursorHooks();
+    AnalysisProgress progress(this, AnalysisProgressAfterMs);
+    hooks.keepWaiting = [&progress] { return progress.KeepWaiting(); };
+    hooks.stationIndexesRead = [this, &station](const StationIndexes &indexes) {
+        lblChainIndex->IndexesRead(station, indexes.chainIndex);
+    };
+    if (AnalyzeGaps(ZConnection, *FDMemTable1, settings, dtp1->DateTime(), dtp2->DateTime(), se1->Value(),
+                    hooks) == AnalysisEnd::Cancelled) {
+        analysed_ = previousAnalysed;
+        DBGridEx1->SetEmptyListText(previousEmptyListText);
+        return;
+    }
+    lblChainIndex->AnalysisFinished(station);
     if (FDMemTable1->IsEmpty()) DBGridEx1->SetEmptyListText(QStringLiteral("Nenhuma quebra no período."));
 }
 

@@ -10,11 +10,13 @@
 #include <utility>
 #include <vector>
 
+#include "audit/analysis_wait.h"
 #include "audit/chain_context.h"
 #include "audit/chain_rules.h"
 #include "audit/date_time_text.h"
 #include "audit/gap_judgement.h"
 #include "audit/gap_table.h"
+#include "audit/station_indexes.h"
 #include "calc/cents.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"
@@ -168,11 +170,14 @@ void WalkAnalysisRows(ChainSales &sales, TGapTable &FDMemTable1) {
     }
 }
 
-void AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSettings &settings,
-                 TDateTime periodStart, TDateTime periodEnd, int nozzle, const CommandHooks &hooks) {
+AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSettings &settings,
+                        TDateTime periodStart, TDateTime periodEnd, int nozzle, const CommandHooks &hooks) {
     std::unique_ptr<TZQuery> zqAbs;
     bool controlsDisabled = false;
     std::exception_ptr failure;
+    // Waiting, cancelling, and the list put back when cancelled.
+    const GapListSnapshot previousList(table);
+    const StatementWaitScope wait(connection, hooks.keepWaiting);
     try {
         Call(hooks.setWaitCursor);
         table.DisableControls();
@@ -186,6 +191,8 @@ void AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSet
         zqAbs->SQL().SetLines(AnalysisQueryLines(periodStart, periodEnd, nozzle));
         zqAbs->Open();
         const std::vector<NozzleStretch> stretches = PeriodStretches(*zqAbs);
+        if (!stretches.empty() && hooks.stationIndexesRead)
+            hooks.stationIndexesRead(ReadStationIndexes(connection));
         ChainSales sales(*zqAbs, ReadOtherDateSales(connection, periodStart, periodEnd, stretches));
         WalkAnalysisRows(sales, table);
     } catch (...) {
@@ -200,9 +207,14 @@ void AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSet
             if (!failure) failure = std::current_exception();
         }
     };
-    step([&] { table.First(); });  // also posts a row left half-filled by an error
+    const bool cancelled = IsCancelledStatement(failure);
+    if (cancelled) failure = nullptr;
+    step([&] {
+        cancelled ? previousList.RestoreInto(table) : table.First();
+    });  // First also posts a half-filled row
     if (controlsDisabled) step([&] { table.EnableControls(); });
     step(hooks.resetCursor);
     zqAbs.reset();
     if (failure) std::rethrow_exception(failure);
+    return cancelled ? AnalysisEnd::Cancelled : AnalysisEnd::Finished;
 }

@@ -33,8 +33,14 @@ QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int n
 // measured on rows already in memory.
 void WalkAnalysisRows(ChainSales &sales, TGapTable &FDMemTable1);
 
+// How an Analyze command ended without an error.
+enum class AnalysisEnd {
+    Finished,   // the table holds the period's gaps
+    Cancelled,  // the operator cancelled a statement: the table holds the rows from before
+};
+
 // The Analyze command: empties the table, reconnects with the settings, runs
 // the query and appends one row per gap. Errors propagate after the clean-up
 // (table on its first row, display updates on, cursor reset).
-void AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSettings &settings,
-                 TDateTime periodStart, TDateTime periodEnd, int nozzle, const CommandHooks &hooks);
+AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSettings &settings,
+                        TDateTime periodStart, TDateTime periodEnd, int nozzle, const CommandHooks &hooks);

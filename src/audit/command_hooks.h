@@ -2,8 +2,16 @@
 
 #include <functional>
 
+struct StationIndexes;
+
 // What a command needs from the window it runs in. Every hook may be empty.
 struct CommandHooks {
     std::function<void()> setWaitCursor;
     std::function<void()> resetCursor;
+    // The analysis's wait for the server: called about every 20 ms while a
+    // statement runs, so that the window keeps painting; false cancels the
+    // analysis, which then leaves the list as it was.
+    std::function<bool()> keepWaiting;
+    // The indexes of the station's table of sales, when the analysis has read them.
+    std::function<void(const StationIndexes &)> stationIndexesRead;
 };

@@ -1,0 +1,36 @@
+#include "audit/analysis_wait.h"
+
+#include "audit/gap_table.h"
+#include "db/connection.h"
+#include "db/errors.h"
+
+GapListSnapshot::GapListSnapshot(const TGapTable &table) : recNo_(table.RecNo()) {
+    rows_.reserve(static_cast<std::size_t>(table.RecordCount()));
+    for (int row = 0; row < table.RecordCount(); ++row) rows_.push_back(table.Row(row));
+}
+
+void GapListSnapshot::RestoreInto(TGapTable &table) const {
+    table.EmptyDataSet();
+    for (const Gap &row : rows_) table.Append(row);
+    table.SetRecNo(recNo_);
+}
+
+StatementWaitScope::StatementWaitScope(TZConnection &connection, const std::function<bool()> &keepWaiting)
+    : connection_(connection), previous_(connection.WhileStatementRuns) {
+    connection_.WhileStatementRuns = keepWaiting;
+}
+
+StatementWaitScope::~StatementWaitScope() {
+    connection_.WhileStatementRuns = std::move(previous_);
+}
+
+bool IsCancelledStatement(const std::exception_ptr &failure) {
+    if (!failure) return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const EZStatementCancelled &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}

@@ -1,0 +1,132 @@
+// The window while an analysis waits for the server, and what it says of the
+// station's indexes: against the private test server.
+#include <gtest/gtest.h>
+#include <QApplication>
+#include <QGroupBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include "app/chain_index_notice.h"
+#include "app/data_source.h"
+#include "app/db_grid_ex.h"
+#include "app/form1.h"
+#include "audit/gap_table.h"
+#include "form_on_test_server.h"
+#include "modal_answerer.h"
+#include "table_lock.h"
+#include "test_database.h"
+
+namespace {
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+class WindowWaiting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        db.ExecFile("window_station.sql");
+        ASSERT_TRUE(PointFormAtTestServer(form, db.Name()));
+    }
+
+    QString Cell(int row, int field) const { return form.ds1->index(row, field).data().toString(); }
+    // The analysis query's text, as the server's process list shows it.
+    static constexpr char kAnalysisQuery[] = "SELECT%FROM vendas v%";
+
+    TestDatabase db;
+    TForm1 form{[] { return QDate(2018, 9, 20); }};
+};
+
+TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
+    ModalAnswerer answerer({QMessageBox::Ok});
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
+    const QString listed = Cell(0, TGapTable::Data);
+    const auto sales = db.Scalar("SELECT COUNT(*) FROM vendas");
+
+    // Another client holds the table of sales, so the analysis query waits.
+    TableLock lock(db, "vendas");
+
+    // While it waits the grid keeps painting; once the dialog shows and the
+    // server is seen working, its Cancelar is clicked.
+    PaintCounter painted(form.DBGridEx1->viewport());
+    QStringList seen;
+    QTimer operatorHand;
+    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
+        auto *dialog = form.findChild<QProgressDialog *>(QStringLiteral("AnalysisProgress"));
+        if (!dialog || !dialog->isVisible()) {
+            form.DBGridEx1->viewport()->update();
+            return;
+        }
+        if (!seen.isEmpty() || db.RunningStatements(kAnalysisQuery) == 0) return;
+        seen << dialog->windowTitle() << dialog->labelText();
+        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+            seen << button->text();
+            if (button->text() == QStringLiteral("Cancelar")) QTest::mouseClick(button, Qt::LeftButton);
+        }
+    });
+    operatorHand.start(20);
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    operatorHand.stop();
+
+    EXPECT_EQ(seen, (QStringList{QStringLiteral("Analisar Quebrar"),
+                                 QStringLiteral("Analisando as vendas do período\u2026"),
+                                 QStringLiteral("Cancelar")}));
+    EXPECT_GT(painted.paints, 0);
+    EXPECT_EQ(db.RunningStatementsOnceSettled(kAnalysisQuery), 0);
+    ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, TGapTable::Data), listed);
+    EXPECT_TRUE(form.DBGridEx1->ShownEmptyListText().isEmpty());
+    EXPECT_TRUE(answerer.Seen().empty());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    const auto *dialog = form.findChild<QProgressDialog *>(QStringLiteral("AnalysisProgress"));
+    EXPECT_TRUE(!dialog || !dialog->isVisible());
+
+    lock.Release();
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas"), sales);
+    // The window works on as before.
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
+    EXPECT_EQ(Cell(0, TGapTable::Data), listed);
+    EXPECT_TRUE(answerer.Seen().empty());
+}
+
+TEST_F(WindowWaiting, TellsWithoutABoxWhenTheStationLacksTheChainIndex) {
+    ModalAnswerer answerer({QMessageBox::Ok});
+    const auto analyse = [this] {
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+        EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 1);  // the same list whatever the indexes
+        return form.lblChainIndex->isVisible();
+    };
+    EXPECT_FALSE(analyse());
+
+    db.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico");
+    EXPECT_TRUE(analyse());
+    EXPECT_TRUE(analyse());  // stays while the list is of that station
+    EXPECT_EQ(form.lblChainIndex->text(), ChainIndexNotice::NoticeText());
+    // The whole line fits in the free space right of the button.
+    const QRect notice = form.lblChainIndex->geometry();
+    EXPECT_FALSE(notice.intersects(form.btn1->geometry()));
+    EXPECT_TRUE(form.GroupBox1->rect().contains(notice));
+    EXPECT_LE(form.lblChainIndex->heightForWidth(notice.width()), notice.height());
+
+    // An index on the nozzle alone does not order its chain.
+    db.Exec("ALTER TABLE vendas ADD KEY ix_vendas_idbico (idBico)");
+    EXPECT_TRUE(analyse());
+    db.Exec("ALTER TABLE vendas ADD KEY ix_vendas_bico (idBico, encerranteFinal, idVenda)");
+    EXPECT_FALSE(analyse());
+    EXPECT_TRUE(answerer.Seen().empty());
+}
+
+}  // namespace
