@@ -9,10 +9,13 @@
 #include "db/connection.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "table_lock.h"
 #include "test_server.h"
 #include "thrown.h"
 
 namespace {
+
+const char kWaiting[] = "SELECT COUNT(*) AS v FROM vendas%";
 
 class StatementWait : public ::testing::Test {
 protected:
@@ -50,41 +53,47 @@ TEST_F(StatementWait, AServerErrorIsTheSameErrorAsWithoutWaiting) {
     EXPECT_TRUE(connection.Connected());
 }
 
+// Another client holds the table, so the statement waits on the server until
+// it is stopped (or the lock lets go by itself, failing the test).
 TEST_F(StatementWait, CancellingStopsTheServersWorkAndClosesTheSession) {
     connection.Connect();
     const QString sessionId = FirstValue(connection, QStringLiteral("SELECT CONNECTION_ID() AS v"));
+    TableLock lock(database, "vendas");
     // Cancelled once the server is seen running the statement.
     connection.WhileStatementRuns = [this] {
         ++waits;
-        return database.RunningStatements("SELECT SLEEP(20)%") == 0;
+        return database.RunningStatements(kWaiting) == 0;
     };
     TZQuery query(&connection);
-    query.SQL().Add(QStringLiteral("SELECT SLEEP(20) AS v"));
+    query.SQL().Add(QStringLiteral("SELECT COUNT(*) AS v FROM vendas"));
     Thrown<EZStatementCancelled>([&] { query.Open(); });
 
     EXPECT_GE(waits, 1);
     EXPECT_FALSE(query.Active());
     EXPECT_FALSE(connection.Connected());
-    EXPECT_EQ(database.RunningStatementsOnceSettled("SELECT SLEEP(20)%"), 0);
+    EXPECT_EQ(database.RunningStatementsOnceSettled(kWaiting), 0);  // the lock is still held
     EXPECT_EQ(database.Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " +
                               sessionId.toStdString()),
               "0");
+    lock.Release();
 
     // The next statement runs on a fresh session.
     connection.WhileStatementRuns = nullptr;
-    EXPECT_EQ(FirstValue(connection, QStringLiteral("SELECT 7 AS v")), QStringLiteral("7"));
+    EXPECT_EQ(FirstValue(connection, QStringLiteral("SELECT COUNT(*) AS v FROM vendas")),
+              QStringLiteral("0"));
     EXPECT_NE(FirstValue(connection, QStringLiteral("SELECT CONNECTION_ID() AS v")), sessionId);
 }
 
 TEST_F(StatementWait, AnErrorOfTheWaitCancelsTheStatementAndIsTheOneRaised) {
+    TableLock lock(database, "vendas");
     connection.WhileStatementRuns = [this]() -> bool {
-        if (database.RunningStatements("SELECT SLEEP(21)%") == 0) return true;
+        if (database.RunningStatements(kWaiting) == 0) return true;
         throw EZDatabaseError("the window went away");
     };
     TZQuery query(&connection);
-    query.SQL().Add(QStringLiteral("SELECT SLEEP(21) AS v"));
+    query.SQL().Add(QStringLiteral("SELECT COUNT(*) AS v FROM vendas"));
     EXPECT_EQ(Thrown<EZDatabaseError>([&] { query.Open(); }).Message(), "the window went away");
-    EXPECT_EQ(database.RunningStatementsOnceSettled("SELECT SLEEP(21)%"), 0);
+    EXPECT_EQ(database.RunningStatementsOnceSettled(kWaiting), 0);
     EXPECT_FALSE(connection.Connected());
 }
 
