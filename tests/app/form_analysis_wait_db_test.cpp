@@ -13,6 +13,7 @@
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
 #include "audit/gap_table.h"
+#include "double_click.h"
 #include "form_on_test_server.h"
 #include "modal_answerer.h"
 #include "table_lock.h"
@@ -41,11 +42,38 @@ protected:
     }
 
     QString Cell(int row, int field) const { return form.ds1->index(row, field).data().toString(); }
+    QProgressDialog *Progress() const {
+        return form.findChild<QProgressDialog *>(QStringLiteral("AnalysisProgress"));
+    }
+
+    // The operator's hand while an analysis waits: once the progress dialog
+    // shows and the server is seen running the analysis query, Cancelar is
+    // clicked with the mouse; until then the grid is asked to repaint. What
+    // the dialog showed (caption, text, buttons) lands in `seen`.
+    void CancelOnceWaiting() {
+        QObject::connect(&operatorHand, &QTimer::timeout, [this] {
+            QProgressDialog *dialog = Progress();
+            if (!dialog || !dialog->isVisible()) {
+                form.DBGridEx1->viewport()->update();
+                return;
+            }
+            if (!seen.isEmpty() || db.RunningStatements(kAnalysisQuery) == 0) return;
+            seen << dialog->windowTitle() << dialog->labelText();
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                seen << button->text();
+                if (button->text() == QStringLiteral("Cancelar")) QTest::mouseClick(button, Qt::LeftButton);
+            }
+        });
+        operatorHand.start(20);
+    }
+
     // The analysis query's text, as the server's process list shows it.
     static constexpr char kAnalysisQuery[] = "SELECT%FROM vendas v%";
 
     TestDatabase db;
     TForm1 form{[] { return QDate(2018, 9, 20); }};
+    QTimer operatorHand;
+    QStringList seen;
 };
 
 TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
@@ -58,25 +86,9 @@ TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
     // Another client holds the table of sales, so the analysis query waits.
     TableLock lock(db, "vendas");
 
-    // While it waits the grid keeps painting; once the dialog shows and the
-    // server is seen working, its Cancelar is clicked.
+    // While it waits the grid keeps painting; then Cancelar is clicked.
     PaintCounter painted(form.DBGridEx1->viewport());
-    QStringList seen;
-    QTimer operatorHand;
-    QObject::connect(&operatorHand, &QTimer::timeout, [&] {
-        auto *dialog = form.findChild<QProgressDialog *>(QStringLiteral("AnalysisProgress"));
-        if (!dialog || !dialog->isVisible()) {
-            form.DBGridEx1->viewport()->update();
-            return;
-        }
-        if (!seen.isEmpty() || db.RunningStatements(kAnalysisQuery) == 0) return;
-        seen << dialog->windowTitle() << dialog->labelText();
-        for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
-            seen << button->text();
-            if (button->text() == QStringLiteral("Cancelar")) QTest::mouseClick(button, Qt::LeftButton);
-        }
-    });
-    operatorHand.start(20);
+    CancelOnceWaiting();
     QTest::mouseClick(form.btn1, Qt::LeftButton);
     operatorHand.stop();
 
@@ -90,8 +102,7 @@ TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
     EXPECT_TRUE(form.DBGridEx1->ShownEmptyListText().isEmpty());
     EXPECT_TRUE(answerer.Seen().empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-    const auto *dialog = form.findChild<QProgressDialog *>(QStringLiteral("AnalysisProgress"));
-    EXPECT_TRUE(!dialog || !dialog->isVisible());
+    EXPECT_TRUE(!Progress() || !Progress()->isVisible());
 
     lock.Release();
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas"), sales);
@@ -100,6 +111,37 @@ TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
     ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
     EXPECT_EQ(Cell(0, TGapTable::Data), listed);
     EXPECT_TRUE(answerer.Seen().empty());
+}
+
+TEST_F(WindowWaiting, CancelarInTheAnalysisAfterAWriteKeepsTheListAndTheOneWrite) {
+    ModalAnswerer answerer({QMessageBox::Ok});
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
+    const QString listed = Cell(0, TGapTable::Data);
+
+    // Another client holds the nozzles: the write does not read them, the
+    // analysis query that follows it does, and waits.
+    TableLock lock(db, "bicos");
+    CancelOnceWaiting();
+    const QRect cell = form.DBGridEx1->visualRect(form.ds1->index(0, TGapTable::Qtde));
+    DoubleClick(form.DBGridEx1->viewport(), cell.center());
+    operatorHand.stop();
+
+    ASSERT_EQ(answerer.Seen().size(), 1u);  // the question only; no error
+    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Deseja gerar o ABS perdido?"));
+    EXPECT_EQ(seen.value(2), QStringLiteral("Cancelar"));
+    EXPECT_EQ(db.RunningStatementsOnceSettled(kAnalysisQuery), 0);
+    ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);  // the list from before the write
+    EXPECT_EQ(Cell(0, TGapTable::Data), listed);
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    lock.Release();
+    // Written once: the lost fueling's sale and its item.
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "1");
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM itens_vendas"), "2");
+
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
+    EXPECT_EQ(answerer.Seen().size(), 1u);
 }
 
 TEST_F(WindowWaiting, TellsWithoutABoxWhenTheStationLacksTheChainIndex) {
