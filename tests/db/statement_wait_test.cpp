@@ -1,5 +1,6 @@
 // Statements that run while the calling thread goes on with its own work,
 // and cancelling one: against the private server.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <QString>
@@ -95,6 +96,34 @@ TEST_F(StatementWait, AnErrorOfTheWaitCancelsTheStatementAndIsTheOneRaised) {
     EXPECT_EQ(Thrown<EZDatabaseError>([&] { query.Open(); }).Message(), "the window went away");
     EXPECT_EQ(database.RunningStatementsOnceSettled(kWaiting), 0);
     EXPECT_FALSE(connection.Connected());
+}
+
+// Should the second session fail (here its first statement, through the
+// fault library), the wait still ends: the session's socket is closed under
+// the statement, and the statement counts as cancelled.
+TEST_F(StatementWait, WhenTheServerCannotBeToldTheWaitStillEnds) {
+    connection.LibraryLocation = QStringLiteral(QE_CLIENT_FAULT_LIBRARY);
+    connection.Connect();
+    void *library = dlopen(QE_CLIENT_FAULT_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    const auto failNextQuery =
+        reinterpret_cast<void (*)(unsigned, const char *)>(dlsym(library, "qe_fail_next_query_with"));
+    ASSERT_NE(failNextQuery, nullptr);
+
+    TableLock lock(database, "vendas");
+    connection.WhileStatementRuns = [&] {
+        if (database.RunningStatements(kWaiting) == 0) return true;
+        failNextQuery(1227, "Access denied; you need the PROCESS privilege");
+        return false;
+    };
+    TZQuery query(&connection);
+    query.SQL().Add(QStringLiteral("SELECT COUNT(*) AS v FROM vendas"));
+    Thrown<EZStatementCancelled>([&] { query.Open(); });  // before the lock lets go by itself
+    EXPECT_FALSE(connection.Connected());
+    lock.Release();
+    connection.WhileStatementRuns = nullptr;
+    EXPECT_EQ(FirstValue(connection, QStringLiteral("SELECT COUNT(*) AS v FROM vendas")),
+              QStringLiteral("0"));
 }
 
 }  // namespace
