@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "audit/gap_check.h"
+#include "audit/gap_judgement.h"
 #include "calc/cents.h"
 #include "calc/exception.h"
 #include "calc/variant.h"
@@ -256,6 +257,10 @@ void GenerateLostFueling(TZConnection &connection, const std::optional<Gap> &gap
 }
 
 QString GapClosedMessage(const GapClosed &closed) {
+    if (closed.openSale)
+        return QStringLiteral("Descontinuidade de encerrante: ") +
+               OpenSaleInsideReason(closed.openSale->idVenda, closed.openSale->encerranteInicial) +
+               QStringLiteral(" Não é gravada como ABS. Nada foi gravado.");
     if (closed.ClosedBy)
         return QStringLiteral("Esta quebra já foi fechada pela venda %1. Nada foi gravado.")
             .arg(*closed.ClosedBy);
