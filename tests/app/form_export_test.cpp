@@ -30,12 +30,17 @@
 namespace {
 
 // Two nozzles, one row without a price, a gap that starts at midnight.
+QDateTime At(int day, int h, int m, int s) {
+    return QDateTime(QDate(2024, 9, day), QTime(h, m, s));
+}
+
 const std::vector<GapRow> kRows = {
     {1, QStringLiteral("03/09/2024 07:12:05 - 03/09/2024 07:40:51"), 152310.42, 152331.87, 100231, 100236,
-     5.799},
-    {2, QStringLiteral("05/09/2024 - 05/09/2024 06:15:44"), 98044.75, 98060.00, 100402, 100411, 6.19},
+     5.799, QString(), At(3, 7, 12, 5), At(3, 7, 40, 51)},
+    {2, QStringLiteral("05/09/2024 - 05/09/2024 06:15:44"), 98044.75, 98060.00, 100402, 100411, 6.19,
+     QString(), At(5, 0, 0, 0), At(5, 6, 15, 44)},
     {1, QStringLiteral("11/09/2024 18:02:33 - 11/09/2024 18:25:09"), 1234567.89, 1234580.23, 100874, 100879,
-     std::nullopt},
+     std::nullopt, QString(), At(11, 18, 2, 33), At(11, 18, 25, 9)},
 };
 
 // What each locale must show for kRows.
@@ -79,16 +84,19 @@ const LocaleTexts &Expected() {
          QStringLiteral("2\t05/09/2024 - 05/09/2024 06:15:44\t98,044.75\t98,060.00\t15.25\t6.190\t$94.40"),
          QStringLiteral(
              "1\t11/09/2024 18:02:33 - 11/09/2024 18:25:09\t1,234,567.89\t1,234,580.23\t12.34\t\t")},
-        // These Data texts are written as under pt_BR, so they name no
-        // date-time of this locale: Início and Fim stay empty.
+        // These Data texts are written as under pt_BR; Início and Fim come
+        // from the sales themselves all the same.
         "\xEF\xBB\xBF"
         "Bico,Data,EncerranteInicial,EncerranteFinal,Qtde,Val. Un,Total,idVendaAnterior,idVendaPosterior,"
         "Início,Fim,Situação\r\n"
-        "1,03/09/2024 07:12:05 - 03/09/2024 07:40:51,152310.42,152331.87,21.45,5.799,124.39,100231,100236,,,"
+        "1,03/09/2024 07:12:05 - 03/09/2024 07:40:51,152310.42,152331.87,21.45,5.799,124.39,100231,100236,"
+        "2024-09-03T07:12:05,2024-09-03T07:40:51,"
         "Abastecimento perdido\r\n"
-        "2,05/09/2024 - 05/09/2024 06:15:44,98044.75,98060.00,15.25,6.190,94.40,100402,100411,,,"
+        "2,05/09/2024 - 05/09/2024 06:15:44,98044.75,98060.00,15.25,6.190,94.40,100402,100411,"
+        "2024-09-05T00:00:00,2024-09-05T06:15:44,"
         "Abastecimento perdido\r\n"
-        "1,11/09/2024 18:02:33 - 11/09/2024 18:25:09,1234567.89,1234580.23,12.34,,,100874,100879,,,"
+        "1,11/09/2024 18:02:33 - 11/09/2024 18:25:09,1234567.89,1234580.23,12.34,,,100874,100879,"
+        "2024-09-11T18:02:33,2024-09-11T18:25:09,"
         "Abastecimento perdido\r\n",
         QStringLiteral("9/1/24 a 9/30/24"),
         QStringLiteral("9/20/24 2:03 PM"),
