@@ -31,7 +31,8 @@ QStringList OneSideLines(const QString &a, std::int64_t idVenda, bool before) {
 }  // namespace
 
 QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior) {
-    QStringList lines{QStringLiteral("WITH around AS (")};
+    QStringList lines{
+        QStringLiteral("SELECT idVenda, DtHrVenda, encerranteInicial, encerranteFinal, tipo FROM (")};
     lines << OneSideLines(QStringLiteral("a"), idVendaAnterior, true);
     lines << QStringLiteral("  UNION ALL") << QStringLiteral("  (SELECT ") + kColumns
           << QStringLiteral("   FROM vendas x")
@@ -39,16 +40,17 @@ QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVen
                  SqlInteger(idVendaPosterior) + QStringLiteral("))");
     lines << QStringLiteral("  UNION ALL");
     lines << OneSideLines(QStringLiteral("b"), idVendaPosterior, false);
-    // The nozzle's open sales, of any date, that start within the readings
-    // shown: one of them inside the gap makes it a discontinuity.
-    lines << QStringLiteral(")")
-          << QStringLiteral("SELECT idVenda, DtHrVenda, encerranteInicial, encerranteFinal, tipo FROM around")
-          << QStringLiteral("UNION ALL") << QStringLiteral("SELECT ") + kColumns
-          << QStringLiteral("FROM vendas b, vendas x")
-          << QStringLiteral("WHERE b.idVenda = ") + SqlInteger(idVendaPosterior)
-          << QStringLiteral("  AND x.idBico = b.idBico AND x.encerranteFinal IS NULL")
-          << QStringLiteral("  AND x.encerranteInicial BETWEEN (SELECT MIN(encerranteInicial) FROM around)")
-          << QStringLiteral("                              AND (SELECT MAX(encerranteFinal) FROM around)")
+    // The nozzle's open sales, of any date, that start from the gap's start
+    // (a hundredth below, for the rounding) to the later sale's end: one
+    // inside the gap owns its litres, and the operator sees it here.
+    lines << QStringLiteral("  UNION ALL") << QStringLiteral("  (SELECT ") + kColumns
+          << QStringLiteral("   FROM vendas a, vendas b, vendas x")
+          << QStringLiteral("   WHERE a.idVenda = ") + SqlInteger(idVendaAnterior)
+          << QStringLiteral("     AND b.idVenda = ") + SqlInteger(idVendaPosterior)
+          << QStringLiteral("     AND x.idBico = b.idBico AND x.encerranteFinal IS NULL")
+          << QStringLiteral(
+                 "     AND x.encerranteInicial BETWEEN a.encerranteFinal - 0.01 AND b.encerranteFinal)");
+    lines << QStringLiteral(") AS around")
           << QStringLiteral("ORDER BY encerranteFinal IS NULL, encerranteFinal, idVenda");
     return lines;
 }

@@ -74,7 +74,7 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         "  AND i.idItem = 1",
         // The sales around the gap, shown with the question, and the
         // nozzle's open sales that start among them.
-        "WITH around AS (\r\n"
+        "SELECT idVenda, DtHrVenda, encerranteInicial, encerranteFinal, tipo FROM (\r\n"
         "  (SELECT x.idVenda, ADDTIME(x.dtVenda, x.hrVenda) AS DtHrVenda, x.encerranteInicial, "
         "x.encerranteFinal, x.tipo\r\n"
         "   FROM vendas a, vendas x\r\n"
@@ -103,17 +103,15 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         "NOT NULL) OR (b.encerranteFinal <=> x.encerranteFinal AND b.idVenda < x.idVenda))\r\n"
         "   ORDER BY x.encerranteFinal, x.idVenda\r\n"
         "   LIMIT 3)\r\n"
-        ")\r\n"
-        "SELECT idVenda, DtHrVenda, encerranteInicial, encerranteFinal, tipo FROM around\r\n"
-        "UNION ALL\r\n"
-        "SELECT x.idVenda, ADDTIME(x.dtVenda, x.hrVenda) AS DtHrVenda, x.encerranteInicial, "
-        "x.encerranteFinal, "
-        "x.tipo\r\n"
-        "FROM vendas b, vendas x\r\n"
-        "WHERE b.idVenda = 11\r\n"
-        "  AND x.idBico = b.idBico AND x.encerranteFinal IS NULL\r\n"
-        "  AND x.encerranteInicial BETWEEN (SELECT MIN(encerranteInicial) FROM around)\r\n"
-        "                              AND (SELECT MAX(encerranteFinal) FROM around)\r\n"
+        "  UNION ALL\r\n"
+        "  (SELECT x.idVenda, ADDTIME(x.dtVenda, x.hrVenda) AS DtHrVenda, x.encerranteInicial, "
+        "x.encerranteFinal, x.tipo\r\n"
+        "   FROM vendas a, vendas b, vendas x\r\n"
+        "   WHERE a.idVenda = 10\r\n"
+        "     AND b.idVenda = 11\r\n"
+        "     AND x.idBico = b.idBico AND x.encerranteFinal IS NULL\r\n"
+        "     AND x.encerranteInicial BETWEEN a.encerranteFinal - 0.01 AND b.encerranteFinal)\r\n"
+        ") AS around\r\n"
         "ORDER BY encerranteFinal IS NULL, encerranteFinal, idVenda",
         // The write waits a few seconds at most for another window's lock.
         "SET SESSION innodb_lock_wait_timeout = 5",
