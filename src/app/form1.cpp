@@ -15,6 +15,7 @@
 #include "app/spin_edit.h"
 #include "app/window_font.h"
 #include "audit/gap_table.h"
+#include "config-quebra-encerrante.h"
 
 namespace {
 
@@ -96,8 +97,8 @@ void TForm1::BuildConnectionBox() {
     const ConnectionSettings defaults;
     edtLocalHostName =
         MakeEdit(QStringLiteral("edtLocalHostName"), defaults.hostName, GroupBox1, QRect(5, 29, 306, 24));
-    edtLocalDataBase = MakeEdit(QStringLiteral("edtLocalDataBase"), QStringLiteral("velq_posto"), GroupBox1,
-                                QRect(317, 29, 150, 24));
+    edtLocalDataBase = MakeEdit(QStringLiteral("edtLocalDataBase"), QStringLiteral(QE_DEFAULT_DATABASE),
+                                GroupBox1, QRect(317, 29, 150, 24));
     edtLocalPort = MakeEdit(QStringLiteral("edtLocalPort"), QString::number(defaults.port), GroupBox1,
                             QRect(473, 29, 150, 24));
     edtLocalUser =
