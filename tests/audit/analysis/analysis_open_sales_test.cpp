@@ -28,7 +28,8 @@ const Indexes kIndexes[] = {
     {"primary key only", "ALTER TABLE vendas DROP KEY ix_vendas_data"},
 };
 
-// 1: an open sale of January starts inside the gap across February's start.
+// 1: an open sale of January starts inside the gap across February's start
+//    (sale 10 ends where 11 does: a tie, before it by id).
 // 2: the same with the open sale dated inside February.
 // 3: an open sale of January inside a gap between two February sales.
 // 4: a plain lost fueling in February.
@@ -39,6 +40,7 @@ const std::string kNozzles =
     "INSERT INTO bicos (idBico, idTanque) VALUES (1, 2), (2, 2), (3, 2), (4, 2), (5, 2);";
 const std::string kSales =
     "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES"
+    " (10, 1, '2027-01-31', '23:30:00',  995.000, 1010.000),"
     " (11, 1, '2027-01-31', '23:40:00', 1000.000, 1010.000),"
     " (12, 1, '2027-01-31', '23:50:00', 1010.000, NULL),"
     " (13, 1, '2027-02-01', '00:10:00', 1030.000, 1040.000),"
@@ -147,7 +149,7 @@ TEST_F(AnalysisOpenSales, TheGapOfAnOpenSaleIsNeverWrittenAndItsSaleIsShown) {
     EXPECT_EQ(Written(), "0");
     std::vector<std::int64_t> ids;
     for (const SaleAround &sale : shown) ids.push_back(sale.IdVenda);
-    EXPECT_EQ(ids, (std::vector<std::int64_t>{11, 13, 12}));
+    EXPECT_EQ(ids, (std::vector<std::int64_t>{10, 11, 13, 12}));
     EXPECT_FALSE(shown.back().EncerranteFinal.has_value());
 }
 
@@ -176,6 +178,28 @@ TEST_F(AnalysisOpenSales, TheWriteRefusesAGapInWhichAnOpenSaleNowStarts) {
     EXPECT_EQ(Generate(4), "");
     EXPECT_EQ(db.Query("SELECT idBico, encerranteInicial, encerranteFinal FROM vendas WHERE tipo = 'ABS'"),
               (std::vector<TestRow>{{"4", "510.000", "512.000"}}));
+}
+
+// The gap's sales changed since the analysis: the write refuses the gap and
+// writes nothing.
+TEST_F(AnalysisOpenSales, AGapWhoseSalesChangedSinceTheAnalysisIsRefused) {
+    const char *changes[] = {
+        "UPDATE vendas SET idBico = 5 WHERE idVenda = 41",  // the earlier sale moved to another nozzle
+        "UPDATE vendas SET idBico = 5 WHERE idVenda = 42",  // the later one
+        "UPDATE vendas SET encerranteFinal = 530 WHERE idVenda = 41",  // the two swapped places
+    };
+    for (const char *change : changes) {
+        SCOPED_TRACE(change);
+        db.Exec("DELETE FROM vendas;" + kSales);
+        Listing(kFebruaryStart, kFebruaryEnd);
+        db.Exec(change);
+        const std::string counter = Counter();
+        EXPECT_EQ(
+            Generate(4),
+            "Esta quebra não está mais aberta: as vendas dela mudaram desde a análise. Nada foi gravado.");
+        EXPECT_EQ(Counter(), counter);
+        EXPECT_EQ(Written(), "0");
+    }
 }
 
 // A sale deleted, or moved to another date, between the analysis query and
