@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/form1.h"
+#include "app/gap_list_exits.h"
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
 #include "gap_rows.h"
@@ -53,12 +54,12 @@ int main(int argc, char *argv[]) {
     }
     if (argc == 3) {
         // Through the window's own command, the file dialog answered.
-        form.AskSavePath = [&](const QString &, const QString &, const QString &) {
+        form.Exits->AskSavePath = [&](const QString &, const QString &, const QString &) {
             return QString::fromLocal8Bit(argv[2]);
         };
-        form.Now = [] { return QDateTime(QDate(2024, 9, 20), QTime(14, 3, 12)); };
+        form.Exits->Now = [] { return QDateTime(QDate(2024, 9, 20), QTime(14, 3, 12)); };
         try {
-            form.ExportGapsPdf();
+            form.Exits->ExportGapsPdf();
         } catch (const std::exception &error) {
             std::fprintf(stderr, "cannot write %s: %s\n", argv[2], error.what());
             return 1;

@@ -11,6 +11,7 @@
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
 #include "app/error_display.h"
+#include "app/gap_list_exits.h"
 #include "app/group_box.h"
 #include "app/spin_edit.h"
 #include "app/window_font.h"
@@ -149,7 +150,8 @@ void TForm1::BuildGrid() {
     DBGridEx1->SetDataSource(ds1);
     connect(DBGridEx1, &TDBGridEx::DblClick, this,
             [this] { HandleEvent([this] { DBGridEx1DblClick(DBGridEx1); }); });
-    BuildGapListMenu();
+    Exits = new GapListExits(
+        DBGridEx1, FDMemTable1, [this] { return ListHeading(); }, this);
 }
 
 void TForm1::SetTabOrder() {
@@ -164,4 +166,17 @@ void TForm1::SetTabOrder() {
                                  dtp2,
                                  DBGridEx1};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+GapReportHeading TForm1::HeadingFromBoxes() const {
+    return {edtLocalDataBase->text(),
+            edtLocalHostName->text(),
+            DateOf(dtp1->DateTime()),
+            DateOf(dtp2->DateTime()),
+            se1->Value(),
+            QDateTime()};
+}
+
+GapReportHeading TForm1::ListHeading() const {
+    return analysed_ ? *analysed_ : HeadingFromBoxes();
 }

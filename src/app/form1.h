@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDate>
-#include <QDateTime>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -13,13 +12,11 @@
 #include "db/date_time.h"
 #include "db/query.h"
 
-class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class WholeSaveFile;
+class GapListExits;
 class TDataSource;
 class TDateTimePicker;
 class TDBGridEx;
@@ -67,33 +64,12 @@ public:
     QString dataMySQL(TDateTime Date, TDateTime Time);
     void DBGridEx1DblClick(QObject *Sender);
 
-    // The ways out of the gap list: the grid's context menu (right button)
-    // and Ctrl+C. They add no control to the window.
-    QMenu *GapListMenu = nullptr;
-    QAction *actCopiar = nullptr;
-    QAction *actExportarCsv = nullptr;
-    QAction *actRelatorioPdf = nullptr;
+    // The gap list's ways out (clipboard, CSV, PDF) and the grid's menu.
+    GapListExits *Exits = nullptr;
 
-    // Asks where to save a file, given a caption, the suggested path and a
-    // file filter; an empty answer cancels. A file dialog unless replaced.
-    using SavePathAsker = std::function<QString(const QString &, const QString &, const QString &)>;
-    SavePathAsker AskSavePath;
-    // The moment a report is made; the system clock unless replaced.
-    std::function<QDateTime()> Now;
-    // How long a report runs before its progress dialog (with "Cancelar")
-    // shows, in milliseconds.
-    int ReportProgressAfterMs = 500;
-
-    // The selected rows (or the current one) to the clipboard as text.
-    void CopyGapRows();
-    // Every row to a CSV file, or to a PDF report, at a path AskSavePath gives.
-    // The target is checked for writing first; a cancelled report leaves no
-    // file.
-    void ExportGapsCsv();
-    void ExportGapsPdf();
     // Database, host, period and nozzle of the list shown: those of the
     // last analysis, or the window's own before the first one.
-    GapReportHeading ReportHeading() const;
+    GapReportHeading ListHeading() const;
 
     // The lost-fueling statements, null until FormCreate has built them.
     TZQuery *zqIdStatement() const { return zqId.get(); }
@@ -106,14 +82,8 @@ private:
     void BuildPeriodAndNozzle();
     void BuildGrid();
     void SetTabOrder();
-    void BuildGapListMenu();
-    QString SuggestedExportPath(const QString &extension) const;
     // The window's own database, host, period and nozzle, as a report heading.
     GapReportHeading HeadingFromBoxes() const;
-    // Asks for a path, opens it for writing and lets `write` fill it; the
-    // file is kept only when `write` returns true. Nothing on Cancel.
-    void ExportGaps(const QString &caption, const QString &extension, const QString &filter,
-                    const std::function<bool(WholeSaveFile &)> &write);
 
     TAbastecimento Abastecimento;
     std::unique_ptr<TZQuery> zqId;

@@ -23,6 +23,7 @@
 #include "app/db_grid_ex.h"
 #include "app/error_display.h"
 #include "app/form1.h"
+#include "app/gap_list_exits.h"
 #include "app/spin_edit.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"
@@ -148,8 +149,9 @@ class FormExport : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        form.Now = [] { return QDateTime(QDate(2024, 9, 20), QTime(14, 3, 12)); };
-        form.AskSavePath = [this](const QString &caption, const QString &suggested, const QString &filter) {
+        form.Exits->Now = [] { return QDateTime(QDate(2024, 9, 20), QTime(14, 3, 12)); };
+        form.Exits->AskSavePath = [this](const QString &caption, const QString &suggested,
+                                         const QString &filter) {
             asked << QStringList{caption, suggested, filter};
             return answer;
         };
@@ -175,7 +177,7 @@ protected:
         QApplication::sendEvent(Grid().viewport(), &request);
         QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr) << "no context menu";
-        ASSERT_EQ(menu, form.GapListMenu);
+        ASSERT_EQ(menu, form.Exits->Menu);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         QApplication::processEvents();
     }
@@ -199,14 +201,14 @@ protected:
 };
 
 TEST_F(FormExport, TheMenuOffersTheThreeWaysOutAndAddsNoControl) {
-    ASSERT_NE(form.GapListMenu, nullptr);
+    ASSERT_NE(form.Exits->Menu, nullptr);
     QStringList texts;
-    for (QAction *action : form.GapListMenu->actions())
+    for (QAction *action : form.Exits->Menu->actions())
         if (!action->isSeparator()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Copiar"), QStringLiteral("Exportar CSV\u2026"),
                                   QStringLiteral("Relatório PDF\u2026")}));
-    EXPECT_EQ(form.actCopiar->shortcut(), QKeySequence(QKeySequence::Copy));
-    EXPECT_FALSE(form.GapListMenu->isVisible());
+    EXPECT_EQ(form.Exits->actCopiar->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_FALSE(form.Exits->Menu->isVisible());
     EXPECT_EQ(Grid().geometry(), QRect(0, 95, 922, 625));
 }
 
@@ -237,7 +239,7 @@ TEST_F(FormExport, CtrlCAndCopiarCopyEverySelectedRow) {
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(0, TGapTable::Data));
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(2, TGapTable::Bico));
     QApplication::clipboard()->clear();
-    ChooseFromMenu(form.actCopiar, CellCentre(2, TGapTable::Bico));
+    ChooseFromMenu(form.Exits->actCopiar, CellCentre(2, TGapTable::Bico));
     EXPECT_EQ(Clipboard(),
               (kTitles + u'\n' + Expected().rows[0] + u'\n' + Expected().rows[2] + u'\n').toStdString());
 
@@ -252,7 +254,7 @@ TEST_F(FormExport, CtrlCAndCopiarCopyEverySelectedRow) {
 TEST_F(FormExport, ExportarCsvWritesEveryRowToTheChosenFile) {
     Fill();
     answer = folder.filePath(QStringLiteral("quebras.csv"));
-    ChooseFromMenu(form.actExportarCsv);
+    ChooseFromMenu(form.Exits->actExportarCsv);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0][0], QStringLiteral("Exportar CSV"));
     EXPECT_EQ(asked[0][1], QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
@@ -263,7 +265,7 @@ TEST_F(FormExport, ExportarCsvWritesEveryRowToTheChosenFile) {
     // Cancelling the dialog writes nothing.
     answer.clear();
     QFile::remove(folder.filePath(QStringLiteral("quebras.csv")));
-    ChooseFromMenu(form.actExportarCsv);
+    ChooseFromMenu(form.Exits->actExportarCsv);
     EXPECT_TRUE(Entries().isEmpty());
 }
 
@@ -275,8 +277,8 @@ TEST_F(FormExport, AFailedWriteShowsTheErrorAndLeavesNoFile) {
     // A folder that is a file cannot be written, not even by root.
     answer = folder.filePath(QStringLiteral("notes.txt/quebras.csv"));
     ModalAnswerer answerer({QMessageBox::Ok});
-    ChooseFromMenu(form.actExportarCsv);
-    ChooseFromMenu(form.actRelatorioPdf);
+    ChooseFromMenu(form.Exits->actExportarCsv);
+    ChooseFromMenu(form.Exits->actRelatorioPdf);
 
     ASSERT_EQ(answerer.Seen().size(), 2u);
     for (const SeenBox &box : answerer.Seen()) {
@@ -296,7 +298,7 @@ TEST_F(FormExport, TheReportHoldsTitlePeriodEveryRowAndTheSums) {
     Fill();
     form.se1->SetValue(1);
     answer = folder.filePath(QStringLiteral("quebras.pdf"));
-    ChooseFromMenu(form.actRelatorioPdf);
+    ChooseFromMenu(form.Exits->actRelatorioPdf);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0][0], QStringLiteral("Relatório PDF"));
     EXPECT_TRUE(asked[0][1].endsWith(QStringLiteral("/quebras_2024-09-01_2024-09-30.pdf")));
@@ -320,7 +322,7 @@ TEST_F(FormExport, TheReportHoldsTitlePeriodEveryRowAndTheSums) {
 // no file is left, and a file that was there stays as it was.
 TEST_F(FormExport, ACancelledReportLeavesNoFile) {
     AppendGaps(*form.FDMemTable1, SomeGaps(400));
-    form.ReportProgressAfterMs = 0;
+    form.Exits->ReportProgressAfterMs = 0;
     for (const bool existing : {false, true}) {
         answer = folder.filePath(QStringLiteral("quebras.pdf"));
         if (existing) {
@@ -330,7 +332,7 @@ TEST_F(FormExport, ACancelledReportLeavesNoFile) {
         }
         ProgressWatcher watcher(true);
         ModalAnswerer answerer({QMessageBox::Ok});
-        ChooseFromMenu(form.actRelatorioPdf);
+        ChooseFromMenu(form.Exits->actRelatorioPdf);
 
         EXPECT_EQ(watcher.seen, (QStringList{QStringLiteral("Relatório PDF"), QStringLiteral("Cancelar")}));
         EXPECT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text.toStdString();
@@ -349,7 +351,7 @@ TEST_F(FormExport, ACancelledReportLeavesNoFile) {
 // never shows; nothing is left behind.
 TEST_F(FormExport, AnUnwritableTargetFailsBeforeTheReportIsMade) {
     AppendGaps(*form.FDMemTable1, SomeGaps(400));
-    form.ReportProgressAfterMs = 0;
+    form.Exits->ReportProgressAfterMs = 0;
     QFile plain(folder.filePath(QStringLiteral("notes.txt")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
@@ -361,7 +363,7 @@ TEST_F(FormExport, AnUnwritableTargetFailsBeforeTheReportIsMade) {
         answer = folder.filePath(name);
         ProgressWatcher watcher(false);
         ModalAnswerer answerer({QMessageBox::Ok});
-        ChooseFromMenu(form.actRelatorioPdf);
+        ChooseFromMenu(form.Exits->actRelatorioPdf);
 
         EXPECT_TRUE(watcher.seen.isEmpty()) << watcher.seen.join(u' ').toStdString();
         ASSERT_EQ(answerer.Seen().size(), 1u) << name.toStdString();
@@ -393,7 +395,7 @@ TEST_F(FormExport, AReportThatCannotBeWrittenWholeShowsTheErrorAndKeepsTheOldFil
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     ModalAnswerer answerer({QMessageBox::Ok});
-    ChooseFromMenu(form.actRelatorioPdf);
+    ChooseFromMenu(form.Exits->actRelatorioPdf);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -412,11 +414,11 @@ TEST_F(FormExport, AnEmptyListGivesATitleLineAndAReportThatSaysSo) {
     EXPECT_EQ(Clipboard(), (kTitles + u'\n').toStdString());
 
     answer = folder.filePath(QStringLiteral("vazio.csv"));
-    ChooseFromMenu(form.actExportarCsv);
+    ChooseFromMenu(form.Exits->actExportarCsv);
     EXPECT_EQ(Read(answer), Expected().csv.left(Expected().csv.indexOf('\n') + 1));
 
     answer = folder.filePath(QStringLiteral("vazio.pdf"));
-    ChooseFromMenu(form.actRelatorioPdf);
+    ChooseFromMenu(form.Exits->actRelatorioPdf);
     const QStringList lines = PdfLines(answer);
     EXPECT_TRUE(HasLine(lines, QStringLiteral("Quebras de encerrante")));
     EXPECT_TRUE(HasLine(lines, QStringLiteral("Bico: todos os bicos")));

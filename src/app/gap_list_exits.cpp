@@ -1,24 +1,19 @@
-// The gap list's ways out of the window: the clipboard, a CSV file and a
-// PDF report. None of them changes the table or the station database.
+#include "app/gap_list_exits.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
-#include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QSaveFile>
 #include <QStandardPaths>
 
-#include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
 #include "app/error_display.h"
-#include "app/form1.h"
 #include "app/gap_export.h"
-#include "app/gap_report.h"
-#include "app/spin_edit.h"
 #include "app/wait_cursor.h"
 #include "audit/gap_table.h"
 #include "util/scope_exit.h"
@@ -68,62 +63,67 @@ private:
 
 }  // namespace
 
-void TForm1::BuildGapListMenu() {
-    GapListMenu = new QMenu(this);
-    GapListMenu->setObjectName(QStringLiteral("GapListMenu"));
-    actCopiar = MakeAction(QStringLiteral("actCopiar"), QStringLiteral("Copiar"), GapListMenu);
+GapListExits::GapListExits(TDBGridEx *grid, TGapTable *table, ListHeading listHeading, QWidget *window)
+    : QObject(window), grid_(grid), table_(table), listHeading_(std::move(listHeading)), window_(window) {
+    setObjectName(QStringLiteral("GapListExits"));
+    Menu = new QMenu(window);
+    Menu->setObjectName(QStringLiteral("GapListMenu"));
+    actCopiar = MakeAction(QStringLiteral("actCopiar"), QStringLiteral("Copiar"), Menu);
+    firstExit_ = actCopiar;
     // Shown in the menu only: the grid itself turns Ctrl+C into a copy.
     actCopiar->setShortcut(QKeySequence::Copy);
     actCopiar->setShortcutContext(Qt::WidgetShortcut);
-    GapListMenu->addSeparator();
-    actExportarCsv =
-        MakeAction(QStringLiteral("actExportarCsv"), QStringLiteral("Exportar CSV\u2026"), GapListMenu);
+    Menu->addSeparator();
+    actExportarCsv = MakeAction(QStringLiteral("actExportarCsv"), QStringLiteral("Exportar CSV\u2026"), Menu);
     actRelatorioPdf =
-        MakeAction(QStringLiteral("actRelatorioPdf"), QStringLiteral("Relatório PDF\u2026"), GapListMenu);
+        MakeAction(QStringLiteral("actRelatorioPdf"), QStringLiteral("Relatório PDF\u2026"), Menu);
 
     connect(actCopiar, &QAction::triggered, this, [this] { HandleEvent([this] { CopyGapRows(); }); });
     connect(actExportarCsv, &QAction::triggered, this, [this] { HandleEvent([this] { ExportGapsCsv(); }); });
     connect(actRelatorioPdf, &QAction::triggered, this, [this] { HandleEvent([this] { ExportGapsPdf(); }); });
-    connect(DBGridEx1, &TDBGridEx::CopyRequested, this, [this] { HandleEvent([this] { CopyGapRows(); }); });
+    connect(grid_, &TDBGridEx::CopyRequested, this, [this] { HandleEvent([this] { CopyGapRows(); }); });
 
-    DBGridEx1->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(DBGridEx1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &pos) { GapListMenu->popup(DBGridEx1->viewport()->mapToGlobal(pos)); });
+    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grid_, &QWidget::customContextMenuRequested, this, &GapListExits::PopUpAt);
 
-    AskSavePath = [this](const QString &caption, const QString &suggested, const QString &filter) {
-        return QFileDialog::getSaveFileName(this, caption, suggested, filter);
+    AskSavePath = [window](const QString &caption, const QString &suggested, const QString &filter) {
+        return QFileDialog::getSaveFileName(window, caption, suggested, filter);
     };
     Now = [] { return QDateTime::currentDateTime(); };
 }
 
-GapReportHeading TForm1::HeadingFromBoxes() const {
-    return {edtLocalDataBase->text(),
-            edtLocalHostName->text(),
-            DateOf(dtp1->DateTime()),
-            DateOf(dtp2->DateTime()),
-            se1->Value(),
-            QDateTime()};
+QAction *GapListExits::AddRowCommand(const QString &name, const QString &text, std::function<void()> run) {
+    auto *action = new QAction(text, Menu);
+    action->setObjectName(name);
+    Menu->insertAction(firstExit_, action);
+    if (firstExit_ == actCopiar) Menu->insertSeparator(actCopiar);
+    firstExit_ = action;
+    connect(action, &QAction::triggered, this, [run = std::move(run)] { HandleEvent(run); });
+    return action;
 }
 
-GapReportHeading TForm1::ReportHeading() const {
-    GapReportHeading heading = analysed_ ? *analysed_ : HeadingFromBoxes();
+void GapListExits::PopUpAt(const QPoint &viewportPos) {
+    Menu->popup(grid_->viewport()->mapToGlobal(viewportPos));
+}
+
+GapReportHeading GapListExits::ReportHeading() const {
+    GapReportHeading heading = listHeading_();
     heading.MadeAt = Now ? Now() : QDateTime::currentDateTime();
     return heading;
 }
 
-QString TForm1::SuggestedExportPath(const QString &extension) const {
+QString GapListExits::SuggestedExportPath(const QString &extension) const {
     const GapReportHeading heading = ReportHeading();
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     return QDir(folder).filePath(DefaultExportFileName(heading.Start, heading.End, extension));
 }
 
-void TForm1::CopyGapRows() {
-    QApplication::clipboard()->setText(
-        GapRowsAsTabText(*FDMemTable1, DBGridEx1->SelectedRows(), QLocale::system()));
+void GapListExits::CopyGapRows() {
+    QApplication::clipboard()->setText(GapRowsAsTabText(*table_, grid_->SelectedRows(), QLocale::system()));
 }
 
-void TForm1::ExportGaps(const QString &caption, const QString &extension, const QString &filter,
-                        const std::function<bool(WholeSaveFile &)> &write) {
+void GapListExits::ExportGaps(const QString &caption, const QString &extension, const QString &filter,
+                              const std::function<bool(WholeSaveFile &)> &write) {
     const QString path = AskSavePath(caption, SuggestedExportPath(extension), filter);
     if (path.isEmpty()) return;
     // The hourglass while the file is made; reset on every way out, before an
@@ -142,19 +142,19 @@ void TForm1::ExportGaps(const QString &caption, const QString &extension, const 
     CommitSaved(file);
 }
 
-void TForm1::ExportGapsCsv() {
+void GapListExits::ExportGapsCsv() {
     ExportGaps(QStringLiteral("Exportar CSV"), QStringLiteral("csv"), QStringLiteral("CSV (*.csv)"),
                [this](WholeSaveFile &file) {
-                   WriteWhole(file, GapTableAsCsv(*FDMemTable1, QLocale::system()));
+                   WriteWhole(file, GapTableAsCsv(*table_, QLocale::system()));
                    return true;
                });
 }
 
-void TForm1::ExportGapsPdf() {
+void GapListExits::ExportGapsPdf() {
     ExportGaps(QStringLiteral("Relatório PDF"), QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"),
                [this](WholeSaveFile &file) {
-                   ReportProgressDialog progress(this, ReportProgressAfterMs);
-                   return WriteGapReportPdf(file, *FDMemTable1, ReportHeading(), QLocale::system(),
+                   ReportProgressDialog progress(window_, ReportProgressAfterMs);
+                   return WriteGapReportPdf(file, *table_, ReportHeading(), QLocale::system(),
                                             [&progress, &file](int page, int pages) {
                                                 // A full disk ends the report at once, not after the last
                                                 // page.
