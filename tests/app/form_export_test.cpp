@@ -50,6 +50,8 @@ struct LocaleTexts {
 
 const QString kTitles =
     QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal");
+// The copy ends each line with the row's kind, as the CSV does.
+const QString kCopyTitles = kTitles + QStringLiteral("\tSituação");
 
 const LocaleTexts &Expected() {
     static const LocaleTexts brazil{
@@ -96,6 +98,11 @@ const LocaleTexts &Expected() {
         {QStringLiteral("1 2 33.79 $124.39 1 12.34 0"), QStringLiteral("2 1 15.25 $94.40 0 0.00 0"),
          QStringLiteral("Todos 3 49.04 $218.79 1 12.34 0")}};
     return QLocale::system().name() == QLatin1String("en_US") ? unitedStates : brazil;
+}
+
+// A row's clipboard line: the grid's texts, then its kind.
+QString Copied(int row) {
+    return Expected().rows[row] + QStringLiteral("\tAbastecimento perdido");
 }
 
 // The grid's currency texts hold a no-break space; the expectations above
@@ -216,7 +223,7 @@ TEST_F(FormExport, CtrlCCopiesTheCurrentRowUnderATitleLine) {
     Fill();
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(1, TGapTable::Qtde));
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(), (kTitles + u'\n' + Expected().rows[1] + u'\n').toStdString());
+    EXPECT_EQ(Clipboard(), (kCopyTitles + u'\n' + Copied(1) + u'\n').toStdString());
     EXPECT_EQ(form.FDMemTable1->RecNo(), 1);  // copying moves nothing
 }
 
@@ -224,7 +231,7 @@ TEST_F(FormExport, CtrlCAndCopiarCopyEverySelectedRow) {
     Fill();
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(0, TGapTable::Data));
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(2, TGapTable::Total));
-    const QString all = kTitles + u'\n' + Expected().rows.join(u'\n') + u'\n';
+    const QString all = kCopyTitles + u'\n' + Copied(0) + u'\n' + Copied(1) + u'\n' + Copied(2) + u'\n';
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard(), all.toStdString());
 
@@ -240,15 +247,13 @@ TEST_F(FormExport, CtrlCAndCopiarCopyEverySelectedRow) {
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(2, TGapTable::Bico));
     QApplication::clipboard()->clear();
     ChooseFromMenu(form.Exits->actCopiar, CellCentre(2, TGapTable::Bico));
-    EXPECT_EQ(Clipboard(),
-              (kTitles + u'\n' + Expected().rows[0] + u'\n' + Expected().rows[2] + u'\n').toStdString());
+    EXPECT_EQ(Clipboard(), (kCopyTitles + u'\n' + Copied(0) + u'\n' + Copied(2) + u'\n').toStdString());
 
     // Keyboard selection too: Shift+Up from a click on the last row.
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(2, TGapTable::Data));
     QTest::keyClick(&Grid(), Qt::Key_Up, Qt::ShiftModifier);
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(),
-              (kTitles + u'\n' + Expected().rows[1] + u'\n' + Expected().rows[2] + u'\n').toStdString());
+    EXPECT_EQ(Clipboard(), (kCopyTitles + u'\n' + Copied(1) + u'\n' + Copied(2) + u'\n').toStdString());
 }
 
 TEST_F(FormExport, ExportarCsvWritesEveryRowToTheChosenFile) {
@@ -411,7 +416,7 @@ TEST_F(FormExport, AReportThatCannotBeWrittenWholeShowsTheErrorAndKeepsTheOldFil
 TEST_F(FormExport, AnEmptyListGivesATitleLineAndAReportThatSaysSo) {
     Grid().setFocus();
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(), (kTitles + u'\n').toStdString());
+    EXPECT_EQ(Clipboard(), (kCopyTitles + u'\n').toStdString());
 
     answer = folder.filePath(QStringLiteral("vazio.csv"));
     ChooseFromMenu(form.Exits->actExportarCsv);
