@@ -9,6 +9,7 @@
 #include "app/gap_report.h"
 #include "audit/lost_fueling.h"
 #include "db/connection.h"
+#include "db/connection_settings.h"
 #include "db/date_time.h"
 #include "db/query.h"
 
@@ -17,6 +18,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class GapListExits;
+class ListStatusLine;
 class TDataSource;
 class TDateTimePicker;
 class TDBGridEx;
@@ -66,6 +68,8 @@ public:
 
     // The gap list's ways out (clipboard, CSV, PDF) and the grid's menu.
     GapListExits *Exits = nullptr;
+    // Beside the button: what the list on screen is, and what was just written.
+    ListStatusLine *StatusLine = nullptr;
 
     // Database, host, period and nozzle of the list shown: those of the
     // last analysis, or the window's own before the first one.
@@ -82,6 +86,16 @@ private:
     void BuildPeriodAndNozzle();
     void BuildGrid();
     void SetTabOrder();
+    void NameControlsForScreenReaders();
+    void BuildKeys();
+    // Runs a handler; its error reaches the error display with a sentence
+    // for the common causes of a failed connection.
+    template <typename Handler>
+    void Handle(Handler &&handler);
+    // What the list on screen is, in the line and in the empty grid.
+    void ShowWhatTheListIs();
+    // Where the connection was pointed last: the settings a write goes to.
+    ConnectionSettings AppliedSettings() const;
     // The window's own database, host, period and nozzle, as a report heading.
     GapReportHeading HeadingFromBoxes() const;
 
@@ -92,4 +106,6 @@ private:
 
     Clock today_;
     std::optional<GapReportHeading> analysed_;  // what the last analysis was asked for
+    bool listShown_ = false;                    // the table holds what analysed_ found
+    int rowsTakenOff_ = 0;                      // rows of it removed with Ctrl+Delete
 };

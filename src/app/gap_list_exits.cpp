@@ -5,11 +5,14 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLocale>
 #include <QMenu>
 #include <QProgressDialog>
 #include <QSaveFile>
+#include <QSettings>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 
 #include "app/db_grid_ex.h"
 #include "app/error_display.h"
@@ -61,6 +64,41 @@ private:
     bool busyPointer_ = false;
 };
 
+// Qt's file dialog keeps its history in QtProject.conf under the user's
+// settings folder. The program leaves no file of its own behind, so Qt's
+// settings go to a temporary folder that is removed when the program ends.
+void KeepQtSettingsOffTheUsersDisk() {
+    static QTemporaryDir folder;
+    static const bool moved = [] {
+        for (QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            QSettings::setPath(format, QSettings::UserScope, folder.path());
+        return true;
+    }();
+    (void)moved;
+}
+
+// The save dialog: Qt's own (the same everywhere), the suggested name
+// selected, its extension added to a name typed without one.
+QString AskWithSaveDialog(QWidget *window, const QString &caption, const QString &suggested,
+                          const QString &filter) {
+    KeepQtSettingsOffTheUsersDisk();
+    QFileDialog dialog(window, caption, suggested, filter);
+    dialog.setObjectName(QStringLiteral("SaveDialog"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QFileInfo(suggested).suffix());
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return dialog.selectedFiles().value(0);
+}
+
+// The user's documents folder, or the home folder where there is none.
+QString DocumentsOrHome() {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir(documents).exists()) return documents;
+    return QDir::homePath();
+}
+
 }  // namespace
 
 GapListExits::GapListExits(TDBGridEx *grid, TGapTable *table, ListHeading listHeading, QWidget *window)
@@ -87,7 +125,7 @@ GapListExits::GapListExits(TDBGridEx *grid, TGapTable *table, ListHeading listHe
     connect(grid_, &QWidget::customContextMenuRequested, this, &GapListExits::PopUpAt);
 
     AskSavePath = [window](const QString &caption, const QString &suggested, const QString &filter) {
-        return QFileDialog::getSaveFileName(window, caption, suggested, filter);
+        return AskWithSaveDialog(window, caption, suggested, filter);
     };
     Now = [] { return QDateTime::currentDateTime(); };
 }
@@ -98,7 +136,7 @@ QAction *GapListExits::AddRowCommand(const QString &name, const QString &text, s
     Menu->insertAction(firstExit_, action);
     if (firstExit_ == actCopiar) Menu->insertSeparator(actCopiar);
     firstExit_ = action;
-    connect(action, &QAction::triggered, this, [run = std::move(run)] { HandleEvent(run); });
+    connect(action, &QAction::triggered, this, std::move(run));
     return action;
 }
 
@@ -114,7 +152,8 @@ GapReportHeading GapListExits::ReportHeading() const {
 
 QString GapListExits::SuggestedExportPath(const QString &extension) const {
     const GapReportHeading heading = ReportHeading();
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The folder of the last file saved in this run, else the documents.
+    const QString folder = lastFolder_.isEmpty() ? DocumentsOrHome() : lastFolder_;
     return QDir(folder).filePath(DefaultExportFileName(heading.Start, heading.End, extension));
 }
 
@@ -124,8 +163,12 @@ void GapListExits::CopyGapRows() {
 
 void GapListExits::ExportGaps(const QString &caption, const QString &extension, const QString &filter,
                               const std::function<bool(WholeSaveFile &)> &write) {
-    const QString path = AskSavePath(caption, SuggestedExportPath(extension), filter);
+    QString path = AskSavePath(caption, SuggestedExportPath(extension), filter);
     if (path.isEmpty()) return;
+    // A name typed without an extension gets the file's own.
+    if (QFileInfo(path).suffix().isEmpty())
+        path += (path.endsWith(u'.') ? QString() : QStringLiteral(".")) + extension;
+    lastFolder_ = QFileInfo(path).absolutePath();
     // The hourglass while the file is made; reset on every way out, before an
     // error reaches the error display.
     SetWaitCursor();

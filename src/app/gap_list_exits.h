@@ -33,7 +33,10 @@ public:
     QAction *actRelatorioPdf = nullptr;
 
     // Asks where to save a file, given a caption, the suggested path and a
-    // file filter; an empty answer cancels. A file dialog unless replaced.
+    // file filter; an empty answer cancels. A file dialog unless replaced:
+    // it leaves no settings file behind. The suggested folder is the
+    // documents folder (home without one), then the last one saved to in
+    // this run; a name without an extension gets the file's.
     using SavePathAsker = std::function<QString(const QString &, const QString &, const QString &)>;
     SavePathAsker AskSavePath;
     // The moment a report is made; the system clock unless replaced.
@@ -42,8 +45,8 @@ public:
     // shows, in milliseconds.
     int ReportProgressAfterMs = 500;
 
-    // A command on the grid's current row, above the exits (each run through
-    // the default error display).
+    // A command on the grid's current row, above the exits; `run` hands its
+    // own errors to the error display.
     QAction *AddRowCommand(const QString &name, const QString &text, std::function<void()> run);
     // Opens the menu at a point of the grid's viewport.
     void PopUpAt(const QPoint &viewportPos);
@@ -70,4 +73,5 @@ private:
     ListHeading listHeading_;
     QWidget *window_;
     QAction *firstExit_ = nullptr;  // row commands go above it
+    QString lastFolder_;
 };

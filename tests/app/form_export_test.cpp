@@ -207,13 +207,14 @@ protected:
     TForm1 form{[] { return QDate(2024, 9, 20); }};
 };
 
-TEST_F(FormExport, TheMenuOffersTheThreeWaysOutAndAddsNoControl) {
+TEST_F(FormExport, TheMenuOffersGerarAbsAndTheThreeWaysOutAndAddsNoControl) {
     ASSERT_NE(form.Exits->Menu, nullptr);
     QStringList texts;
     for (QAction *action : form.Exits->Menu->actions())
         if (!action->isSeparator()) texts << action->text();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Copiar"), QStringLiteral("Exportar CSV\u2026"),
-                                  QStringLiteral("Relatório PDF\u2026")}));
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Gerar ABS\u2026"), QStringLiteral("Copiar"),
+                           QStringLiteral("Exportar CSV\u2026"), QStringLiteral("Relatório PDF\u2026")}));
     EXPECT_EQ(form.Exits->actCopiar->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_FALSE(form.Exits->Menu->isVisible());
     EXPECT_EQ(Grid().geometry(), QRect(0, 95, 922, 625));
@@ -262,7 +263,9 @@ TEST_F(FormExport, ExportarCsvWritesEveryRowToTheChosenFile) {
     ChooseFromMenu(form.Exits->actExportarCsv);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0][0], QStringLiteral("Exportar CSV"));
-    EXPECT_EQ(asked[0][1], QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+    // In the documents folder, or at home where there is none.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(asked[0][1], QDir(QDir(documents).exists() ? documents : QDir::homePath())
                                .filePath(QStringLiteral("quebras_2024-09-01_2024-09-30.csv")));
     EXPECT_EQ(Read(answer), Expected().csv);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
