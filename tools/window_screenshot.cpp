@@ -8,7 +8,10 @@
 
 #include "app/form1.h"
 #include "app/gap_list_exits.h"
+#include "app/list_line_text.h"
+#include "app/list_status_line.h"
 #include "audit/analysis.h"
+#include "audit/gap_sums.h"
 #include "audit/gap_table.h"
 #include "gap_rows.h"
 
@@ -46,6 +49,15 @@ int main(int argc, char *argv[]) {
     }
     TForm1 form([] { return QDate(2024, 9, 20); });
     AppendGaps(*form.FDMemTable1, SampleGaps());
+    // The line beside the button, as an analysis of the demo station leaves it.
+    const GapReportHeading list{QStringLiteral("velq_posto"),
+                                QStringLiteral("localhost"),
+                                QDate(2024, 9, 1),
+                                QDate(2024, 9, 30),
+                                0,
+                                QDateTime()};
+    form.StatusLine->ShowListLine(
+        ListLineText(list, SumGaps(*form.FDMemTable1).Overall, 0, QLocale::system()));
     form.show();
     QApplication::processEvents();
     if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
