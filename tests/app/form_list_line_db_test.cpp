@@ -151,6 +151,10 @@ TEST_F(ListLine, AFailedConnectionGetsASentenceBelowTheServersText) {
          QStringLiteral(
              "Nenhum servidor MySQL ou MariaDB respondeu em 127.0.0.1:1: confira Host Name e Port e se o "
              "servidor está ligado.")},
+        // A name that never resolves (the .invalid domain is reserved for that).
+        {"unknown host", [&] { form.edtLocalHostName->setText(QStringLiteral("posto.invalid")); },
+         QStringLiteral(
+             "O computador \u201Cposto.invalid\u201D não foi encontrado na rede: confira Host Name.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
