@@ -9,6 +9,7 @@ ListStatusLine::ListStatusLine(QWidget *parent) : QLabel(parent) {
     // Three lines fit beside the button at the small size of the connection labels.
     QFont font = ConnectionLabelFont();
     font.setBold(false);
+    font.setPixelSize(kLargestPixels);
     setFont(font);
     setAccessibleName(QStringLiteral("Lista"));
 }
@@ -29,4 +30,21 @@ void ListStatusLine::Update() {
     setText(text);
     setToolTip(text);
     setAccessibleDescription(text);
+    FitText();
+}
+
+void ListStatusLine::FitText() {
+    // The space beside the button holds three lines at the labels' size; a
+    // notice above a long list line is drawn a little smaller rather than cut.
+    QFont smaller = font();
+    for (int pixels = kLargestPixels; pixels >= kSmallestPixels; --pixels) {
+        smaller.setPixelSize(pixels);
+        setFont(smaller);
+        if (heightForWidth(width()) <= height()) return;
+    }
+}
+
+void ListStatusLine::resizeEvent(QResizeEvent *event) {
+    QLabel::resizeEvent(event);
+    FitText();
 }

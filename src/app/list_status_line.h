@@ -6,8 +6,8 @@
 // The line beside the Analyze button that says what the list on screen is
 // (database, host, period, nozzle, what it adds up to), with one notice
 // above it for what just happened (a sale written, a warning). Both are
-// plain text; the whole of it is also the line's tooltip and accessible
-// description, for when it is cut.
+// plain text, drawn smaller when it would not fit; the whole of it is also
+// the line's tooltip and accessible description.
 class ListStatusLine : public QLabel {
     Q_OBJECT
 public:
@@ -21,8 +21,16 @@ public:
     QString ListLine() const { return listLine_; }
     QString Notice() const { return notice_; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    static constexpr int kLargestPixels = 11;  // the connection labels' size
+    static constexpr int kSmallestPixels = 8;
+
     void Update();
+    // The font made smaller, down to kSmallestPixels, until the text fits.
+    void FitText();
 
     QString listLine_;
     QString notice_;

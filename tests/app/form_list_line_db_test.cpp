@@ -75,6 +75,8 @@ TEST_F(ListLine, SaysWhatTheListIsAfterAnAnalysisAWriteAndAnEmptyResult) {
                   QStringLiteral(", 01/09/2018 a 30/09/2018, todos os bicos: nenhuma quebra."));
     EXPECT_EQ(form.DBGridEx1->ShownEmptyListText(),
               QStringLiteral("Nenhuma quebra de 01/09/2018 a 30/09/2018 em nenhum bico."));
+    // The notice and the list's line both fit beside the button.
+    EXPECT_LE(form.StatusLine->heightForWidth(form.StatusLine->width()), form.StatusLine->height());
 
     // A nozzle typed into Bico: the empty grid names it.
     form.se1->setFocus(Qt::TabFocusReason);
