@@ -7,6 +7,8 @@
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
 #include "app/gap_confirmation.h"
+#include "app/list_line_text.h"
+#include "app/list_status_line.h"
 #include "app/message_box.h"
 #include "app/spin_edit.h"
 #include "app/wait_cursor.h"
@@ -14,6 +16,7 @@
 #include "audit/gap_table.h"
 #include "calc/exception.h"
 #include "config-quebra-encerrante.h"
+#include "util/scope_exit.h"
 
 void TForm1::FormCreate(QObject *) {
     const QDate today = today_();
@@ -36,13 +39,23 @@ void TForm1::FormCreate(QObject *) {
 void TForm1::btn1Click(QObject *) {
     // Only an analysis that ends well may say that there is nothing.
     DBGridEx1->SetEmptyListText(QString());
+    // A date typed that does not exist is refused, as a bad port is, before
+    // anything connects.
+    dtp1->CheckTypedDate(dtp1->accessibleName());
+    dtp2->CheckTypedDate(dtp2->accessibleName());
     const ConnectionSettings settings =
         ReadConnectionBoxes(edtLocalHostName->text(), edtLocalDataBase->text(), edtLocalPort->text(),
                             edtLocalUser->text(), EdtLocalPassword->text());
     analysed_ = HeadingFromBoxes();
+    // Until it ends well the line names no list.
+    listShown_ = false;
+    rowsTakenOff_ = 0;
+    StatusLine->ShowListLine(QString());
     AnalyzeGaps(ZConnection, *FDMemTable1, settings, dtp1->DateTime(), dtp2->DateTime(), se1->Value(),
                 WaitCursorHooks());
-    if (FDMemTable1->IsEmpty()) DBGridEx1->SetEmptyListText(QStringLiteral("Nenhuma quebra no período."));
+    listShown_ = true;
+    ShowWhatTheListIs();
+    if (FDMemTable1->IsEmpty()) DBGridEx1->SetEmptyListText(EmptyListText(*analysed_, QLocale::system()));
 }
 
 QString TForm1::dataMySQL(TDateTime Date, TDateTime Time) {
@@ -54,16 +67,28 @@ void TForm1::DBGridEx1DblClick(QObject *) {
 
     GenerateHooks hooks;
     static_cast<CommandHooks &>(hooks) = WaitCursorHooks();
-    // Below the question, what will be written; the sales around the gap
-    // behind the box's details button.
-    hooks.confirm = [](const Gap &gap, const LostFuelingPlan &plan, const std::vector<SaleAround> &around) {
+    // Below the question, where and what will be written; the sales around
+    // the gap behind the box's details button.
+    const QString target = DatabaseOnHostText(ZConnection.Database, ZConnection.HostName);
+    hooks.confirm = [&target](const Gap &gap, const LostFuelingPlan &plan,
+                              const std::vector<SaleAround> &around) {
         const QLocale locale = QLocale::system();
         return ApplicationMessageBox(QStringLiteral("Deseja gerar o ABS perdido?"),
                                      QStringLiteral("Gerar ABS"), QMessageBox::Warning,
                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
-                                     GapConfirmationDetails(gap, plan, locale),
+                                     QStringLiteral("Banco de dados: %1\n").arg(target) +
+                                         GapConfirmationDetails(gap, plan, locale),
                                      SalesAroundText(around, locale)) == QMessageBox::Ok;
     };
+    // The sale written is told beside the list, once the list is read again
+    // (and also when that fails).
+    std::optional<QString> written;
+    hooks.written = [&written](std::int64_t idVenda, const LostFuelingPlan &plan) {
+        written = SaleWrittenText(idVenda, plan.qtde, plan.subTotal, QLocale::system());
+    };
+    const ScopeExit tellWritten([this, &written] {
+        if (written) StatusLine->ShowNotice(*written);
+    });
     hooks.refuseDiscontinuity = [](const Gap &gap, const std::vector<SaleAround> &around) {
         const QLocale locale = QLocale::system();
         ApplicationMessageBox(DiscontinuityRefusalText(gap, locale), QStringLiteral("Gerar ABS"),

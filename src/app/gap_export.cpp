@@ -78,10 +78,13 @@ QStringList GapGridTexts(const TGapTable &table, int row, const QLocale &locale)
 }
 
 QString GapRowsAsTabText(const TGapTable &table, const QList<int> &rows, const QLocale &locale) {
-    QString text = GapGridTitles().join(u'\t') + u'\n';
+    // The kind last, as in the CSV: a pasted sheet tells a discontinuity's
+    // jump from a lost fueling without the grid's colour.
+    QString text = (GapGridTitles() << QStringLiteral("Situação")).join(u'\t') + u'\n';
     for (int row : rows) {
         QStringList cells;
         for (const QString &value : GapGridTexts(table, row, locale)) cells << OneCell(value);
+        cells << GapKindText(table.Row(row).Kind);
         text += cells.join(u'\t') + u'\n';
     }
     return text;

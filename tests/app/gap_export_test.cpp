@@ -99,18 +99,20 @@ TEST_F(GapExport, AnEmptyTableGivesTheTitleLineAlone) {
               QByteArray("\xEF\xBB\xBF"
                          "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;"
                          "idVendaPosterior;Início;Fim;Situação\r\n"));
-    EXPECT_EQ(GapRowsAsTabText(table, {}, kBrazil),
-              QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal\n"));
+    EXPECT_EQ(
+        GapRowsAsTabText(table, {}, kBrazil),
+        QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal\tSituação\n"));
 }
 
 TEST_F(GapExport, TabTextKeepsEveryValueInItsOwnCellInTheOrderGiven) {
     AppendGaps(table, {{3, QStringLiteral("a\tb\nc\rd"), 1.0, 2.0, 1, 2, 1.0},
-                       {4, QStringLiteral("x"), 1.0, 2.0, 3, 4, std::nullopt}});
+                       {4, QStringLiteral("x"), 1.0, 2.0, 3, 4, std::nullopt, QStringLiteral("motivo")}});
     const QString nbsp(QChar(0x00A0));
-    EXPECT_EQ(GapRowsAsTabText(table, {1, 0}, kBrazil),
-              QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal\n") +
-                  "4\tx\t1,00\t2,00\t1,00\t\t\n" + "3\ta b c d\t1,00\t2,00\t1,00\t1,000\tR$" + nbsp +
-                  "1,00\n");
+    EXPECT_EQ(
+        GapRowsAsTabText(table, {1, 0}, kBrazil),
+        QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal\tSituação\n") +
+            "4\tx\t1,00\t2,00\t1,00\t\t\tDescontinuidade\n" + "3\ta b c d\t1,00\t2,00\t1,00\t1,000\tR$" +
+            nbsp + "1,00\tAbastecimento perdido\n");
 }
 
 TEST(DefaultExportFileName, NamesThePeriodInIsoDates) {
