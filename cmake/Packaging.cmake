@@ -30,11 +30,14 @@ configure_file(packaging/quebra-encerrante.1.in ${qe_packaging_dir}/quebra-encer
 configure_file(packaging/changelog.in ${qe_packaging_dir}/changelog @ONLY)
 configure_file(packaging/copyright.in ${qe_packaging_dir}/copyright @ONLY)
 configure_file(docs/operator.md ${qe_packaging_dir}/operator.md COPYONLY)
+# The Portuguese manual page and guide, beside the English ones.
+configure_file(packaging/quebra-encerrante.pt_BR.1.in ${qe_packaging_dir}/pt_BR/quebra-encerrante.1 @ONLY)
+configure_file(docs/operator.pt_BR.md ${qe_packaging_dir}/operator.pt_BR.md COPYONLY)
 
 # Debian keeps manual pages and changelogs gzipped, without a name or a time
 # stamp in the header (gzip -n), so that equal sources give equal packages.
 set(qe_gzipped)
-foreach(file quebra-encerrante.1 changelog operator.md)
+foreach(file quebra-encerrante.1 pt_BR/quebra-encerrante.1 changelog operator.md operator.pt_BR.md)
   add_custom_command(OUTPUT ${qe_packaging_dir}/${file}.gz
     COMMAND gzip -9 -n -c ${file} > ${file}.gz
     DEPENDS ${qe_packaging_dir}/${file}
@@ -46,7 +49,9 @@ add_custom_target(packaging_files ALL DEPENDS ${qe_gzipped})
 
 install(FILES ${QE_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 install(FILES ${qe_packaging_dir}/quebra-encerrante.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${qe_packaging_dir}/pt_BR/quebra-encerrante.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/pt_BR/man1)
 install(FILES ${qe_packaging_dir}/changelog.gz ${qe_packaging_dir}/copyright ${qe_packaging_dir}/operator.md.gz
+              ${qe_packaging_dir}/operator.pt_BR.md.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quebra-encerrante)
 
 set(CPACK_GENERATOR DEB)

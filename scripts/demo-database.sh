@@ -4,13 +4,16 @@
 #   scripts/demo-database.sh [mariadb client options...]
 #
 # e.g. scripts/demo-database.sh --host=localhost --protocol=socket --user=root
-# It creates "velq_posto" (the five tables, getId and three months of sales
+# It creates QE_DEMO_DATABASE, by default the database the window starts with
+# (QE_DEFAULT_DATABASE in CMakeLists.txt) (the five tables, getId and three months of sales
 # up to today) only when the database is missing, and never changes an
 # existing one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-readonly demo_db=${QE_DEMO_DATABASE:-velq_posto}
+default_db=$(sed -n 's/^set(QE_DEFAULT_DATABASE "\([A-Za-z0-9_]*\)".*/\1/p' CMakeLists.txt)
+readonly demo_db=${QE_DEMO_DATABASE:-$default_db}
+[[ "$demo_db" =~ ^[A-Za-z0-9_]+$ ]] || { echo "demo database name must be letters, digits and underscores" >&2; exit 2; }
 client=(mariadb --no-defaults "$@")
 
 exists=$("${client[@]}" -N -B -e "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '$demo_db'")

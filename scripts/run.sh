@@ -46,14 +46,11 @@ if ! server_answers; then
     fi
 fi
 
-scripts/demo-database.sh --host=localhost --protocol=socket --user=root
+QE_DEMO_DATABASE=$(sed -n 's/^QE_DEFAULT_DATABASE:STRING=//p' "$build_dir/CMakeCache.txt") \
+    scripts/demo-database.sh --host=localhost --protocol=socket --user=root
 unset MYSQL_PWD
 
 binary="$build_dir/bin/quebra-encerrante"
-if [ ! -x "$binary" ]; then
-    echo "The window is not built yet in this version; the demo database is ready." >&2
-    exit 1
-fi
 
 if [ -z "${QT_QPA_PLATFORM:-}" ] && [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     cat >&2 <<MSG

@@ -6,5 +6,8 @@
 // empty unless the build set one). A raw literal: nothing in it is escaped.
 #define QE_DEFAULT_PASSWORD R"qe_password(@QE_DEFAULT_PASSWORD@)qe_password"
 
+// The database the Data Base box starts with.
+#define QE_DEFAULT_DATABASE "@QE_DEFAULT_DATABASE@"
+
 // The client library file, loaded from the executable's folder.
 #define QE_CLIENT_LIBRARY_NAME "@QE_CLIENT_LIBRARY_NAME@"

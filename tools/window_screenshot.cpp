@@ -7,7 +7,11 @@
 #include <cstdio>
 
 #include "app/form1.h"
+#include "app/gap_list_exits.h"
+#include "app/list_line_text.h"
+#include "app/list_status_line.h"
 #include "audit/analysis.h"
+#include "audit/gap_sums.h"
 #include "audit/gap_table.h"
 #include "gap_rows.h"
 
@@ -45,6 +49,15 @@ int main(int argc, char *argv[]) {
     }
     TForm1 form([] { return QDate(2024, 9, 20); });
     AppendGaps(*form.FDMemTable1, SampleGaps());
+    // The line beside the button, as an analysis of the demo station leaves it.
+    const GapReportHeading list{QStringLiteral("velq_posto"),
+                                QStringLiteral("localhost"),
+                                QDate(2024, 9, 1),
+                                QDate(2024, 9, 30),
+                                0,
+                                QDateTime()};
+    form.StatusLine->ShowListLine(
+        ListLineText(list, SumGaps(*form.FDMemTable1).Overall, 0, QLocale::system()));
     form.show();
     QApplication::processEvents();
     if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {
@@ -53,12 +66,12 @@ int main(int argc, char *argv[]) {
     }
     if (argc == 3) {
         // Through the window's own command, the file dialog answered.
-        form.AskSavePath = [&](const QString &, const QString &, const QString &) {
+        form.Exits->AskSavePath = [&](const QString &, const QString &, const QString &) {
             return QString::fromLocal8Bit(argv[2]);
         };
-        form.Now = [] { return QDateTime(QDate(2024, 9, 20), QTime(14, 3, 12)); };
+        form.Exits->Now = [] { return QDateTime(QDate(2024, 9, 20), QTime(14, 3, 12)); };
         try {
-            form.ExportGapsPdf();
+            form.Exits->ExportGapsPdf();
         } catch (const std::exception &error) {
             std::fprintf(stderr, "cannot write %s: %s\n", argv[2], error.what());
             return 1;

@@ -32,7 +32,11 @@
 
 #include "audit/analysis.h"
 #include "audit/chain_context.h"
+#include "audit/chain_sales.h"
+#include "audit/chain_walk.h"
 #include "audit/gap_table.h"
+#include "audit/period_rows.h"
+#include "audit/station_indexes.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"
 #include "db/query.h"
@@ -93,9 +97,14 @@ int OtherDates(const char *database, Period period) {
     TZQuery zqAbs(&connection);
     zqAbs.SQL().SetLines(AnalysisQueryLines(period.start, period.end, 0));
     zqAbs.Open();
-    const QString text =
-        OtherDatesQueryLines(period.start, period.end, PeriodStretches(zqAbs)).join(QStringLiteral("\r\n")) +
-        QStringLiteral("\r\n");
+    AnalysisQueryRows rows(zqAbs);
+    const std::vector<NozzleStretch> stretches = PeriodStretches(rows);
+    const StationIndexes indexes = ReadStationIndexes(connection);
+    const QStringList lines = indexes.chainIndex
+                                  ? StretchCountLines(stretches) + QStringList{QString()} +
+                                        ChainDivesLines(period.start, period.end, stretches, stretches)
+                                  : OnePassLines(period.start, period.end, stretches, indexes.primaryKey);
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     std::fputs(text.toUtf8().constData(), stdout);
     return 0;
 }
@@ -123,13 +132,15 @@ int Walk(const char *database, int repeats, Period period) {
     zqAbs.Open();
     const double open = Seconds(Clock::now() - start);
     start = Clock::now();
-    const std::vector<NozzleStretch> stretches = PeriodStretches(zqAbs);
+    AnalysisQueryRows periodRows(zqAbs);
+    const std::vector<NozzleStretch> stretches = PeriodStretches(periodRows);
     const double stretchesTime = Seconds(Clock::now() - start);
     start = Clock::now();
-    std::vector<ChainSale> otherDates = ReadOtherDateSales(connection, period.start, period.end, stretches);
+    std::vector<ChainSale> otherDates =
+        ReadOtherDateSales(connection, ReadStationIndexes(connection), period.start, period.end, stretches);
     const double otherDatesTime = Seconds(Clock::now() - start);
     const std::size_t otherDatesCount = otherDates.size();
-    ChainSales sales(zqAbs, std::move(otherDates));
+    ChainSales sales(periodRows, std::move(otherDates));
 
     TGapTable table;
     table.CreateDataSet();

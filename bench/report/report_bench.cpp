@@ -13,6 +13,7 @@
 #include <exception>
 
 #include "app/form1.h"
+#include "app/gap_list_exits.h"
 #include "audit/date_time_text.h"
 #include "db/date_time.h"
 #include "gap_rows.h"
@@ -72,7 +73,7 @@ int main(int argc, char *argv[]) {
     }
     TForm1 form([] { return QDate(2024, 9, 20); });
     AppendGaps(*form.FDMemTable1, Gaps(count));
-    form.AskSavePath = [&](const QString &, const QString &, const QString &) {
+    form.Exits->AskSavePath = [&](const QString &, const QString &, const QString &) {
         return QString::fromLocal8Bit(argv[3]);
     };
     ResetPeak();
@@ -81,9 +82,9 @@ int main(int argc, char *argv[]) {
     timer.start();
     try {
         if (kind == QLatin1String("csv"))
-            form.ExportGapsCsv();
+            form.Exits->ExportGapsCsv();
         else
-            form.ExportGapsPdf();
+            form.Exits->ExportGapsPdf();
     } catch (const std::exception &error) {
         std::fprintf(stderr, "cannot write %s: %s\n", argv[3], error.what());
         return 1;

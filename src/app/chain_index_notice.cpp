@@ -1,13 +1,6 @@
 #include "app/chain_index_notice.h"
 
-ChainIndexNotice::ChainIndexNotice(QWidget *parent) : QLabel(NoticeText(), parent) {
-    setObjectName(QStringLiteral("lblChainIndex"));
-    setWordWrap(true);
-    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    hide();
-}
-
-QString ChainIndexNotice::NoticeText() {
+QString ChainIndexNotice::Text() {
     return QStringLiteral(
         "Falta em vendas o índice (idBico, encerranteFinal, idVenda): cada análise lê todo o histórico. "
         "Veja o guia do operador.");
@@ -17,6 +10,8 @@ void ChainIndexNotice::IndexesRead(const QString &station, bool chainIndex) {
     lacksChainIndex_.insert(station, !chainIndex);
 }
 
-void ChainIndexNotice::AnalysisFinished(const QString &station) {
-    setVisible(lacksChainIndex_.value(station, false));
+QString ChainIndexNotice::ToTell(const QString &station) {
+    if (!lacksChainIndex_.value(station, false) || told_.contains(station)) return {};
+    told_.insert(station);
+    return Text();
 }

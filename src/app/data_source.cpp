@@ -4,6 +4,7 @@
 #include <QLocale>
 
 #include "app/grid_columns.h"
+#include "app/grid_indicator.h"
 #include "audit/gap_table.h"
 
 TDataSource::TDataSource(QObject *parent) : QIdentityProxyModel(parent) {}
@@ -47,17 +48,32 @@ QVariant TDataSource::data(const QModelIndex &index, int role) const {
             if (IsDiscontinuity(index)) return QBrush(DiscontinuityColour());
             return {};
         case Qt::ToolTipRole:
+        case Qt::AccessibleDescriptionRole:
             if (IsDiscontinuity(index))
                 return QStringLiteral("Descontinuidade de encerrante: ") +
                        dataSet_->Row(index.row()).KindReason + QStringLiteral(" Não é gravada como ABS.");
             return {};
+        case Qt::AccessibleTextRole: {
+            // A screen reader hears the kind with every cell of a discontinuity.
+            const QString text = data(index, Qt::DisplayRole).toString();
+            if (!IsDiscontinuity(index)) return text;
+            return text + QStringLiteral(", ") + GapKindText(GapKind::Discontinuity);
+        }
         default:
             return {};
     }
 }
 
 QVariant TDataSource::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation == Qt::Vertical) return {};  // the indicator column draws the current-row arrow itself
+    if (orientation == Qt::Vertical) {
+        // The indicator column draws the current-row arrow and a
+        // discontinuity's mark itself; its cell tells the row's kind.
+        if (!dataSet_ || section < 0 || section >= dataSet_->RecordCount()) return {};
+        const GapKind kind = dataSet_->Row(section).Kind;
+        if (role == GridIndicator::kDiscontinuityMarkRole) return kind == GapKind::Discontinuity;
+        if (role == Qt::AccessibleTextRole) return GapKindText(kind);
+        return {};
+    }
     const GridColumn *column = GapGridColumnFor(section);
     switch (role) {
         case Qt::DisplayRole:

@@ -176,9 +176,23 @@ void TDBGridEx::ConfirmDelete() {
     HandleEvent([&] {
         if (ApplicationMessageBox(QStringLiteral("Delete record?"), QStringLiteral("Confirm"),
                                   QMessageBox::Question, QMessageBox::Ok | QMessageBox::Cancel,
-                                  QMessageBox::Ok) == QMessageBox::Ok)
+                                  QMessageBox::Ok, DeleteRecordDetails()) == QMessageBox::Ok)
             table->Delete();
     });
+}
+
+QString TDBGridEx::DeleteRecordDetails() {
+    return QStringLiteral("A linha sai só desta lista: nada é apagado do banco de dados.");
+}
+
+void TDBGridEx::RequestMenuAtCurrentCell() {
+    // The grid's menu from the keyboard opens over the current cell, or at
+    // the top of an empty list.
+    const QRect cell = currentIndex().isValid() ? visualRect(currentIndex()) : QRect();
+    const QPoint at = cell.isValid() && viewport()->rect().intersects(cell)
+                          ? cell.center()
+                          : QPoint(fontMetrics().height(), fontMetrics().height());
+    emit customContextMenuRequested(at);
 }
 
 QList<int> TDBGridEx::SelectedRows() const {
@@ -209,11 +223,26 @@ void TDBGridEx::keyPressEvent(QKeyEvent *event) {
             break;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
+            if (ctrl) {
+                // Ctrl+Tab and Ctrl+Shift+Tab are the way out of the grid.
+                event->accept();
+                QWidget::focusNextPrevChild(event->key() == Qt::Key_Tab &&
+                                            !(event->modifiers() & Qt::ShiftModifier));
+                return;
+            }
             // Tab stays in the grid: next or previous column, wrapping rows.
             event->accept();
             MoveByTab(event->key() == Qt::Key_Tab && !(event->modifiers() & Qt::ShiftModifier));
             MakeCurrentRowActive();
             return;
+        case Qt::Key_Menu:
+        case Qt::Key_F10:
+            if (event->key() == Qt::Key_Menu || event->modifiers() == Qt::ShiftModifier) {
+                event->accept();
+                RequestMenuAtCurrentCell();
+                return;
+            }
+            break;
         case Qt::Key_Home:
         case Qt::Key_End:
             if (ctrl && model() && model()->rowCount() > 0 && currentIndex().isValid()) {

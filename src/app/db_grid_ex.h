@@ -9,7 +9,10 @@ class GridIndicator;
 // The data grid over the gap table: follows the table's current row and
 // makes the row the user moves to current; an indicator column with an
 // arrow on the current row; resizable and movable columns; no sorting, no
-// editing; Ctrl+Delete removes the current row after a confirmation.
+// editing; Ctrl+Delete removes the current row after a confirmation, which
+// says that nothing leaves the database. Tab moves between cells and keeps
+// the focus; Ctrl+Tab and Ctrl+Shift+Tab leave the grid. Shift+F10 and the
+// Menu key ask for the grid's menu over the current cell.
 // Several cells (and so rows) can be selected with Shift or Ctrl, for
 // Ctrl+C, which emits CopyRequested.
 // A double-click anywhere in the client area (cells, indicator column,
@@ -25,6 +28,11 @@ public:
     // The rows with a selected cell, ascending; the current row when no
     // cell is selected; none when the grid has no current row.
     QList<int> SelectedRows() const;
+
+    // The line below "Delete record?".
+    static QString DeleteRecordDetails();
+    // Asks for the grid's menu (customContextMenuRequested) over the current cell.
+    void RequestMenuAtCurrentCell();
 
     // A short line for the empty area while the grid has no rows (none when
     // empty): an empty list then reads as an answer, not as a blank.

@@ -39,10 +39,10 @@ QString ApplicationTitle() {
     return ApplicationTitleFromPath(QCoreApplication::applicationFilePath());
 }
 
-void ShowException(const std::exception &error) {
+void ShowException(const std::exception &error, const ErrorHint &hint) {
     try {
         ApplicationMessageBox(ErrorDisplayText(error), ApplicationTitle(), QMessageBox::Critical,
-                              QMessageBox::Ok, QMessageBox::Ok);
+                              QMessageBox::Ok, QMessageBox::Ok, hint ? hint(error) : QString());
     } catch (...) {
         // Nothing is left that could report a failure of the report itself.
     }

@@ -5,17 +5,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <limits>
 
-#include "app/chain_index_notice.h"
+#include "app/connection_error_hint.h"
 #include "app/data_source.h"
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
 #include "app/error_display.h"
+#include "app/gap_list_exits.h"
 #include "app/group_box.h"
+#include "app/help_window.h"
+#include "app/list_line_text.h"
+#include "app/list_status_line.h"
 #include "app/spin_edit.h"
 #include "app/window_font.h"
+#include "audit/gap_sums.h"
 #include "audit/gap_table.h"
+#include "config-quebra-encerrante.h"
 
 namespace {
 
@@ -74,9 +81,26 @@ void TForm1::BuildLayout() {
 
     BuildConnectionBox();
     BuildPeriodAndNozzle();
-    BuildChainIndexNotice();
     BuildGrid();
     SetTabOrder();
+    NameControlsForScreenReaders();
+    BuildKeys();
+}
+
+template <typename Handler>
+void TForm1::Handle(Handler &&handler) {
+    HandleEvent(std::forward<Handler>(handler), [this](const std::exception &error) {
+        return ConnectionErrorHint(error, AppliedSettings());
+    });
+}
+
+ConnectionSettings TForm1::AppliedSettings() const {
+    ConnectionSettings settings;
+    settings.hostName = ZConnection.HostName;
+    settings.port = ZConnection.Port;
+    settings.database = ZConnection.Database;
+    settings.user = ZConnection.User;
+    return settings;
 }
 
 void TForm1::BuildConnectionBox() {
@@ -98,8 +122,8 @@ void TForm1::BuildConnectionBox() {
     const ConnectionSettings defaults;
     edtLocalHostName =
         MakeEdit(QStringLiteral("edtLocalHostName"), defaults.hostName, GroupBox1, QRect(5, 29, 306, 24));
-    edtLocalDataBase = MakeEdit(QStringLiteral("edtLocalDataBase"), QStringLiteral("velq_posto"), GroupBox1,
-                                QRect(317, 29, 150, 24));
+    edtLocalDataBase = MakeEdit(QStringLiteral("edtLocalDataBase"), QStringLiteral(QE_DEFAULT_DATABASE),
+                                GroupBox1, QRect(317, 29, 150, 24));
     edtLocalPort = MakeEdit(QStringLiteral("edtLocalPort"), QString::number(defaults.port), GroupBox1,
                             QRect(473, 29, 150, 24));
     edtLocalUser =
@@ -134,12 +158,12 @@ void TForm1::BuildPeriodAndNozzle() {
     // Enter presses the button while it has the focus; it is still not the
     // window's default button (outside a dialog there is none).
     btn1->setAutoDefault(true);
-    connect(btn1, &QPushButton::clicked, this, [this] { HandleEvent([this] { btn1Click(btn1); }); });
-}
+    connect(btn1, &QPushButton::clicked, this, [this] { Handle([this] { btn1Click(btn1); }); });
 
-void TForm1::BuildChainIndexNotice() {
-    lblChainIndex = new ChainIndexNotice(GroupBox1);
-    lblChainIndex->setGeometry(652, 52, 266, 42);
+    // In the group box's free space right of the button.
+    StatusLine = new ListStatusLine(GroupBox1);
+    StatusLine->setObjectName(QStringLiteral("StatusLine"));
+    StatusLine->setGeometry(652, 53, kClientWidth - 652 - 5, kGroupHeight - 53 - 1);
 }
 
 void TForm1::BuildGrid() {
@@ -155,8 +179,18 @@ void TForm1::BuildGrid() {
     DBGridEx1->setGeometry(0, kGroupHeight, kClientWidth, kClientHeight - kGroupHeight);
     DBGridEx1->SetDataSource(ds1);
     connect(DBGridEx1, &TDBGridEx::DblClick, this,
-            [this] { HandleEvent([this] { DBGridEx1DblClick(DBGridEx1); }); });
-    BuildGapListMenu();
+            [this] { Handle([this] { DBGridEx1DblClick(DBGridEx1); }); });
+    Exits = new GapListExits(
+        DBGridEx1, FDMemTable1, [this] { return ListHeading(); }, this);
+    // The double-click's command from the menu, so that the keyboard reaches it too.
+    Exits->AddRowCommand(QStringLiteral("actGerarAbs"), QStringLiteral("Gerar ABS\u2026"),
+                         [this] { Handle([this] { DBGridEx1DblClick(DBGridEx1); }); });
+    // Rows taken off the list with Ctrl+Delete change what it adds up to.
+    connect(FDMemTable1, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (!listShown_) return;
+        ++rowsTakenOff_;
+        ShowWhatTheListIs();
+    });
 }
 
 void TForm1::SetTabOrder() {
@@ -171,4 +205,53 @@ void TForm1::SetTabOrder() {
                                  dtp2,
                                  DBGridEx1};
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
+}
+
+void TForm1::NameControlsForScreenReaders() {
+    // Each box by its label; the second date has none of its own.
+    const QList<std::pair<QWidget *, QString>> names{
+        {edtLocalHostName, Label8->text()},
+        {edtLocalDataBase, Label7->text()},
+        {edtLocalPort, Label10->text()},
+        {edtLocalUser, Label11->text()},
+        {EdtLocalPassword, Label9->text()},
+        {dtp1, lbl1->text()},
+        {dtp2, QStringLiteral("Data final")},
+        {se1, lbl2->text()},
+        {DBGridEx1, QStringLiteral("Quebras de encerrante")},
+    };
+    for (const auto &[control, name] : names) control->setAccessibleName(name);
+}
+
+void TForm1::BuildKeys() {
+    // F5 analyses as the button does, with a date typed so far taken first.
+    auto *analyse = new QShortcut(QKeySequence(Qt::Key_F5), this);
+    analyse->setObjectName(QStringLiteral("F5"));
+    connect(analyse, &QShortcut::activated, this, [this] {
+        dtp1->CommitTypedText();
+        dtp2->CommitTypedText();
+        btn1->click();
+    });
+    auto *help = new QShortcut(QKeySequence(Qt::Key_F1), this);
+    help->setObjectName(QStringLiteral("F1"));
+    connect(help, &QShortcut::activated, this, [this] { Handle([this] { ShowOperatorGuide(this); }); });
+}
+
+void TForm1::ShowWhatTheListIs() {
+    if (!listShown_ || !analysed_) return;
+    StatusLine->ShowListLine(
+        ListLineText(*analysed_, SumGaps(*FDMemTable1).Overall, rowsTakenOff_, QLocale::system()));
+}
+
+GapReportHeading TForm1::HeadingFromBoxes() const {
+    return {edtLocalDataBase->text(),
+            edtLocalHostName->text(),
+            DateOf(dtp1->DateTime()),
+            DateOf(dtp2->DateTime()),
+            se1->Value(),
+            QDateTime()};
+}
+
+GapReportHeading TForm1::ListHeading() const {
+    return analysed_ ? *analysed_ : HeadingFromBoxes();
 }

@@ -1,26 +1,25 @@
 #pragma once
 
 #include <QDate>
-#include <QDateTime>
 #include <QWidget>
 #include <functional>
 #include <memory>
 #include <optional>
 
+#include "app/chain_index_notice.h"
 #include "app/gap_report.h"
 #include "audit/lost_fueling.h"
 #include "db/connection.h"
+#include "db/connection_settings.h"
 #include "db/date_time.h"
 #include "db/query.h"
 
-class ChainIndexNotice;
-class QAction;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QMenu;
 class QPushButton;
-class WholeSaveFile;
+class GapListExits;
+class ListStatusLine;
 class TDataSource;
 class TDateTimePicker;
 class TDBGridEx;
@@ -60,8 +59,6 @@ public:
     QLabel *lbl2 = nullptr;
     TSpinEdit *se1 = nullptr;
     TDateTimePicker *dtp2 = nullptr;
-    // Beside the button: says when the station lacks the chain's index.
-    ChainIndexNotice *lblChainIndex = nullptr;
     // How long an analysis waits for the server before its progress dialog
     // (with "Cancelar") shows, in milliseconds.
     int AnalysisProgressAfterMs = 500;
@@ -73,33 +70,14 @@ public:
     QString dataMySQL(TDateTime Date, TDateTime Time);
     void DBGridEx1DblClick(QObject *Sender);
 
-    // The ways out of the gap list: the grid's context menu (right button)
-    // and Ctrl+C. They add no control to the window.
-    QMenu *GapListMenu = nullptr;
-    QAction *actCopiar = nullptr;
-    QAction *actExportarCsv = nullptr;
-    QAction *actRelatorioPdf = nullptr;
+    // The gap list's ways out (clipboard, CSV, PDF) and the grid's menu.
+    GapListExits *Exits = nullptr;
+    // Beside the button: what the list on screen is, and what was just written.
+    ListStatusLine *StatusLine = nullptr;
 
-    // Asks where to save a file, given a caption, the suggested path and a
-    // file filter; an empty answer cancels. A file dialog unless replaced.
-    using SavePathAsker = std::function<QString(const QString &, const QString &, const QString &)>;
-    SavePathAsker AskSavePath;
-    // The moment a report is made; the system clock unless replaced.
-    std::function<QDateTime()> Now;
-    // How long a report runs before its progress dialog (with "Cancelar")
-    // shows, in milliseconds.
-    int ReportProgressAfterMs = 500;
-
-    // The selected rows (or the current one) to the clipboard as text.
-    void CopyGapRows();
-    // Every row to a CSV file, or to a PDF report, at a path AskSavePath gives.
-    // The target is checked for writing first; a cancelled report leaves no
-    // file.
-    void ExportGapsCsv();
-    void ExportGapsPdf();
     // Database, host, period and nozzle of the list shown: those of the
     // last analysis, or the window's own before the first one.
-    GapReportHeading ReportHeading() const;
+    GapReportHeading ListHeading() const;
 
     // The lost-fueling statements, null until FormCreate has built them.
     TZQuery *zqIdStatement() const { return zqId.get(); }
@@ -110,17 +88,20 @@ private:
     void BuildLayout();
     void BuildConnectionBox();
     void BuildPeriodAndNozzle();
-    void BuildChainIndexNotice();
     void BuildGrid();
     void SetTabOrder();
-    void BuildGapListMenu();
-    QString SuggestedExportPath(const QString &extension) const;
+    void NameControlsForScreenReaders();
+    void BuildKeys();
+    // Runs a handler; its error reaches the error display with a sentence
+    // for the common causes of a failed connection.
+    template <typename Handler>
+    void Handle(Handler &&handler);
+    // What the list on screen is, in the line and in the empty grid.
+    void ShowWhatTheListIs();
+    // Where the connection was pointed last: the settings a write goes to.
+    ConnectionSettings AppliedSettings() const;
     // The window's own database, host, period and nozzle, as a report heading.
     GapReportHeading HeadingFromBoxes() const;
-    // Asks for a path, opens it for writing and lets `write` fill it; the
-    // file is kept only when `write` returns true. Nothing on Cancel.
-    void ExportGaps(const QString &caption, const QString &extension, const QString &filter,
-                    const std::function<bool(WholeSaveFile &)> &write);
 
     TAbastecimento Abastecimento;
     std::unique_ptr<TZQuery> zqId;
@@ -129,4 +110,7 @@ private:
 
     Clock today_;
     std::optional<GapReportHeading> analysed_;  // what the last analysis was asked for
+    bool listShown_ = false;                    // the table holds what analysed_ found
+    ChainIndexNotice chainIndexNotice_;         // told in the list's line, once per station
+    int rowsTakenOff_ = 0;                      // rows of it removed with Ctrl+Delete
 };

@@ -9,6 +9,8 @@
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
 #include "app/gap_confirmation.h"
+#include "app/list_line_text.h"
+#include "app/list_status_line.h"
 #include "app/message_box.h"
 #include "app/spin_edit.h"
 #include "app/wait_cursor.h"
@@ -17,6 +19,7 @@
 #include "audit/station_indexes.h"
 #include "calc/exception.h"
 #include "config-quebra-encerrante.h"
+#include "util/scope_exit.h"
 
 void TForm1::FormCreate(QObject *) {
     const QDate today = today_();
@@ -38,31 +41,58 @@ void TForm1::FormCreate(QObject *) {
 
 void TForm1::btn1Click(QObject *) {
     // A cancelled analysis leaves the list, and what is said of it, as they were.
-    const QString previousEmptyListText = DBGridEx1->EmptyListText();
-    const std::optional<GapReportHeading> previousAnalysed = analysed_;
+    struct SaidOfTheList {
+        TForm1 &form;
+        QString emptyListText = form.DBGridEx1->EmptyListText();
+        std::optional<GapReportHeading> analysed = form.analysed_;
+        bool listShown = form.listShown_;
+        int rowsTakenOff = form.rowsTakenOff_;
+        QString listLine = form.StatusLine->ListLine();
+        QString notice = form.StatusLine->Notice();
+
+        void Restore() const {
+            form.DBGridEx1->SetEmptyListText(emptyListText);
+            form.analysed_ = analysed;
+            form.listShown_ = listShown;
+            form.rowsTakenOff_ = rowsTakenOff;
+            form.StatusLine->ShowListLine(listLine);
+            if (!notice.isEmpty()) form.StatusLine->ShowNotice(notice);
+        }
+    };
+    const SaidOfTheList previous{*this};
     // Only an analysis that ends well may say that there is nothing.
     DBGridEx1->SetEmptyListText(QString());
+    // A date typed that does not exist is refused, as a bad port is, before
+    // anything connects.
+    dtp1->CheckTypedDate(dtp1->accessibleName());
+    dtp2->CheckTypedDate(dtp2->accessibleName());
     const ConnectionSettings settings =
         ReadConnectionBoxes(edtLocalHostName->text(), edtLocalDataBase->text(), edtLocalPort->text(),
                             edtLocalUser->text(), EdtLocalPassword->text());
     analysed_ = HeadingFromBoxes();
     const QString station = settings.hostName + QLatin1Char(':') + QString::number(settings.port) +
                             QLatin1Char('/') + settings.database;
+    // Until it ends well the line names no list.
+    listShown_ = false;
+    rowsTakenOff_ = 0;
+    StatusLine->ShowListLine(QString());
 
     CommandHooks hooks = WaitCursorHooks();
     AnalysisProgress progress(this, AnalysisProgressAfterMs);
     hooks.keepWaiting = [&progress] { return progress.KeepWaiting(); };
     hooks.stationIndexesRead = [this, &station](const StationIndexes &indexes) {
-        lblChainIndex->IndexesRead(station, indexes.chainIndex);
+        chainIndexNotice_.IndexesRead(station, indexes.chainIndex);
     };
     if (AnalyzeGaps(ZConnection, *FDMemTable1, settings, dtp1->DateTime(), dtp2->DateTime(), se1->Value(),
                     hooks) == AnalysisEnd::Cancelled) {
-        analysed_ = previousAnalysed;
-        DBGridEx1->SetEmptyListText(previousEmptyListText);
+        previous.Restore();
         return;
     }
-    lblChainIndex->AnalysisFinished(station);
-    if (FDMemTable1->IsEmpty()) DBGridEx1->SetEmptyListText(QStringLiteral("Nenhuma quebra no período."));
+    listShown_ = true;
+    ShowWhatTheListIs();
+    if (const QString notice = chainIndexNotice_.ToTell(station); !notice.isEmpty())
+        StatusLine->ShowNotice(notice);
+    if (FDMemTable1->IsEmpty()) DBGridEx1->SetEmptyListText(EmptyListText(*analysed_, QLocale::system()));
 }
 
 QString TForm1::dataMySQL(TDateTime Date, TDateTime Time) {
@@ -74,16 +104,28 @@ void TForm1::DBGridEx1DblClick(QObject *) {
 
     GenerateHooks hooks;
     static_cast<CommandHooks &>(hooks) = WaitCursorHooks();
-    // Below the question, what will be written; the sales around the gap
-    // behind the box's details button.
-    hooks.confirm = [](const Gap &gap, const LostFuelingPlan &plan, const std::vector<SaleAround> &around) {
+    // Below the question, where and what will be written; the sales around
+    // the gap behind the box's details button.
+    const QString target = DatabaseOnHostText(ZConnection.Database, ZConnection.HostName);
+    hooks.confirm = [&target](const Gap &gap, const LostFuelingPlan &plan,
+                              const std::vector<SaleAround> &around) {
         const QLocale locale = QLocale::system();
         return ApplicationMessageBox(QStringLiteral("Deseja gerar o ABS perdido?"),
                                      QStringLiteral("Gerar ABS"), QMessageBox::Warning,
                                      QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Ok,
-                                     GapConfirmationDetails(gap, plan, locale),
+                                     QStringLiteral("Banco de dados: %1\n").arg(target) +
+                                         GapConfirmationDetails(gap, plan, locale),
                                      SalesAroundText(around, locale)) == QMessageBox::Ok;
     };
+    // The sale written is told beside the list, once the list is read again
+    // (and also when that fails).
+    std::optional<QString> written;
+    hooks.written = [&written](std::int64_t idVenda, const LostFuelingPlan &plan) {
+        written = SaleWrittenText(idVenda, plan.qtde, plan.subTotal, QLocale::system());
+    };
+    const ScopeExit tellWritten([this, &written] {
+        if (written) StatusLine->ShowNotice(*written);
+    });
     hooks.refuseDiscontinuity = [](const Gap &gap, const std::vector<SaleAround> &around) {
         const QLocale locale = QLocale::system();
         ApplicationMessageBox(DiscontinuityRefusalText(gap, locale), QStringLiteral("Gerar ABS"),

@@ -74,8 +74,9 @@ QString SalesAroundText(const std::vector<SaleAround> &sales, const QLocale &loc
         const QString when = sale.When ? DateTimeText(*sale.When, locale) : QStringLiteral("sem data");
         const QString from =
             sale.EncerranteInicial ? Reading(*sale.EncerranteInicial, locale) : QStringLiteral("vazio");
-        const QString to =
-            sale.EncerranteFinal ? Reading(*sale.EncerranteFinal, locale) : QStringLiteral("vazio");
+        // An open sale: started, never closed; one inside a gap owns its litres.
+        const QString to = sale.EncerranteFinal ? Reading(*sale.EncerranteFinal, locale)
+                                                : QStringLiteral("sem encerrante final");
         const QString litres = sale.EncerranteInicial && sale.EncerranteFinal
                                    ? Reading(*sale.EncerranteFinal - *sale.EncerranteInicial, locale)
                                    : QStringLiteral("?");

@@ -54,23 +54,15 @@ QString CsvLine(const QStringList &fields, QChar separator) {
     return quoted.join(separator) + QStringLiteral("\r\n");
 }
 
-QString IsoText(const std::optional<QDateTime> &moment) {
-    return moment ? moment->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
+// The clock's reading as the sale holds it, in the one form a spreadsheet's
+// first import reads as a date-time; no time zone moves it.
+QString IsoText(const std::optional<TDateTime> &moment) {
+    if (!moment) return QString();
+    return DateOf(*moment).toString(QStringLiteral("yyyy-MM-dd")) + u'T' +
+           TimeOf(*moment).toString(QStringLiteral("HH:mm:ss"));
 }
 
 }  // namespace
-
-GapSaleTimes SaleTimesOf(const TGapTable &table, int row, const DateTimeTextFormat &format) {
-    // Each " - " is tried: a date format could hold one of its own.
-    const QString data = RawValue(table, row, TGapTable::Data).toString();
-    const QString between = QStringLiteral(" - ");
-    for (qsizetype at = data.indexOf(between); at >= 0; at = data.indexOf(between, at + 1)) {
-        const auto start = format.Parse(data.left(at));
-        const auto end = format.Parse(data.mid(at + between.size()));
-        if (start && end) return {start, end};
-    }
-    return {};
-}
 
 QStringList GapGridTitles() {
     QStringList titles;
@@ -86,10 +78,13 @@ QStringList GapGridTexts(const TGapTable &table, int row, const QLocale &locale)
 }
 
 QString GapRowsAsTabText(const TGapTable &table, const QList<int> &rows, const QLocale &locale) {
-    QString text = GapGridTitles().join(u'\t') + u'\n';
+    // The kind last, as in the CSV: a pasted sheet tells a discontinuity's
+    // jump from a lost fueling without the grid's colour.
+    QString text = (GapGridTitles() << QStringLiteral("Situação")).join(u'\t') + u'\n';
     for (int row : rows) {
         QStringList cells;
         for (const QString &value : GapGridTexts(table, row, locale)) cells << OneCell(value);
+        cells << GapKindText(table.Row(row).Kind);
         text += cells.join(u'\t') + u'\n';
     }
     return text;
@@ -104,8 +99,6 @@ QByteArray GapTableAsCsv(const TGapTable &table, const QLocale &locale) {
     const QString anterior = table.headerData(TGapTable::idVendaAnterior, Qt::Horizontal).toString();
     const QString posterior = table.headerData(TGapTable::idVendaPosterior, Qt::Horizontal).toString();
 
-    const DateTimeTextFormat dateTimeFormat(locale);
-
     QString text = CsvLine(GapGridTitles() << anterior << posterior << QStringLiteral("Início")
                                            << QStringLiteral("Fim") << QStringLiteral("Situação"),
                            separator);
@@ -117,8 +110,8 @@ QByteArray GapTableAsCsv(const TGapTable &table, const QLocale &locale) {
             const QVariant value = RawValue(table, row, id);
             fields << (value.isNull() ? QString() : QString::number(value.toLongLong()));
         }
-        const GapSaleTimes times = SaleTimesOf(table, row, dateTimeFormat);
-        fields << IsoText(times.Start) << IsoText(times.End) << GapKindText(table.Row(row).Kind);
+        const Gap &gap = table.Row(row);
+        fields << IsoText(gap.earlierWhen) << IsoText(gap.laterWhen) << GapKindText(gap.Kind);
         text += CsvLine(fields, separator);
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();

@@ -32,15 +32,6 @@ QString GapRowsAsTabText(const TGapTable &table, const QList<int> &rows, const Q
 // expect there), ',' otherwise.
 QChar CsvSeparator(const QLocale &locale);
 
-// The date-times of a gap's two sales, each empty where the row does not
-// name it. Read back from the Data text ("início - fim", in the format the
-// analysis wrote it), the one place that knows where they come from.
-struct GapSaleTimes {
-    std::optional<QDateTime> Start;  // the earlier sale, as a clock reading (UTC)
-    std::optional<QDateTime> End;    // the later sale
-};
-GapSaleTimes SaleTimesOf(const TGapTable &table, int row, const DateTimeTextFormat &format);
-
 // The whole table as CSV: UTF-8 with a byte-order mark; the grid's columns,
 // idVendaAnterior and idVendaPosterior, "Início" and "Fim" (the two sales'
 // date-times as 2018-09-14T17:10:41, which spreadsheets read as date-times

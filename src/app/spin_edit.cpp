@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <QProxyStyle>
+#include <QWheelEvent>
 #include <cstdint>
 #include <limits>
 
@@ -44,6 +45,18 @@ TSpinEdit::TSpinEdit(QWidget *parent) : QAbstractSpinBox(parent) {
     setAccelerated(false);
     setCorrectionMode(CorrectToPreviousValue);
     lineEdit()->setText(QStringLiteral("0"));
+    // Focus from a click or Tab, never from the wheel passing over it.
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+void TSpinEdit::wheelEvent(QWheelEvent *event) {
+    // The wheel steps the nozzle only while the box has the focus: passing
+    // over it on the way down the window changes nothing.
+    if (!hasFocus()) {
+        event->ignore();
+        return;
+    }
+    QAbstractSpinBox::wheelEvent(event);
 }
 
 int TSpinEdit::ReadInteger(const QString &text) {

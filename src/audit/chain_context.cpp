@@ -1,161 +1,65 @@
 #include "audit/chain_context.h"
 
 #include <algorithm>
+#include <map>
 
-#include "audit/analysis.h"
+#include "audit/period_rows.h"
+#include "audit/sql_date_literal.h"
 #include "db/connection.h"
 #include "db/query.h"
 
 namespace {
 
-QString Digits(std::int64_t value) {
-    return QString::number(value);
+// How far below a stretch's first reading the one pass looks for the sale
+// before it. The sale before nearly always ends where the first one starts,
+// or a little below after a gap; only a board swap or a roll-over at the
+// period's start lies further down, and then one more statement reads it.
+const Currency kPredecessorWindow = Currency::FromRaw(10'000 * 10'000);  // 10 000 L
+
+const QString kColumns = QStringLiteral(
+    "x.idBico, x.idVenda, ADDTIME(x.dtVenda, x.hrVenda) AS DtHrVenda, x.encerranteInicial, "
+    "x.encerranteFinal");
+
+QString OtherDate(TDateTime periodStart, TDateTime periodEnd) {
+    return QStringLiteral("(x.dtVenda IS NULL OR x.dtVenda NOT BETWEEN ") + dataMySQL(periodStart, 0) +
+           QStringLiteral(" AND ") + dataMySQL(periodEnd, 0) + u')';
 }
 
-// NULL sorts first, as in the server's ascending order.
-bool FinalBefore(const std::optional<Currency> &a, const std::optional<Currency> &b) {
-    if (!a || !b) return !a && b;
-    return *a < *b;
+QString Nozzle(const NozzleStretch &stretch) {
+    return QStringLiteral("x.idBico = ") + SqlInteger(stretch.idBico);
+}
+
+QString NozzleList(const std::vector<NozzleStretch> &stretches) {
+    QStringList nozzles;
+    for (const NozzleStretch &stretch : stretches) nozzles << SqlInteger(stretch.idBico);
+    return nozzles.join(QStringLiteral(", "));
+}
+
+// "(a)" then "OR (b)" ..., one line each.
+QStringList AnyOf(const QStringList &conditions) {
+    QStringList lines;
+    for (qsizetype i = 0; i < conditions.size(); ++i)
+        lines << (i == 0 ? QStringLiteral("  AND (   ") : QStringLiteral("       OR ")) + conditions[i] +
+                     (i + 1 == conditions.size() ? QStringLiteral(")") : QString());
+    return lines;
+}
+
+QString From(bool byPrimaryKey, const QString &alias = QStringLiteral("x")) {
+    // Without an index that orders a nozzle's sales by reading, a range on
+    // the nozzle or the date alone reads most of the table one row at a time;
+    // one pass in the table's own order reads it once.
+    return QStringLiteral("FROM vendas ") + alias +
+           (byPrimaryKey ? QStringLiteral(" FORCE INDEX (PRIMARY)") : QString());
 }
 
 std::optional<Currency> CurrencyOf(const TZField &field) {
     return field.IsNull() ? std::nullopt : std::optional<Currency>(field.AsCurrency());
 }
 
-std::optional<TDateTime> DateTimeOf(const TZField &field) {
-    return field.IsNull() ? std::nullopt : std::optional<TDateTime>(field.AsDateTime());
-}
-
-ChainSale SaleOf(const TZField &idBico, const TZField &idVenda, const TZField &dtHrVenda,
-                 const TZField &encerranteInicial, const TZField &encerranteFinal, bool ofPeriod) {
-    ChainSale sale;
-    sale.idBico = idBico.AsInteger();
-    sale.idVenda = idVenda.AsVariant().ToInt64();
-    sale.dtHrVenda = DateTimeOf(dtHrVenda);
-    sale.encerranteInicial = CurrencyOf(encerranteInicial);
-    sale.encerranteFinal = CurrencyOf(encerranteFinal);
-    sale.ofPeriod = ofPeriod;
-    return sale;
-}
-
-// Sale x stands before or after sale s in chain order; both readings come
-// from the rows themselves, compared in the column's own type. The first
-// alternative alone is what an index on (idBico, encerranteFinal, idVenda)
-// reads as a range; the others place NULL finals first and break ties by id.
-QString XBefore(const QString &s) {
-    return QStringLiteral(
-               "(x.encerranteFinal < %1.encerranteFinal"
-               " OR (x.encerranteFinal IS NULL AND %1.encerranteFinal IS NOT NULL)"
-               " OR (x.encerranteFinal <=> %1.encerranteFinal AND x.idVenda < %1.idVenda))")
-        .arg(s);
-}
-QString XAfter(const QString &s) {
-    return QStringLiteral(
-               "(x.encerranteFinal > %1.encerranteFinal"
-               " OR (%1.encerranteFinal IS NULL AND x.encerranteFinal IS NOT NULL)"
-               " OR (x.encerranteFinal <=> %1.encerranteFinal AND x.idVenda > %1.idVenda))")
-        .arg(s);
-}
-
-}  // namespace
-
-bool ChainBefore(const ChainSale &a, const ChainSale &b) {
-    if (a.idBico != b.idBico) return a.idBico < b.idBico;
-    if (FinalBefore(a.encerranteFinal, b.encerranteFinal)) return true;
-    if (FinalBefore(b.encerranteFinal, a.encerranteFinal)) return false;
-    return a.idVenda < b.idVenda;
-}
-
-std::vector<NozzleStretch> PeriodStretches(TZQuery &zqAbs) {
-    std::vector<NozzleStretch> stretches;
-    zqAbs.First();
-    if (zqAbs.Eof()) return stretches;
-    const TZField &idBico = zqAbs.FieldByName(QStringLiteral("idBico"));
-    const TZField &idVenda = zqAbs.FieldByName(QStringLiteral("idVenda"));
-    std::int64_t lastIdVenda = 0;
-    for (; !zqAbs.Eof(); zqAbs.Next()) {
-        const std::int32_t bico = idBico.AsInteger();
-        // The rows come in chain order: a nozzle's first row opens its
-        // stretch, the row before the next nozzle's closes it.
-        if (stretches.empty() || stretches.back().idBico != bico) {
-            if (!stretches.empty()) stretches.back().lastIdVenda = lastIdVenda;
-            lastIdVenda = idVenda.AsVariant().ToInt64();
-            stretches.push_back({bico, lastIdVenda, lastIdVenda});
-        } else {
-            lastIdVenda = idVenda.AsVariant().ToInt64();
-        }
-    }
-    stretches.back().lastIdVenda = lastIdVenda;
-    zqAbs.First();
-    return stretches;
-}
-
-QStringList OtherDatesQueryLines(TDateTime periodStart, TDateTime periodEnd,
-                                 const std::vector<NozzleStretch> &stretches) {
-    // The period's own sales are rows of the analysis query already, so only
-    // sales of other dates are read; the sale before a stretch is of another
-    // date anyway, and saying so lets the server use the date index where the
-    // period holds nearly every sale.
-    const QString otherDate = QStringLiteral("  AND (x.dtVenda IS NULL OR x.dtVenda NOT BETWEEN ") +
-                              dataMySQL(periodStart, 0) + QStringLiteral(" AND ") + dataMySQL(periodEnd, 0) +
-                              u')';
-    const QString columns = QStringLiteral(
-        "(SELECT x.idBico, x.idVenda, ADDTIME(x.dtVenda, x.hrVenda) AS DtHrVenda, x.encerranteInicial, "
-        "x.encerranteFinal");
-    QStringList lines;
-    const auto unionAll = [&lines] {
-        if (!lines.isEmpty()) lines << QStringLiteral("UNION ALL");
-    };
-    // The sale just before each stretch: with an index on the nozzle, a few
-    // entries read backwards from the stretch's first sale.
-    for (const NozzleStretch &stretch : stretches) {
-        unionAll();
-        lines << columns << QStringLiteral(" FROM vendas f, vendas x")
-              << QStringLiteral(" WHERE f.idVenda = ") + Digits(stretch.firstIdVenda)
-              << QStringLiteral("  AND x.idBico = ") + Digits(stretch.idBico) << otherDate
-              << QStringLiteral("  AND ") + XBefore(QStringLiteral("f"))
-              << QStringLiteral(" ORDER BY x.encerranteFinal DESC, x.idVenda DESC")
-              << QStringLiteral(" LIMIT 1)");
-    }
-    // The sales inside the stretches, several nozzles to a SELECT: the chain
-    // index reads each stretch as one range, and without it the table is read
-    // once for them all. Each nozzle joins two tables, and a join takes at
-    // most 61.
-    constexpr std::size_t kNozzlesPerSelect = 25;
-    std::vector<NozzleStretch> longer;
-    for (const NozzleStretch &stretch : stretches)
-        if (stretch.firstIdVenda != stretch.lastIdVenda) longer.push_back(stretch);
-    for (std::size_t begin = 0; begin < longer.size(); begin += kNozzlesPerSelect) {
-        const std::size_t end = std::min(longer.size(), begin + kNozzlesPerSelect);
-        QString from = QStringLiteral(" FROM vendas x");
-        QStringList ids;
-        QStringList stretchConditions;
-        for (std::size_t i = begin; i < end; ++i) {
-            const QString f = QStringLiteral("f") + Digits(longer[i].idBico);
-            const QString l = QStringLiteral("l") + Digits(longer[i].idBico);
-            from += QStringLiteral(", vendas ") + f + QStringLiteral(", vendas ") + l;
-            ids << QStringLiteral("  AND ") + f + QStringLiteral(".idVenda = ") +
-                       Digits(longer[i].firstIdVenda)
-                << QStringLiteral("  AND ") + l + QStringLiteral(".idVenda = ") +
-                       Digits(longer[i].lastIdVenda);
-            stretchConditions << (i == begin ? QStringLiteral("  AND (   ") : QStringLiteral("       OR ")) +
-                                     QStringLiteral("(x.idBico = ") + Digits(longer[i].idBico) +
-                                     QStringLiteral(" AND ") + XAfter(f) + QStringLiteral(" AND ") +
-                                     XBefore(l) + u')';
-        }
-        stretchConditions.last() += QStringLiteral("))");
-        unionAll();
-        lines << columns << from << QStringLiteral(" WHERE TRUE") << ids << otherDate << stretchConditions;
-    }
-    return lines;
-}
-
-std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, TDateTime periodStart,
-                                          TDateTime periodEnd, const std::vector<NozzleStretch> &stretches) {
+std::vector<ChainSale> Read(TZConnection &connection, const QStringList &lines) {
     std::vector<ChainSale> sales;
-    if (stretches.empty()) return sales;
     TZQuery query(&connection);
-    query.SQL().SetLines(OtherDatesQueryLines(periodStart, periodEnd, stretches));
+    query.SQL().SetLines(lines);
     query.Open();
     if (query.Eof()) return sales;
     const TZField &idBico = query.FieldByName(QStringLiteral("idBico"));
@@ -163,52 +67,189 @@ std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, TDateTime pe
     const TZField &dtHrVenda = query.FieldByName(QStringLiteral("DtHrVenda"));
     const TZField &encerranteInicial = query.FieldByName(QStringLiteral("encerranteInicial"));
     const TZField &encerranteFinal = query.FieldByName(QStringLiteral("encerranteFinal"));
-    for (; !query.Eof(); query.Next())
-        sales.push_back(SaleOf(idBico, idVenda, dtHrVenda, encerranteInicial, encerranteFinal, false));
-    std::sort(sales.begin(), sales.end(), ChainBefore);
+    for (; !query.Eof(); query.Next()) {
+        ChainSale sale;
+        sale.idBico = idBico.AsInteger();
+        sale.idVenda = idVenda.AsVariant().ToInt64();
+        if (!dtHrVenda.IsNull()) sale.dtHrVenda = dtHrVenda.AsDateTime();
+        sale.encerranteInicial = CurrencyOf(encerranteInicial);
+        sale.encerranteFinal = CurrencyOf(encerranteFinal);
+        sales.push_back(sale);
+    }
     return sales;
 }
 
-ChainSales::ChainSales(TZQuery &periodRows, std::vector<ChainSale> otherDates)
-    : periodRows_(periodRows), otherDates_(std::move(otherDates)) {}
+// Of the sales read around the stretches, what the chain needs: every open
+// sale, the last sale before each stretch and the sales inside it, in chain
+// order. Nozzles without a sale before in what was read are returned apart.
+struct Kept {
+    std::vector<ChainSale> sales;
+    std::vector<NozzleStretch> withoutSaleBefore;
+};
 
-void ChainSales::First() {
-    periodRows_.First();
-    nextOther_ = 0;
-    periodEof_ = periodRows_.Eof();
-    if (!periodEof_ && !idBico_) {
-        dtHrVenda_ = &periodRows_.FieldByName(QStringLiteral("DtHrVenda"));
-        idBico_ = &periodRows_.FieldByName(QStringLiteral("idBico"));
-        idVenda_ = &periodRows_.FieldByName(QStringLiteral("idVenda"));
-        encerranteInicial_ = &periodRows_.FieldByName(QStringLiteral("encerranteInicial"));
-        encerranteFinal_ = &periodRows_.FieldByName(QStringLiteral("encerranteFinal"));
-        valVenda_ = &periodRows_.FieldByName(QStringLiteral("ValVenda"));
+Kept KeepWhatTheChainNeeds(std::vector<ChainSale> read, const std::vector<NozzleStretch> &stretches) {
+    std::map<std::int32_t, const NozzleStretch *> byNozzle;
+    for (const NozzleStretch &stretch : stretches) byNozzle[stretch.idBico] = &stretch;
+    std::map<std::int32_t, ChainSale> saleBefore;
+    Kept kept;
+    for (ChainSale &sale : read) {
+        const auto found = byNozzle.find(sale.idBico);
+        if (found == byNozzle.end()) continue;
+        const NozzleStretch &stretch = *found->second;
+        const ChainPlace place = PlaceOf(sale);
+        if (!sale.encerranteFinal) {
+            kept.sales.push_back(sale);
+        } else if (PlaceBefore(place, stretch.first)) {
+            auto [at, inserted] = saleBefore.try_emplace(sale.idBico, sale);
+            if (!inserted && PlaceBefore(PlaceOf(at->second), place)) at->second = sale;
+        } else if (!PlaceBefore(stretch.last, place)) {
+            kept.sales.push_back(sale);
+        }
     }
-    ReadPeriodRow();
-    Choose();
-}
-
-void ChainSales::Next() {
-    if (!current_) return;
-    if (current_ == &periodSale_) {
-        periodRows_.Next();
-        periodEof_ = periodRows_.Eof();
-        ReadPeriodRow();
-    } else {
-        ++nextOther_;
+    for (const NozzleStretch &stretch : stretches) {
+        const auto before = saleBefore.find(stretch.idBico);
+        if (before != saleBefore.end())
+            kept.sales.push_back(before->second);
+        else
+            kept.withoutSaleBefore.push_back(stretch);
     }
-    Choose();
+    std::sort(kept.sales.begin(), kept.sales.end(), ChainBefore);
+    return kept;
 }
 
-void ChainSales::ReadPeriodRow() {
-    if (periodEof_) return;
-    periodSale_ = SaleOf(*idBico_, *idVenda_, *dtHrVenda_, *encerranteInicial_, *encerranteFinal_, true);
+}  // namespace
+
+std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows) {
+    std::vector<NozzleStretch> stretches;
+    std::optional<std::int32_t> nozzle;
+    for (rows.First(); !rows.Eof(); rows.Next()) {
+        const ChainSale &sale = rows.Current();
+        // The rows come in chain order: open sales first, then the readings
+        // upwards, so a nozzle's first sale with a reading opens its stretch
+        // and each later one extends it.
+        if (!sale.encerranteFinal) continue;
+        if (nozzle != sale.idBico) {
+            stretches.push_back({sale.idBico, PlaceOf(sale), PlaceOf(sale), 0});
+            nozzle = sale.idBico;
+        }
+        stretches.back().last = PlaceOf(sale);
+        ++stretches.back().salesWithReading;
+    }
+    rows.First();
+    return stretches;
 }
 
-void ChainSales::Choose() {
-    const bool otherLeft = nextOther_ < otherDates_.size();
-    if (otherLeft && (periodEof_ || ChainBefore(otherDates_[nextOther_], periodSale_)))
-        current_ = &otherDates_[nextOther_];
-    else
-        current_ = periodEof_ ? nullptr : &periodSale_;
+QStringList StretchCountLines(const std::vector<NozzleStretch> &stretches) {
+    QStringList conditions;
+    for (const NozzleStretch &stretch : stretches)
+        conditions << u'(' + Nozzle(stretch) + QStringLiteral(" AND ") +
+                          SqlWithin(QStringLiteral("x"), stretch.first, stretch.last) + u')';
+    QStringList lines{QStringLiteral("SELECT x.idBico, COUNT(*) AS Vendas"), QStringLiteral("FROM vendas x"),
+                      QStringLiteral("WHERE TRUE")};
+    lines << AnyOf(conditions) << QStringLiteral("GROUP BY x.idBico");
+    return lines;
+}
+
+QStringList ChainDivesLines(TDateTime periodStart, TDateTime periodEnd,
+                            const std::vector<NozzleStretch> &stretches,
+                            const std::vector<NozzleStretch> &withOtherDatesInside) {
+    const QString otherDate = OtherDate(periodStart, periodEnd);
+    // Each nozzle's open sales of other dates: one index range each.
+    QStringList lines{QStringLiteral("(SELECT ") + kColumns, QStringLiteral(" FROM vendas x"),
+                      QStringLiteral(" WHERE x.idBico IN (") + NozzleList(stretches) +
+                          QStringLiteral(") AND x.encerranteFinal IS NULL"),
+                      QStringLiteral("  AND ") + otherDate + u')'};
+    // The sale just before each stretch: one entry read backwards. Every
+    // sale below the period's first reading is of another date.
+    for (const NozzleStretch &stretch : stretches) {
+        lines << QStringLiteral("UNION ALL") << QStringLiteral("(SELECT ") + kColumns
+              << QStringLiteral(" FROM vendas x")
+              << QStringLiteral(" WHERE ") + Nozzle(stretch) +
+                     QStringLiteral(" AND x.encerranteFinal IS NOT NULL")
+              << QStringLiteral("  AND ") + SqlBefore(QStringLiteral("x"), stretch.first)
+              << QStringLiteral(" ORDER BY ") + SqlChainOrder(QStringLiteral("x"), true)
+              << QStringLiteral(" LIMIT 1)");
+    }
+    if (!withOtherDatesInside.empty()) {
+        QStringList conditions;
+        for (const NozzleStretch &stretch : withOtherDatesInside)
+            conditions << u'(' + Nozzle(stretch) + QStringLiteral(" AND ") +
+                              SqlWithin(QStringLiteral("x"), stretch.first, stretch.last) + u')';
+        lines << QStringLiteral("UNION ALL") << QStringLiteral("(SELECT ") + kColumns
+              << QStringLiteral(" FROM vendas x") << QStringLiteral(" WHERE ") + otherDate;
+        QStringList any = AnyOf(conditions);
+        any.last() += u')';
+        lines << any;
+    }
+    return lines;
+}
+
+QStringList OnePassLines(TDateTime periodStart, TDateTime periodEnd,
+                         const std::vector<NozzleStretch> &stretches, bool byPrimaryKey) {
+    QStringList conditions;
+    for (const NozzleStretch &stretch : stretches) {
+        const Currency low = *stretch.first.encerranteFinal - kPredecessorWindow;
+        conditions << u'(' + Nozzle(stretch) +
+                          QStringLiteral(" AND (x.encerranteFinal IS NULL OR x.encerranteFinal BETWEEN ") +
+                          SqlDecimal(low) + QStringLiteral(" AND ") +
+                          SqlDecimal(*stretch.last.encerranteFinal) + QStringLiteral("))");
+    }
+    QStringList lines{QStringLiteral("SELECT ") + kColumns, From(byPrimaryKey),
+                      QStringLiteral("WHERE ") + OtherDate(periodStart, periodEnd)};
+    lines << AnyOf(conditions);
+    return lines;
+}
+
+QStringList FarPredecessorLines(const std::vector<NozzleStretch> &stretches, bool byPrimaryKey) {
+    QStringList conditions;
+    for (const NozzleStretch &stretch : stretches)
+        conditions << QStringLiteral("(x.idBico = %1 AND x.encerranteFinal < %2)")
+                          .arg(SqlInteger(stretch.idBico),
+                               SqlDecimal(*stretch.first.encerranteFinal - kPredecessorWindow));
+    // The highest reading below the window per nozzle, then the sales with
+    // it; the tie by idVenda is taken by the caller.
+    QStringList lines{QStringLiteral("SELECT ") + kColumns, From(byPrimaryKey) + QStringLiteral(","),
+                      QStringLiteral("  (SELECT x.idBico AS Bico, MAX(x.encerranteFinal) AS Fim"),
+                      QStringLiteral("   ") + From(byPrimaryKey), QStringLiteral("   WHERE TRUE")};
+    for (const QString &line : AnyOf(conditions)) lines << QStringLiteral("   ") + line;
+    lines << QStringLiteral("   GROUP BY x.idBico) AS m")
+          << QStringLiteral("WHERE x.idBico = m.Bico AND x.encerranteFinal = m.Fim");
+    return lines;
+}
+
+std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, const StationIndexes &indexes,
+                                          TDateTime periodStart, TDateTime periodEnd,
+                                          const std::vector<NozzleStretch> &stretches) {
+    if (stretches.empty()) return {};
+    if (indexes.chainIndex) {
+        // A stretch holds sales of other dates where the server counts more
+        // sales in it than the period has.
+        std::vector<NozzleStretch> withOtherDatesInside;
+        std::map<std::int32_t, std::int64_t> counted;
+        {
+            TZQuery count(&connection);
+            count.SQL().SetLines(StretchCountLines(stretches));
+            count.Open();
+            if (!count.Eof()) {
+                const TZField &idBico = count.FieldByName(QStringLiteral("idBico"));
+                const TZField &sales = count.FieldByName(QStringLiteral("Vendas"));
+                for (; !count.Eof(); count.Next()) counted[idBico.AsInteger()] = sales.AsVariant().ToInt64();
+            }
+        }
+        for (const NozzleStretch &stretch : stretches)
+            if (counted[stretch.idBico] != stretch.salesWithReading) withOtherDatesInside.push_back(stretch);
+        return KeepWhatTheChainNeeds(
+                   Read(connection, ChainDivesLines(periodStart, periodEnd, stretches, withOtherDatesInside)),
+                   stretches)
+            .sales;
+    }
+    Kept kept = KeepWhatTheChainNeeds(
+        Read(connection, OnePassLines(periodStart, periodEnd, stretches, indexes.primaryKey)), stretches);
+    if (!kept.withoutSaleBefore.empty()) {
+        std::vector<ChainSale> far =
+            Read(connection, FarPredecessorLines(kept.withoutSaleBefore, indexes.primaryKey));
+        far.insert(far.end(), kept.sales.begin(), kept.sales.end());
+        kept = KeepWhatTheChainNeeds(std::move(far), stretches);
+    }
+    return std::move(kept.sales);
 }

@@ -14,4 +14,7 @@ struct CommandHooks {
     std::function<bool()> keepWaiting;
     // The indexes of the station's table of sales, when the analysis has read them.
     std::function<void(const StationIndexes &)> stationIndexesRead;
+    // Between the analysis query and the reading of the sales around the
+    // period: where a test changes the station as another client would.
+    std::function<void()> betweenStatements;
 };

@@ -44,21 +44,6 @@ QString DateTimeTextFormat::Text(TDateTime value) const {
     return text;
 }
 
-std::optional<QDateTime> DateTimeTextFormat::Parse(const QString &text) const {
-    // The reading of a clock on the wall: held as UTC, so that no time-zone
-    // rule (a summer-time gap) moves it. A date alone is midnight. Otherwise
-    // the date ends at one of the blanks (a short date may hold blanks).
-    const QDate alone = locale_.toDate(text, date_);
-    if (alone.isValid()) return QDateTime(alone, QTime(0, 0), Qt::UTC);
-    for (qsizetype blank = text.indexOf(u' '); blank > 0; blank = text.indexOf(u' ', blank + 1)) {
-        const QDate date = locale_.toDate(text.left(blank), date_);
-        if (!date.isValid()) continue;
-        const QTime time = locale_.toTime(text.mid(blank + 1), time_);
-        if (time.isValid()) return QDateTime(date, time, Qt::UTC);
-    }
-    return std::nullopt;
-}
-
 QString DateTimeText(TDateTime value, const QLocale &locale) {
     return DateTimeTextFormat(locale).Text(value);
 }

@@ -18,10 +18,6 @@ class DateTimeTextFormat {
 public:
     explicit DateTimeTextFormat(const QLocale &locale = QLocale::system());
     QString Text(TDateTime value) const;
-    // The inverse of Text: the date and time a text of this format names
-    // (as UTC, the clock's reading unchanged), or nothing when the text is
-    // not one.
-    std::optional<QDateTime> Parse(const QString &text) const;
 
 private:
     QLocale locale_;

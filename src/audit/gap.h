@@ -6,6 +6,7 @@
 
 #include "audit/gap_kind.h"
 #include "calc/currency.h"
+#include "db/date_time.h"
 
 // One gap in a nozzle's chain of sales, as the analysis found it: a row of
 // the gap table. The fields the grid shows keep the station database's names.
@@ -19,6 +20,9 @@ struct Gap {
     std::int64_t idVendaAnterior = 0;
     std::int64_t idVendaPosterior = 0;
     std::optional<Currency> valUn;  // the nozzle's current price; none without tank or product
+    // When the two sales were made, as the walk read them (Data holds them as text).
+    std::optional<TDateTime> earlierWhen;
+    std::optional<TDateTime> laterWhen;
 
     // Computed by the table when the row is appended.
     double Qtde = 0;              // EncerranteFinal - EncerranteInicial

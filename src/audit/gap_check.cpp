@@ -1,25 +1,16 @@
 #include "audit/gap_check.h"
 
+#include "audit/chain_order.h"
+#include "audit/gap_judgement.h"
 #include "calc/cents.h"
 #include "db/connection.h"
 #include "db/query.h"
 
 namespace {
 
-QString Digits(std::int64_t value) {
-    return QString::number(value);
-}
-
-// A sale's place in the analysis order of its nozzle.
-struct ChainPlace {
-    Currency encerranteFinal;
-    std::int64_t idVenda;
-};
-
-bool Before(const ChainPlace &a, const ChainPlace &b) {
-    return a.encerranteFinal < b.encerranteFinal ||
-           (a.encerranteFinal == b.encerranteFinal && a.idVenda < b.idVenda);
-}
+// How far beyond the gap's rounded ends an open sale's stored start may lie
+// and still round into it.
+const Currency kRoundingMargin = Currency::FromRaw(100);  // 0,01
 
 }  // namespace
 
@@ -27,7 +18,7 @@ QStringList LockLaterSaleLines(std::int64_t idVendaPosterior) {
     return {
         QStringLiteral("SELECT idBico, encerranteInicial, encerranteFinal"),
         QStringLiteral("FROM vendas"),
-        QStringLiteral("WHERE idVenda = ") + Digits(idVendaPosterior),
+        QStringLiteral("WHERE idVenda = ") + SqlInteger(idVendaPosterior),
         QStringLiteral("FOR UPDATE"),
     };
 }
@@ -36,7 +27,7 @@ QStringList EarlierSaleLines(std::int64_t idVendaAnterior) {
     return {
         QStringLiteral("SELECT idBico, encerranteFinal"),
         QStringLiteral("FROM vendas"),
-        QStringLiteral("WHERE idVenda = ") + Digits(idVendaAnterior),
+        QStringLiteral("WHERE idVenda = ") + SqlInteger(idVendaAnterior),
     };
 }
 
@@ -48,13 +39,13 @@ QStringList SaleBetweenLines(std::int64_t idVendaAnterior, std::int64_t idVendaP
     return {
         QStringLiteral("SELECT x.idVenda"),
         QStringLiteral("FROM vendas a, vendas b, vendas x"),
-        QStringLiteral("WHERE a.idVenda = ") + Digits(idVendaAnterior),
-        QStringLiteral("  AND b.idVenda = ") + Digits(idVendaPosterior),
+        QStringLiteral("WHERE a.idVenda = ") + SqlInteger(idVendaAnterior),
+        QStringLiteral("  AND b.idVenda = ") + SqlInteger(idVendaPosterior),
         QStringLiteral("  AND x.idBico = b.idBico"),
         QStringLiteral("  AND x.encerranteFinal BETWEEN a.encerranteFinal AND b.encerranteFinal"),
-        QStringLiteral("  AND (x.encerranteFinal > a.encerranteFinal OR x.idVenda > a.idVenda)"),
-        QStringLiteral("  AND (x.encerranteFinal < b.encerranteFinal OR x.idVenda < b.idVenda)"),
-        QStringLiteral("ORDER BY x.encerranteFinal, x.idVenda"),
+        QStringLiteral("  AND ") + SqlAfterRow(QStringLiteral("x"), QStringLiteral("a")),
+        QStringLiteral("  AND ") + SqlBeforeRow(QStringLiteral("x"), QStringLiteral("b")),
+        QStringLiteral("ORDER BY ") + SqlChainOrder(QStringLiteral("x")),
         QStringLiteral("LIMIT 1"),
     };
 }
@@ -67,10 +58,21 @@ QStringList SaleWithTheGapsReadingsLines(std::int32_t bico) {
     return {
         QStringLiteral("SELECT idVenda"),
         QStringLiteral("FROM vendas"),
-        QStringLiteral("WHERE idBico = ") + Digits(bico),
+        QStringLiteral("WHERE idBico = ") + SqlInteger(bico),
         QStringLiteral("  AND encerranteFinal = :encerranteFinal"),
         QStringLiteral("  AND encerranteInicial = :encerranteInicial"),
         QStringLiteral("LIMIT 1"),
+    };
+}
+
+QStringList OpenSaleNearTheGapLines(std::int32_t bico) {
+    return {
+        QStringLiteral("SELECT idVenda, encerranteInicial"),
+        QStringLiteral("FROM vendas"),
+        QStringLiteral("WHERE idBico = ") + SqlInteger(bico),
+        QStringLiteral("  AND encerranteFinal IS NULL"),
+        QStringLiteral("  AND encerranteInicial BETWEEN :desde AND :ate"),
+        QStringLiteral("ORDER BY idVenda"),
     };
 }
 
@@ -99,8 +101,8 @@ std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const Gap &
     if (RoundedToCents(earlierFinal.AsCurrency()) != gap.EncerranteInicial ||
         RoundedToCents(laterInicial.AsCurrency()) != gap.EncerranteFinal)
         return GapClosed{};
-    if (!Before({earlierFinal.AsCurrency(), gap.idVendaAnterior},
-                {laterFinal.AsCurrency(), gap.idVendaPosterior}))
+    if (!PlaceBefore({earlierFinal.AsCurrency(), gap.idVendaAnterior},
+                     {laterFinal.AsCurrency(), gap.idVendaPosterior}))
         return GapClosed{};
 
     TZQuery between(&connection);
@@ -116,5 +118,20 @@ std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const Gap &
     written.Open();
     if (!written.Eof())
         return GapClosed{written.FieldByName(QStringLiteral("idVenda")).AsVariant().ToInt64()};
+
+    // An open sale of the nozzle, whatever its date, that starts inside the
+    // gap makes it a discontinuity: those litres are that sale's.
+    TZQuery open(&connection);
+    open.SQL().SetLines(OpenSaleNearTheGapLines(gap.Bico));
+    open.ParamByName(QStringLiteral("desde")).AsCurrency(gap.EncerranteInicial - kRoundingMargin);
+    open.ParamByName(QStringLiteral("ate")).AsCurrency(gap.EncerranteFinal + kRoundingMargin);
+    open.Open();
+    if (!open.Eof()) {
+        const TZField &id = open.FieldByName(QStringLiteral("idVenda"));
+        const TZField &start = open.FieldByName(QStringLiteral("encerranteInicial"));
+        for (; !open.Eof(); open.Next())
+            if (StartsInsideGap(start.AsCurrency(), gap.EncerranteInicial, gap.EncerranteFinal))
+                return GapClosed{std::nullopt, OpenSaleInside{id.AsVariant().ToInt64(), start.AsCurrency()}};
+    }
     return std::nullopt;
 }

@@ -48,6 +48,19 @@ QString FlowReason(Currency litres, std::optional<std::int64_t> seconds, const Q
 
 }  // namespace
 
+bool StartsInsideGap(Currency start, Currency from, Currency to) {
+    const Currency rounded = RoundedToCents(start);
+    return rounded >= from && rounded < to;
+}
+
+QString OpenSaleInsideReason(std::int64_t idVenda, Currency start, const QLocale &locale) {
+    return QStringLiteral(
+               "A venda %1 não tem encerrante final e começa dentro desta quebra (em %2): estes litros são "
+               "dela.")
+        .arg(idVenda)
+        .arg(Litres(start, locale));
+}
+
 std::int64_t SecondsBetween(TDateTime from, TDateTime to) {
     return static_cast<std::int64_t>(std::llround((to - from) * 86400.0));
 }
@@ -66,15 +79,9 @@ GapJudgement JudgeGap(const ChainSale &earlier, const ChainSale &later, Currency
     };
     for (const ChainSale *sale : {&earlier, &later})
         if (ReadsBackwards(*sale)) return discontinuity(ReadsBackwardsReason(*sale, locale));
-    for (const SaleWithoutFinal &sale : salesWithoutFinal) {
-        const Currency start = RoundedToCents(sale.EncerranteInicial);
-        if (start >= from && start < to)
-            return discontinuity(
-                QStringLiteral("A venda %1 não tem encerrante final e começa dentro desta quebra (em %2): "
-                               "estes litros são dela.")
-                    .arg(sale.IdVenda)
-                    .arg(Litres(sale.EncerranteInicial, locale)));
-    }
+    for (const SaleWithoutFinal &sale : salesWithoutFinal)
+        if (StartsInsideGap(sale.EncerranteInicial, from, to))
+            return discontinuity(OpenSaleInsideReason(sale.IdVenda, sale.EncerranteInicial, locale));
     const Currency litres = to - from;
     // Without both date-times, or backwards in time, no time is known to lie
     // between the sales: only the one-minute floor counts.

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-#include "audit/chain_context.h"
+#include "audit/chain_order.h"
 #include "audit/gap_kind.h"
 #include "calc/currency.h"
 #include "db/date_time.h"
@@ -22,6 +22,13 @@ struct GapJudgement {
     QString Reason;  // for a discontinuity: why, in plain Portuguese with the figures
     bool RunsBackwardsInTime = false;
 };
+
+// An open sale that starts at `start` lies inside the gap from `from` to
+// `to` (both rounded to two places): its start, rounded the same way, is at
+// or above the gap's start and below its end. Those litres are that sale's.
+bool StartsInsideGap(Currency start, Currency from, Currency to);
+// Why such a gap is a discontinuity, with the sale and where it starts.
+QString OpenSaleInsideReason(std::int64_t idVenda, Currency start, const QLocale &locale = QLocale::system());
 
 // Judges the gap from `from` to `to` (both rounded to two places) between
 // two sales next to each other in the nozzle's totalizer order. It is a

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "audit/gap_check.h"
+#include "audit/gap_judgement.h"
 #include "calc/cents.h"
 #include "calc/exception.h"
 #include "calc/variant.h"
@@ -143,12 +144,14 @@ void SetItemParams(TZQuery &zqItens, const LostFuelingPlan &plan) {
 
 // Runs zqId and makes sure getId yielded an id: with none, or with 0 or
 // less, both inserts would write a sale no other program can tell apart.
-void TakeNewSaleId(TZQuery &zqId) {
+std::int64_t TakeNewSaleId(TZQuery &zqId) {
     zqId.Open();
     const bool noId = zqId.Eof() || zqId.FieldCount() == 0 || zqId.Fields(0).IsNull() ||
                       zqId.Fields(0).AsVariant().ToInt64() <= 0;
+    const std::int64_t id = noId ? 0 : zqId.Fields(0).AsVariant().ToInt64();
     zqId.Close();
     if (noId) throw Exception("A função getId não devolveu um id para a nova venda. Nada foi gravado.");
+    return id;
 }
 
 // The write waits this long at most for another window's lock on the gap.
@@ -165,10 +168,10 @@ void BoundLockWait(TZConnection &connection) {
 // A gap no longer open is rolled back and returned. A failed statement or
 // commit rolls the transaction back, and that failure is the error reported.
 std::optional<GapClosed> WriteInOneTransaction(TZConnection &connection, const Gap &gap, TZQuery &zqId,
-                                               TZQuery &zqVendas, TZQuery &zqItens) {
+                                               TZQuery &zqVendas, TZQuery &zqItens, std::int64_t &newId) {
     Transaction transaction(connection);
     if (std::optional<GapClosed> closed = CheckGapStillOpen(connection, gap)) return closed;
-    TakeNewSaleId(zqId);
+    newId = TakeNewSaleId(zqId);
     zqVendas.ExecSQL();
     zqItens.ExecSQL();
     transaction.Commit();
@@ -245,17 +248,23 @@ void GenerateLostFueling(TZConnection &connection, const std::optional<Gap> &gap
     SetItemParams(zqItens, plan);
     BoundLockWait(connection);
     std::optional<GapClosed> closed;
+    std::int64_t newId = 0;
     try {
-        closed = WriteInOneTransaction(connection, *gap, zqId, zqVendas, zqItens);
+        closed = WriteInOneTransaction(connection, *gap, zqId, zqVendas, zqItens, newId);
     } catch (const EZSQLException &error) {
         if (error.ErrorCode() != kLockWaitTimeout) throw;
         Refuse(hooks, GapBeingWrittenMessage());
     }
     if (closed) Refuse<GapClosedError>(hooks, GapClosedMessage(*closed));
+    if (hooks.written) hooks.written(newId, plan);
     if (hooks.runAnalysis) hooks.runAnalysis();
 }
 
 QString GapClosedMessage(const GapClosed &closed) {
+    if (closed.openSale)
+        return QStringLiteral("Descontinuidade de encerrante: ") +
+               OpenSaleInsideReason(closed.openSale->idVenda, closed.openSale->encerranteInicial) +
+               QStringLiteral(" Não é gravada como ABS. Nada foi gravado.");
     if (closed.ClosedBy)
         return QStringLiteral("Esta quebra já foi fechada pela venda %1. Nada foi gravado.")
             .arg(*closed.ClosedBy);

@@ -55,6 +55,8 @@ struct GenerateHooks : CommandHooks {
     std::function<bool(const Gap &, const LostFuelingPlan &, const std::vector<SaleAround> &)> confirm;
     // Tells the operator that a discontinuity is never written, and why.
     std::function<void(const Gap &, const std::vector<SaleAround> &)> refuseDiscontinuity;
+    // The plan was committed as the sale with this id (before the analysis runs again).
+    std::function<void(std::int64_t idVenda, const LostFuelingPlan &)> written;
     std::function<void()> runAnalysis;  // the Analyze command, after a commit or a refusal
 };
 

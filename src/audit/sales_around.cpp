@@ -1,37 +1,29 @@
 #include "audit/sales_around.h"
 
+#include "audit/chain_order.h"
 #include "db/connection.h"
 #include "db/query.h"
 
 namespace {
 
-QString Digits(std::int64_t value) {
-    return QString::number(value);
-}
-
 const QString kColumns = QStringLiteral(
     "x.idVenda, ADDTIME(x.dtVenda, x.hrVenda) AS DtHrVenda, x.encerranteInicial, x.encerranteFinal, x.tipo");
 
-}  // namespace
-
-namespace {
-
 // The sales of the nozzle on one side of a sale in chain order, nearest
-// first: `before` the ones below it, otherwise the ones above it.
-QStringList OneSideLines(const QString &alias, std::int64_t idVenda, bool before) {
-    const QString a = alias;
-    const QChar beyond = before ? u'<' : u'>';
+// first: `before` the ones below it, otherwise the ones above it. The
+// reading's bound is the range an index on (idBico, encerranteFinal,
+// idVenda) reads; the chain comparison keeps the sale itself out.
+QStringList OneSideLines(const QString &a, std::int64_t idVenda, bool before) {
+    const QString x = QStringLiteral("x");
     const QString within = before ? QStringLiteral("<=") : QStringLiteral(">=");
-    const QString direction = before ? QStringLiteral(" DESC") : QString();
     return {
         QStringLiteral("  (SELECT ") + kColumns,
         QStringLiteral("   FROM vendas %1, vendas x").arg(a),
-        QStringLiteral("   WHERE %1.idVenda = ").arg(a) + Digits(idVenda),
+        QStringLiteral("   WHERE %1.idVenda = ").arg(a) + SqlInteger(idVenda),
         QStringLiteral("     AND x.idBico = %1.idBico").arg(a),
         QStringLiteral("     AND x.encerranteFinal %2 %1.encerranteFinal").arg(a, within),
-        QStringLiteral("     AND (x.encerranteFinal %2 %1.encerranteFinal OR x.idVenda %2 %1.idVenda)")
-            .arg(a, beyond),
-        QStringLiteral("   ORDER BY x.encerranteFinal%1, x.idVenda%1").arg(direction),
+        QStringLiteral("     AND ") + (before ? SqlBeforeRow(x, a) : SqlAfterRow(x, a)),
+        QStringLiteral("   ORDER BY ") + SqlChainOrder(x, before),
         QStringLiteral("   LIMIT %1)").arg(kSalesAroundEachSide),
     };
 }
@@ -44,10 +36,20 @@ QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVen
     lines << OneSideLines(QStringLiteral("a"), idVendaAnterior, true);
     lines << QStringLiteral("  UNION ALL") << QStringLiteral("  (SELECT ") + kColumns
           << QStringLiteral("   FROM vendas x")
-          << QStringLiteral("   WHERE x.idVenda IN (") + Digits(idVendaAnterior) + QStringLiteral(", ") +
-                 Digits(idVendaPosterior) + QStringLiteral("))");
+          << QStringLiteral("   WHERE x.idVenda IN (") + SqlInteger(idVendaAnterior) + QStringLiteral(", ") +
+                 SqlInteger(idVendaPosterior) + QStringLiteral("))");
     lines << QStringLiteral("  UNION ALL");
     lines << OneSideLines(QStringLiteral("b"), idVendaPosterior, false);
+    // The nozzle's open sales, of any date, that start from the gap's start
+    // (a hundredth below, for the rounding) to the later sale's end: one
+    // inside the gap owns its litres, and the operator sees it here.
+    lines << QStringLiteral("  UNION ALL") << QStringLiteral("  (SELECT ") + kColumns
+          << QStringLiteral("   FROM vendas a, vendas b, vendas x")
+          << QStringLiteral("   WHERE a.idVenda = ") + SqlInteger(idVendaAnterior)
+          << QStringLiteral("     AND b.idVenda = ") + SqlInteger(idVendaPosterior)
+          << QStringLiteral("     AND x.idBico = b.idBico AND x.encerranteFinal IS NULL")
+          << QStringLiteral(
+                 "     AND x.encerranteInicial BETWEEN a.encerranteFinal - 0.01 AND b.encerranteFinal)");
     lines << QStringLiteral(") AS around")
           << QStringLiteral("ORDER BY encerranteFinal IS NULL, encerranteFinal, idVenda");
     return lines;

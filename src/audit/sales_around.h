@@ -26,8 +26,11 @@ inline constexpr int kSalesAroundEachSide = 3;
 
 // The statement: the three sales before the earlier sale in the nozzle's
 // totalizer order (idBico, encerranteFinal, idVenda), the two sales, and the
-// three after the later one, in that order. Only the two sale ids are joined
-// into it, as decimal digits; the chain index serves each part.
+// three after the later one, in that order, then the nozzle's open sales (no
+// final reading, any date) that start from the gap's start to the later
+// sale's end. Only the
+// two sale ids are joined into it, as decimal digits; the chain index serves
+// each part.
 QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior);
 
 // Runs it on the connection. Errors propagate.

@@ -29,6 +29,7 @@ StationIndexes ReadStationIndexes(TZConnection &connection) {
         for (; !query.Eof(); query.Next()) leading[index.AsString()] << column.AsString().toLower();
     }
     StationIndexes found;
+    found.primaryKey = leading.contains(QStringLiteral("PRIMARY"));
     for (const QStringList &columns : std::as_const(leading)) {
         const QString first = columns.value(0);
         if (first == QLatin1String("idbico")) {

@@ -13,6 +13,7 @@ struct StationIndexes {
     bool chainIndex = false;
     bool nozzleIndex = false;  // an index that leads with idBico
     bool dateIndex = false;    // an index that leads with dtVenda
+    bool primaryKey = false;   // the table has one (idVenda), to read it once in its own order
 };
 
 // The statement that lists the indexes of `vendas` in the session's database:

@@ -139,10 +139,12 @@ TEST_F(CsvInCalc, EveryValueTakesOneCellWithItsType) {
         const QString data = DateTimeText(EncodeDateTime(from), c.locale) + QStringLiteral(" - ") +
                              DateTimeText(EncodeDateTime(to), c.locale);
         table.EmptyDataSet();
-        AppendGaps(table, {{3, data, 555822.57, 555834.91, 41, 42, 5.79},
-                           {3, QStringLiteral("a;b,\tc \"d\""), 1000.0, 1000.5, 43, 44, std::nullopt},
-                           {7, data, 316416.08, 319416.08, 45, 46, 5.79,
-                            QStringLiteral("3.000,00 L em 3 minutos: mais do que um bico entrega")}});
+        AppendGaps(table,
+                   {{3, data, 555822.57, 555834.91, 41, 42, 5.79, QString(), from, to},
+                    {3, QStringLiteral("a;b,\tc \"d\""), 1000.0, 1000.5, 43, 44, std::nullopt},
+                    // Data cut as the table cuts a long text: the times are the sales' own.
+                    {7, data.left(20), 316416.08, 319416.08, 45, 46, 5.79,
+                     QStringLiteral("3.000,00 L em 3 minutos: mais do que um bico entrega"), from, to}});
 
         const Sheet sheet = OpenInCalc(GapTableAsCsv(table, c.locale), c.language);
 
@@ -167,7 +169,7 @@ TEST_F(CsvInCalc, EveryValueTakesOneCellWithItsType) {
             {Number("3"), Text(QStringLiteral("a;b,\tc \"d\"")), Number("1000"), Number("1000.5"),
              Number("0.5"), kEmpty, kEmpty, Number("43"), Number("44"), kEmpty, kEmpty,
              Text("Abastecimento perdido")},
-            {Number("7"), Text(data), Number("316416.08"), Number("319416.08"), Number("3000"),
+            {Number("7"), Text(data.left(20)), Number("316416.08"), Number("319416.08"), Number("3000"),
              Number("5.79"), Number("17370"), Number("45"), Number("46"), Date("2026-03-06T08:00:00"),
              Date("2026-03-06T08:03:00"), Text("Descontinuidade")},
         };

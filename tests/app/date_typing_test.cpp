@@ -6,12 +6,15 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QWheelEvent>
 
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
 #include "app/spin_edit.h"
+#include "modal_answerer.h"
 
 namespace {
 
@@ -95,6 +98,145 @@ TEST_F(TypedDates, AnyCharacterThatIsNoDigitMovesOnAndTheLastPartKeepsIt) {
     EXPECT_EQ(form.dtp1->date(), QDate(2030, 1, 2));
     EXPECT_TRUE(HasFocusIn(form.dtp1));
     EXPECT_EQ(form.se1->text(), QStringLiteral("0"));
+}
+
+// A date typed day first under Brazilian settings, month first under American ones.
+QString Typed(int day, int month, const QString &year) {
+    return MonthComesFirst() ? QStringLiteral("%1/%2/%3").arg(month).arg(day).arg(year)
+                             : QStringLiteral("%1/%2/%3").arg(day).arg(month).arg(year);
+}
+
+QLineEdit *EditOf(TDateTimePicker *picker) {
+    return picker->findChild<QLineEdit *>();
+}
+
+// Where a click puts the cursor at `position` of the edit's text.
+QPoint PointAtCursorPosition(QLineEdit *edit, int position) {
+    const int y = edit->height() / 2;
+    for (int x = 0; x < edit->width(); ++x)
+        if (edit->cursorPositionAt(QPoint(x, y)) == position) return QPoint(x + 1, y);
+    ADD_FAILURE() << "no point for position " << position;
+    return QPoint(0, y);
+}
+
+TEST_F(TypedDates, AClickSelectsThePartUnderThePointerSoThatTypingReplacesIt) {
+    form.dtp1->SetDateTime(EncodeDate(QDate(2026, 1, 5)));
+    QLineEdit *edit = EditOf(form.dtp1);
+    ASSERT_NE(edit, nullptr);
+    form.edtLocalHostName->setFocus();
+    // One click between the first part's two digits, from another box.
+    QTest::mouseClick(edit, Qt::LeftButton, {}, PointAtCursorPosition(edit, 1));
+    ASSERT_TRUE(HasFocusIn(form.dtp1));
+    const QString firstPart = edit->text().section(QRegularExpression(QStringLiteral("\\D")), 0, 0);
+    EXPECT_EQ(edit->selectedText(), firstPart);
+
+    QTest::keyClicks(QApplication::focusWidget(), Typed(20, 12, QStringLiteral("2026")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form.dtp1->date(), QDate(2026, 12, 20));
+
+    // A click on the year selects the year.
+    form.edtLocalHostName->setFocus();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, PointAtCursorPosition(edit, edit->text().size() - 1));
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2031"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form.dtp1->date(), QDate(2031, 12, 20));
+}
+
+TEST_F(TypedDates, TwoDigitYearsReadAsTheWindowsPickerReadsThem) {
+    struct Case {
+        const char *year;
+        int expected;
+    };
+    const Case cases[] = {{"27", 2027}, {"00", 2000}, {"49", 2049}, {"50", 1950}, {"99", 1999}, {"7", 2007}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.year);
+        form.dtp1->SetDateTime(EncodeDate(QDate(2024, 2, 1)));
+        TabInto(form.EdtLocalPassword, form.dtp1);
+        QTest::keyClicks(QApplication::focusWidget(), Typed(1, 1, QString::fromLatin1(c.year)));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(form.dtp1->date(), QDate(c.expected, 1, 1));
+        EXPECT_TRUE(form.dtp1->RefusedText().isEmpty());
+    }
+}
+
+TEST_F(TypedDates, ADateThatDoesNotExistStaysAsTypedAndIsRefused) {
+    form.edtLocalHostName->setText(QStringLiteral("127.0.0.1"));
+    form.edtLocalPort->setText(QStringLiteral("1"));
+    for (const QString &year : {QStringLiteral("2026"), QStringLiteral("26")}) {
+        SCOPED_TRACE(year.toStdString());
+        form.activateWindow();  // back from the error box
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.dtp1->SetDateTime(EncodeDate(QDate(2026, 1, 5)));
+        TabInto(form.EdtLocalPassword, form.dtp1);
+        if (MonthComesFirst()) {
+            // Month first, the picker itself moves past a day February
+            // cannot have: so the 31st of January, then February over it.
+            QTest::keyClicks(QApplication::focusWidget(), Typed(31, 1, year));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QTest::mouseClick(EditOf(form.dtp1), Qt::LeftButton, {},
+                              PointAtCursorPosition(EditOf(form.dtp1), 0));
+            QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2"));
+        } else {
+            QTest::keyClicks(QApplication::focusWidget(), Typed(31, 2, year));
+        }
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_TRUE(HasFocusIn(form.se1));
+
+        // Never the 28th, never the old date shown as if typed.
+        const QString shown = EditOf(form.dtp1)->text();
+        EXPECT_TRUE(shown.contains(QStringLiteral("31"))) << shown.toStdString();
+        EXPECT_FALSE(shown.contains(QStringLiteral("28"))) << shown.toStdString();
+        EXPECT_EQ(form.dtp1->RefusedText(), shown);
+        EXPECT_EQ(EditOf(form.dtp1)->palette().color(QPalette::Text), QColor(Qt::red));
+        EXPECT_FALSE(form.dtp1->toolTip().isEmpty());
+
+        ModalAnswerer answerer({QMessageBox::Ok});
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].text,
+                  QStringLiteral("Data: %1 não é uma data que existe; corrija o dia ou o mês.").arg(shown));
+        EXPECT_EQ(form.ZConnection.HostName, QStringLiteral("localhost"));  // nothing connected
+        EXPECT_EQ(EditOf(form.dtp1)->text(), shown);
+    }
+    // Mended, it is taken.
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    TabInto(form.EdtLocalPassword, form.dtp1);
+    QTest::keyClicks(QApplication::focusWidget(), Typed(28, 2, QStringLiteral("2026")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form.dtp1->date(), QDate(2026, 2, 28));
+    EXPECT_TRUE(form.dtp1->RefusedText().isEmpty());
+    EXPECT_NE(EditOf(form.dtp1)->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+// Two notches of the wheel over a control, as the platform sends them to the
+// widget under the pointer.
+void Wheel(QWidget *under, int notches) {
+    const QPointF at = QPointF(under->rect().center());
+    QWheelEvent wheel(at, under->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Spontaneous, as from the window system: Qt then offers it to the
+    // parents of a child that does not take it.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QApplication::instance()->notify(under, &wheel);
+}
+
+TEST_F(TypedDates, TheWheelChangesADateOrBicoOnlyWhileItHasTheFocus) {
+    form.dtp2->SetDateTime(EncodeDate(QDate(2024, 2, 29)));
+    form.edtLocalHostName->setFocus();
+    Wheel(EditOf(form.dtp2), -2);
+    Wheel(form.se1->findChild<QLineEdit *>(), 2);
+    EXPECT_EQ(form.dtp2->date(), QDate(2024, 2, 29));
+    EXPECT_EQ(form.se1->Value(), 0);
+    EXPECT_TRUE(HasFocusIn(form.edtLocalHostName));  // the wheel took no focus either
+
+    // With the focus, the wheel steps them.
+    form.se1->setFocus(Qt::TabFocusReason);
+    Wheel(form.se1->findChild<QLineEdit *>(), 2);
+    EXPECT_NE(form.se1->Value(), 0);
+    form.dtp2->setFocus(Qt::TabFocusReason);
+    Wheel(EditOf(form.dtp2), -1);
+    EXPECT_NE(form.dtp2->date(), QDate(2024, 2, 29));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "app/date_time_picker.h"
 #include "app/form1.h"
+#include "app/gap_list_exits.h"
 #include "app/spin_edit.h"
 #include "audit/gap_table.h"
 #include "form_on_test_server.h"
@@ -42,18 +43,18 @@ TEST(ExportOnServer, TheFilesDescribeTheAnalysedListAndTouchNoDatabase) {
     QTemporaryDir folder;
     QStringList suggested;
     QString answer;
-    form.AskSavePath = [&](const QString &, const QString &path, const QString &) {
+    form.Exits->AskSavePath = [&](const QString &, const QString &path, const QString &) {
         suggested << QFileInfo(path).fileName();
         return answer;
     };
-    form.Now = [] { return QDateTime(QDate(2018, 9, 20), QTime(9, 30)); };
+    form.Exits->Now = [] { return QDateTime(QDate(2018, 9, 20), QTime(9, 30)); };
     db.SetGeneralLog(true);
     db.ClearGeneralLog();
 
     answer = folder.filePath(QStringLiteral("q.csv"));
-    form.ExportGapsCsv();
+    form.Exits->ExportGapsCsv();
     answer = folder.filePath(QStringLiteral("q.pdf"));
-    form.ExportGapsPdf();
+    form.Exits->ExportGapsPdf();
 
     EXPECT_TRUE(db.LoggedStatements().empty());
     db.SetGeneralLog(false);

@@ -8,6 +8,7 @@
 
 #include "app/file_size_limit.h"
 #include "app/form1.h"
+#include "app/gap_list_exits.h"
 #include "audit/gap_table.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"
@@ -44,11 +45,12 @@ TEST(FileSizeLimit, AnExportPastItEndsInTheErrorBoxWithNothingWritten) {
         QAction *action;
         const char *file;
     };
-    const Case cases[] = {{form.actExportarCsv, "quebras.csv"}, {form.actRelatorioPdf, "quebras.pdf"}};
+    const Case cases[] = {{form.Exits->actExportarCsv, "quebras.csv"},
+                          {form.Exits->actRelatorioPdf, "quebras.pdf"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
         const QString path = folder.filePath(QString::fromLatin1(c.file));
-        form.AskSavePath = [&](const QString &, const QString &, const QString &) { return path; };
+        form.Exits->AskSavePath = [&](const QString &, const QString &, const QString &) { return path; };
         ModalAnswerer answerer({QMessageBox::Ok});
         {
             const FileSizeLimit limit(100);

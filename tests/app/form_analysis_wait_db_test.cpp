@@ -12,6 +12,7 @@
 #include "app/data_source.h"
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
+#include "app/list_status_line.h"
 #include "audit/gap_table.h"
 #include "double_click.h"
 #include "form_on_test_server.h"
@@ -81,6 +82,7 @@ TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
     QTest::mouseClick(form.btn1, Qt::LeftButton);
     ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
     const QString listed = Cell(0, TGapTable::Data);
+    const QString listLine = form.StatusLine->ListLine();
     const auto sales = db.Scalar("SELECT COUNT(*) FROM vendas");
 
     // Another client holds the table of sales, so the analysis query waits.
@@ -99,6 +101,7 @@ TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
     EXPECT_EQ(db.RunningStatementsOnceSettled(kAnalysisQuery), 0);
     ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
     EXPECT_EQ(Cell(0, TGapTable::Data), listed);
+    EXPECT_EQ(form.StatusLine->ListLine(), listLine);  // still says what the list is
     EXPECT_TRUE(form.DBGridEx1->ShownEmptyListText().isEmpty());
     EXPECT_TRUE(answerer.Seen().empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -144,30 +147,35 @@ TEST_F(WindowWaiting, CancelarInTheAnalysisAfterAWriteKeepsTheListAndTheOneWrite
     EXPECT_EQ(answerer.Seen().size(), 1u);
 }
 
-TEST_F(WindowWaiting, TellsWithoutABoxWhenTheStationLacksTheChainIndex) {
+TEST_F(WindowWaiting, TellsOncePerStationWithoutABoxWhenTheChainIndexIsMissing) {
     ModalAnswerer answerer({QMessageBox::Ok});
+    // The notice the analysis leaves above the list's line.
     const auto analyse = [this] {
         QTest::mouseClick(form.btn1, Qt::LeftButton);
         EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 1);  // the same list whatever the indexes
-        return form.lblChainIndex->isVisible();
+        return form.StatusLine->Notice();
     };
-    EXPECT_FALSE(analyse());
+    EXPECT_EQ(analyse(), QString());
 
     db.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico");
-    EXPECT_TRUE(analyse());
-    EXPECT_TRUE(analyse());  // stays while the list is of that station
-    EXPECT_EQ(form.lblChainIndex->text(), ChainIndexNotice::NoticeText());
-    // The whole line fits in the free space right of the button.
-    const QRect notice = form.lblChainIndex->geometry();
-    EXPECT_FALSE(notice.intersects(form.btn1->geometry()));
-    EXPECT_TRUE(form.GroupBox1->rect().contains(notice));
-    EXPECT_LE(form.lblChainIndex->heightForWidth(notice.width()), notice.height());
+    EXPECT_EQ(analyse(), ChainIndexNotice::Text());
+    // The whole of it shows beside the button, the list's line below it.
+    EXPECT_TRUE(form.StatusLine->text().startsWith(ChainIndexNotice::Text() + u'\n'));
+    EXPECT_LE(form.StatusLine->heightForWidth(form.StatusLine->width()), form.StatusLine->height());
+    EXPECT_EQ(analyse(), QString());  // once per station and run
 
-    // An index on the nozzle alone does not order its chain.
-    db.Exec("ALTER TABLE vendas ADD KEY ix_vendas_idbico (idBico)");
-    EXPECT_TRUE(analyse());
-    db.Exec("ALTER TABLE vendas ADD KEY ix_vendas_bico (idBico, encerranteFinal, idVenda)");
-    EXPECT_FALSE(analyse());
+    // Another station with an index on the nozzle alone, which does not order its chain.
+    TestDatabase other;
+    other.ExecFile("window_station.sql");
+    other.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY ix_vendas_idbico (idBico)");
+    form.edtLocalDataBase->setText(QString::fromStdString(other.Name()));
+    EXPECT_EQ(analyse(), ChainIndexNotice::Text());
+    // And one with the chain index under another name.
+    TestDatabase third;
+    third.ExecFile("window_station.sql");
+    third.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY cadeia (idBico, encerranteFinal)");
+    form.edtLocalDataBase->setText(QString::fromStdString(third.Name()));
+    EXPECT_EQ(analyse(), QString());
     EXPECT_TRUE(answerer.Seen().empty());
 }
 

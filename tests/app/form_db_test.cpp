@@ -56,7 +56,8 @@ TEST_F(WindowOnServer, AnalyzeFillsTheGridWithTheGapsOfThePeriod) {
     form.se1->SetValue(2);
     QTest::mouseClick(form.btn1, Qt::LeftButton);
     EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
-    EXPECT_EQ(form.DBGridEx1->ShownEmptyListText(), QStringLiteral("Nenhuma quebra no período."));
+    EXPECT_EQ(form.DBGridEx1->ShownEmptyListText(),
+              QStringLiteral("Nenhuma quebra de 01/09/2018 a 30/09/2018 no bico 2."));
 
     // A period without sales.
     form.se1->SetValue(0);
@@ -64,7 +65,8 @@ TEST_F(WindowOnServer, AnalyzeFillsTheGridWithTheGapsOfThePeriod) {
     form.dtp2->setDate(QDate(2019, 1, 31));
     QTest::mouseClick(form.btn1, Qt::LeftButton);
     EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
-    EXPECT_EQ(form.DBGridEx1->ShownEmptyListText(), QStringLiteral("Nenhuma quebra no período."));
+    EXPECT_EQ(form.DBGridEx1->ShownEmptyListText(),
+              QStringLiteral("Nenhuma quebra de 01/01/2019 a 31/01/2019 em nenhum bico."));
     EXPECT_TRUE(answerer.Seen().empty());
 }
 
@@ -72,7 +74,8 @@ TEST_F(WindowOnServer, AFailedAnalysisSaysNothingOfAnEmptyList) {
     ModalAnswerer answerer({QMessageBox::Ok});
     form.se1->SetValue(2);  // no gap
     QTest::mouseClick(form.btn1, Qt::LeftButton);
-    ASSERT_EQ(form.DBGridEx1->ShownEmptyListText(), QStringLiteral("Nenhuma quebra no período."));
+    ASSERT_EQ(form.DBGridEx1->ShownEmptyListText(),
+              QStringLiteral("Nenhuma quebra de 01/09/2018 a 30/09/2018 no bico 2."));
 
     form.edtLocalDataBase->setText(QStringLiteral("nao_existe"));
     QTest::mouseClick(form.btn1, Qt::LeftButton);
@@ -176,7 +179,9 @@ TEST_F(WindowOnServer, TheConfirmationWarnsOnlyWhereTheEarlierSaleIsTheMoreRecen
         DoubleClick(form.DBGridEx1->viewport(), cell.center());
         ASSERT_EQ(answerer.Seen().size(), 1u);
         const SeenBox &box = answerer.Seen()[0];
-        EXPECT_TRUE(box.informativeText.startsWith(QStringLiteral("Bico: %1\n").arg(c.bico)))
+        // Below the database written to, the nozzle.
+        EXPECT_TRUE(
+            box.informativeText.section(u'\n', 1).startsWith(QStringLiteral("Bico: %1\n").arg(c.bico)))
             << box.informativeText.toStdString();
         EXPECT_EQ(box.informativeText.contains(warning), c.warns) << box.informativeText.toStdString();
     }

@@ -23,6 +23,7 @@
 #include "app/db_grid_ex.h"
 #include "app/error_display.h"
 #include "app/form1.h"
+#include "app/gap_list_exits.h"
 #include "app/spin_edit.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"
@@ -30,12 +31,17 @@
 namespace {
 
 // Two nozzles, one row without a price, a gap that starts at midnight.
+QDateTime At(int day, int h, int m, int s) {
+    return QDateTime(QDate(2024, 9, day), QTime(h, m, s));
+}
+
 const std::vector<GapRow> kRows = {
     {1, QStringLiteral("03/09/2024 07:12:05 - 03/09/2024 07:40:51"), 152310.42, 152331.87, 100231, 100236,
-     5.799},
-    {2, QStringLiteral("05/09/2024 - 05/09/2024 06:15:44"), 98044.75, 98060.00, 100402, 100411, 6.19},
+     5.799, QString(), At(3, 7, 12, 5), At(3, 7, 40, 51)},
+    {2, QStringLiteral("05/09/2024 - 05/09/2024 06:15:44"), 98044.75, 98060.00, 100402, 100411, 6.19,
+     QString(), At(5, 0, 0, 0), At(5, 6, 15, 44)},
     {1, QStringLiteral("11/09/2024 18:02:33 - 11/09/2024 18:25:09"), 1234567.89, 1234580.23, 100874, 100879,
-     std::nullopt},
+     std::nullopt, QString(), At(11, 18, 2, 33), At(11, 18, 25, 9)},
 };
 
 // What each locale must show for kRows.
@@ -49,6 +55,8 @@ struct LocaleTexts {
 
 const QString kTitles =
     QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal");
+// The copy ends each line with the row's kind, as the CSV does.
+const QString kCopyTitles = kTitles + QStringLiteral("\tSituação");
 
 const LocaleTexts &Expected() {
     static const LocaleTexts brazil{
@@ -79,22 +87,30 @@ const LocaleTexts &Expected() {
          QStringLiteral("2\t05/09/2024 - 05/09/2024 06:15:44\t98,044.75\t98,060.00\t15.25\t6.190\t$94.40"),
          QStringLiteral(
              "1\t11/09/2024 18:02:33 - 11/09/2024 18:25:09\t1,234,567.89\t1,234,580.23\t12.34\t\t")},
-        // These Data texts are written as under pt_BR, so they name no
-        // date-time of this locale: Início and Fim stay empty.
+        // These Data texts are written as under pt_BR; Início and Fim come
+        // from the sales themselves all the same.
         "\xEF\xBB\xBF"
         "Bico,Data,EncerranteInicial,EncerranteFinal,Qtde,Val. Un,Total,idVendaAnterior,idVendaPosterior,"
         "Início,Fim,Situação\r\n"
-        "1,03/09/2024 07:12:05 - 03/09/2024 07:40:51,152310.42,152331.87,21.45,5.799,124.39,100231,100236,,,"
+        "1,03/09/2024 07:12:05 - 03/09/2024 07:40:51,152310.42,152331.87,21.45,5.799,124.39,100231,100236,"
+        "2024-09-03T07:12:05,2024-09-03T07:40:51,"
         "Abastecimento perdido\r\n"
-        "2,05/09/2024 - 05/09/2024 06:15:44,98044.75,98060.00,15.25,6.190,94.40,100402,100411,,,"
+        "2,05/09/2024 - 05/09/2024 06:15:44,98044.75,98060.00,15.25,6.190,94.40,100402,100411,"
+        "2024-09-05T00:00:00,2024-09-05T06:15:44,"
         "Abastecimento perdido\r\n"
-        "1,11/09/2024 18:02:33 - 11/09/2024 18:25:09,1234567.89,1234580.23,12.34,,,100874,100879,,,"
+        "1,11/09/2024 18:02:33 - 11/09/2024 18:25:09,1234567.89,1234580.23,12.34,,,100874,100879,"
+        "2024-09-11T18:02:33,2024-09-11T18:25:09,"
         "Abastecimento perdido\r\n",
         QStringLiteral("9/1/24 a 9/30/24"),
         QStringLiteral("9/20/24 2:03 PM"),
         {QStringLiteral("1 2 33.79 $124.39 1 12.34 0"), QStringLiteral("2 1 15.25 $94.40 0 0.00 0"),
          QStringLiteral("Todos 3 49.04 $218.79 1 12.34 0")}};
     return QLocale::system().name() == QLatin1String("en_US") ? unitedStates : brazil;
+}
+
+// A row's clipboard line: the grid's texts, then its kind.
+QString Copied(int row) {
+    return Expected().rows[row] + QStringLiteral("\tAbastecimento perdido");
 }
 
 // The grid's currency texts hold a no-break space; the expectations above
@@ -148,8 +164,9 @@ class FormExport : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(folder.isValid());
-        form.Now = [] { return QDateTime(QDate(2024, 9, 20), QTime(14, 3, 12)); };
-        form.AskSavePath = [this](const QString &caption, const QString &suggested, const QString &filter) {
+        form.Exits->Now = [] { return QDateTime(QDate(2024, 9, 20), QTime(14, 3, 12)); };
+        form.Exits->AskSavePath = [this](const QString &caption, const QString &suggested,
+                                         const QString &filter) {
             asked << QStringList{caption, suggested, filter};
             return answer;
         };
@@ -175,7 +192,7 @@ protected:
         QApplication::sendEvent(Grid().viewport(), &request);
         QMenu *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         ASSERT_NE(menu, nullptr) << "no context menu";
-        ASSERT_EQ(menu, form.GapListMenu);
+        ASSERT_EQ(menu, form.Exits->Menu);
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
         QApplication::processEvents();
     }
@@ -198,15 +215,16 @@ protected:
     TForm1 form{[] { return QDate(2024, 9, 20); }};
 };
 
-TEST_F(FormExport, TheMenuOffersTheThreeWaysOutAndAddsNoControl) {
-    ASSERT_NE(form.GapListMenu, nullptr);
+TEST_F(FormExport, TheMenuOffersGerarAbsAndTheThreeWaysOutAndAddsNoControl) {
+    ASSERT_NE(form.Exits->Menu, nullptr);
     QStringList texts;
-    for (QAction *action : form.GapListMenu->actions())
+    for (QAction *action : form.Exits->Menu->actions())
         if (!action->isSeparator()) texts << action->text();
-    EXPECT_EQ(texts, (QStringList{QStringLiteral("Copiar"), QStringLiteral("Exportar CSV\u2026"),
-                                  QStringLiteral("Relatório PDF\u2026")}));
-    EXPECT_EQ(form.actCopiar->shortcut(), QKeySequence(QKeySequence::Copy));
-    EXPECT_FALSE(form.GapListMenu->isVisible());
+    EXPECT_EQ(texts,
+              (QStringList{QStringLiteral("Gerar ABS\u2026"), QStringLiteral("Copiar"),
+                           QStringLiteral("Exportar CSV\u2026"), QStringLiteral("Relatório PDF\u2026")}));
+    EXPECT_EQ(form.Exits->actCopiar->shortcut(), QKeySequence(QKeySequence::Copy));
+    EXPECT_FALSE(form.Exits->Menu->isVisible());
     EXPECT_EQ(Grid().geometry(), QRect(0, 95, 922, 625));
 }
 
@@ -214,7 +232,7 @@ TEST_F(FormExport, CtrlCCopiesTheCurrentRowUnderATitleLine) {
     Fill();
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(1, TGapTable::Qtde));
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(), (kTitles + u'\n' + Expected().rows[1] + u'\n').toStdString());
+    EXPECT_EQ(Clipboard(), (kCopyTitles + u'\n' + Copied(1) + u'\n').toStdString());
     EXPECT_EQ(form.FDMemTable1->RecNo(), 1);  // copying moves nothing
 }
 
@@ -222,7 +240,7 @@ TEST_F(FormExport, CtrlCAndCopiarCopyEverySelectedRow) {
     Fill();
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(0, TGapTable::Data));
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::ShiftModifier, CellCentre(2, TGapTable::Total));
-    const QString all = kTitles + u'\n' + Expected().rows.join(u'\n') + u'\n';
+    const QString all = kCopyTitles + u'\n' + Copied(0) + u'\n' + Copied(1) + u'\n' + Copied(2) + u'\n';
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard(), all.toStdString());
 
@@ -237,25 +255,25 @@ TEST_F(FormExport, CtrlCAndCopiarCopyEverySelectedRow) {
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(0, TGapTable::Data));
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::ControlModifier, CellCentre(2, TGapTable::Bico));
     QApplication::clipboard()->clear();
-    ChooseFromMenu(form.actCopiar, CellCentre(2, TGapTable::Bico));
-    EXPECT_EQ(Clipboard(),
-              (kTitles + u'\n' + Expected().rows[0] + u'\n' + Expected().rows[2] + u'\n').toStdString());
+    ChooseFromMenu(form.Exits->actCopiar, CellCentre(2, TGapTable::Bico));
+    EXPECT_EQ(Clipboard(), (kCopyTitles + u'\n' + Copied(0) + u'\n' + Copied(2) + u'\n').toStdString());
 
     // Keyboard selection too: Shift+Up from a click on the last row.
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(2, TGapTable::Data));
     QTest::keyClick(&Grid(), Qt::Key_Up, Qt::ShiftModifier);
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(),
-              (kTitles + u'\n' + Expected().rows[1] + u'\n' + Expected().rows[2] + u'\n').toStdString());
+    EXPECT_EQ(Clipboard(), (kCopyTitles + u'\n' + Copied(1) + u'\n' + Copied(2) + u'\n').toStdString());
 }
 
 TEST_F(FormExport, ExportarCsvWritesEveryRowToTheChosenFile) {
     Fill();
     answer = folder.filePath(QStringLiteral("quebras.csv"));
-    ChooseFromMenu(form.actExportarCsv);
+    ChooseFromMenu(form.Exits->actExportarCsv);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0][0], QStringLiteral("Exportar CSV"));
-    EXPECT_EQ(asked[0][1], QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+    // In the documents folder, or at home where there is none.
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    EXPECT_EQ(asked[0][1], QDir(QDir(documents).exists() ? documents : QDir::homePath())
                                .filePath(QStringLiteral("quebras_2024-09-01_2024-09-30.csv")));
     EXPECT_EQ(Read(answer), Expected().csv);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -263,7 +281,7 @@ TEST_F(FormExport, ExportarCsvWritesEveryRowToTheChosenFile) {
     // Cancelling the dialog writes nothing.
     answer.clear();
     QFile::remove(folder.filePath(QStringLiteral("quebras.csv")));
-    ChooseFromMenu(form.actExportarCsv);
+    ChooseFromMenu(form.Exits->actExportarCsv);
     EXPECT_TRUE(Entries().isEmpty());
 }
 
@@ -275,8 +293,8 @@ TEST_F(FormExport, AFailedWriteShowsTheErrorAndLeavesNoFile) {
     // A folder that is a file cannot be written, not even by root.
     answer = folder.filePath(QStringLiteral("notes.txt/quebras.csv"));
     ModalAnswerer answerer({QMessageBox::Ok});
-    ChooseFromMenu(form.actExportarCsv);
-    ChooseFromMenu(form.actRelatorioPdf);
+    ChooseFromMenu(form.Exits->actExportarCsv);
+    ChooseFromMenu(form.Exits->actRelatorioPdf);
 
     ASSERT_EQ(answerer.Seen().size(), 2u);
     for (const SeenBox &box : answerer.Seen()) {
@@ -296,7 +314,7 @@ TEST_F(FormExport, TheReportHoldsTitlePeriodEveryRowAndTheSums) {
     Fill();
     form.se1->SetValue(1);
     answer = folder.filePath(QStringLiteral("quebras.pdf"));
-    ChooseFromMenu(form.actRelatorioPdf);
+    ChooseFromMenu(form.Exits->actRelatorioPdf);
     ASSERT_EQ(asked.size(), 1);
     EXPECT_EQ(asked[0][0], QStringLiteral("Relatório PDF"));
     EXPECT_TRUE(asked[0][1].endsWith(QStringLiteral("/quebras_2024-09-01_2024-09-30.pdf")));
@@ -320,7 +338,7 @@ TEST_F(FormExport, TheReportHoldsTitlePeriodEveryRowAndTheSums) {
 // no file is left, and a file that was there stays as it was.
 TEST_F(FormExport, ACancelledReportLeavesNoFile) {
     AppendGaps(*form.FDMemTable1, SomeGaps(400));
-    form.ReportProgressAfterMs = 0;
+    form.Exits->ReportProgressAfterMs = 0;
     for (const bool existing : {false, true}) {
         answer = folder.filePath(QStringLiteral("quebras.pdf"));
         if (existing) {
@@ -330,7 +348,7 @@ TEST_F(FormExport, ACancelledReportLeavesNoFile) {
         }
         ProgressWatcher watcher(true);
         ModalAnswerer answerer({QMessageBox::Ok});
-        ChooseFromMenu(form.actRelatorioPdf);
+        ChooseFromMenu(form.Exits->actRelatorioPdf);
 
         EXPECT_EQ(watcher.seen, (QStringList{QStringLiteral("Relatório PDF"), QStringLiteral("Cancelar")}));
         EXPECT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text.toStdString();
@@ -349,7 +367,7 @@ TEST_F(FormExport, ACancelledReportLeavesNoFile) {
 // never shows; nothing is left behind.
 TEST_F(FormExport, AnUnwritableTargetFailsBeforeTheReportIsMade) {
     AppendGaps(*form.FDMemTable1, SomeGaps(400));
-    form.ReportProgressAfterMs = 0;
+    form.Exits->ReportProgressAfterMs = 0;
     QFile plain(folder.filePath(QStringLiteral("notes.txt")));
     ASSERT_TRUE(plain.open(QIODevice::WriteOnly));
     plain.close();
@@ -361,7 +379,7 @@ TEST_F(FormExport, AnUnwritableTargetFailsBeforeTheReportIsMade) {
         answer = folder.filePath(name);
         ProgressWatcher watcher(false);
         ModalAnswerer answerer({QMessageBox::Ok});
-        ChooseFromMenu(form.actRelatorioPdf);
+        ChooseFromMenu(form.Exits->actRelatorioPdf);
 
         EXPECT_TRUE(watcher.seen.isEmpty()) << watcher.seen.join(u' ').toStdString();
         ASSERT_EQ(answerer.Seen().size(), 1u) << name.toStdString();
@@ -393,7 +411,7 @@ TEST_F(FormExport, AReportThatCannotBeWrittenWholeShowsTheErrorAndKeepsTheOldFil
     const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     ModalAnswerer answerer({QMessageBox::Ok});
-    ChooseFromMenu(form.actRelatorioPdf);
+    ChooseFromMenu(form.Exits->actRelatorioPdf);
     setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, previousHandler);
 
@@ -409,14 +427,14 @@ TEST_F(FormExport, AReportThatCannotBeWrittenWholeShowsTheErrorAndKeepsTheOldFil
 TEST_F(FormExport, AnEmptyListGivesATitleLineAndAReportThatSaysSo) {
     Grid().setFocus();
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_EQ(Clipboard(), (kTitles + u'\n').toStdString());
+    EXPECT_EQ(Clipboard(), (kCopyTitles + u'\n').toStdString());
 
     answer = folder.filePath(QStringLiteral("vazio.csv"));
-    ChooseFromMenu(form.actExportarCsv);
+    ChooseFromMenu(form.Exits->actExportarCsv);
     EXPECT_EQ(Read(answer), Expected().csv.left(Expected().csv.indexOf('\n') + 1));
 
     answer = folder.filePath(QStringLiteral("vazio.pdf"));
-    ChooseFromMenu(form.actRelatorioPdf);
+    ChooseFromMenu(form.Exits->actRelatorioPdf);
     const QStringList lines = PdfLines(answer);
     EXPECT_TRUE(HasLine(lines, QStringLiteral("Quebras de encerrante")));
     EXPECT_TRUE(HasLine(lines, QStringLiteral("Bico: todos os bicos")));

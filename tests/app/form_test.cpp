@@ -12,6 +12,7 @@
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
+#include "app/list_status_line.h"
 #include "app/qt_translations.h"
 #include "app/spin_edit.h"
 #include "audit/gap_table.h"
@@ -132,6 +133,37 @@ TEST_F(ShownForm, ControlsStandWhereTheLayoutPutsThemWithTheirStartTexts) {
     EXPECT_EQ(form.findChild<TGapTable *>(QStringLiteral("FDMemTable1")), form.FDMemTable1);
     EXPECT_EQ(form.DBGridEx1->DataSource(), form.ds1);
     EXPECT_EQ(form.ds1->DataSet(), form.FDMemTable1);
+}
+
+// The line that says what the list is stands in the group box's free space
+// right of the button, moves no control, and holds a notice above a long
+// list line without cutting it.
+TEST_F(ShownForm, TheListLineFitsBesideTheButton) {
+    EXPECT_EQ(form.StatusLine->parentWidget(), form.GroupBox1);
+    const QRect line = form.StatusLine->geometry();
+    EXPECT_GE(line.left(), form.btn1->geometry().right() + 1);
+    EXPECT_LE(line.right(), form.GroupBox1->width() - 1);
+    EXPECT_LE(line.bottom(), form.GroupBox1->height() - 1);
+    for (QWidget *above :
+         {static_cast<QWidget *>(form.edtLocalUser), static_cast<QWidget *>(form.EdtLocalPassword)})
+        EXPECT_FALSE(line.intersects(above->geometry())) << above->objectName().toStdString();
+    EXPECT_EQ(form.StatusLine->focusPolicy(), Qt::NoFocus);
+
+    form.StatusLine->ShowListLine(QStringLiteral(
+        "velq_posto_filial em 192.168.100.200, 01/12/2026 a 31/12/2026, todos os bicos: 123 "
+        "abastecimentos perdidos, 12.345,67 L, R$ 78.901,23; 12 descontinuidades. 3 linhas tiradas da "
+        "lista."));
+    form.StatusLine->ShowNotice(QStringLiteral("Venda 1234567 gravada: 1.234,56 L, R$ 7.890,12."));
+    EXPECT_LE(form.StatusLine->heightForWidth(line.width()), line.height());
+    EXPECT_GE(QFontInfo(form.StatusLine->font()).pixelSize(), 8);
+    EXPECT_TRUE(form.StatusLine->toolTip().startsWith(QStringLiteral("Venda 1234567 gravada")));
+
+    // The next list line takes the notice away.
+    form.StatusLine->ShowListLine(
+        QStringLiteral("velq_posto em localhost, 01/12/2026 a 31/12/2026, bico 3: nenhuma quebra."));
+    EXPECT_EQ(form.StatusLine->text(),
+              QStringLiteral("velq_posto em localhost, 01/12/2026 a 31/12/2026, bico 3: nenhuma quebra."));
+    EXPECT_EQ(QFontInfo(form.StatusLine->font()).pixelSize(), 11);
 }
 
 TEST_F(ShownForm, UsesTahomaWithBoldSmallConnectionLabels) {

@@ -58,7 +58,7 @@ TEST_F(GapExport, CsvQuotesEveryFieldWithASeparatorAndAddsTheSalesTimesAndTheKin
     for (const Case &c : cases) {
         table.EmptyDataSet();
         AppendGaps(table, {{1, DataText(kFrom, kMidnight, c.locale), 1234567.891, 1234568.391, 5000000001,
-                            5000000002, 5.679},
+                            5000000002, 5.679, QString(), kFrom, kMidnight},
                            {12, QStringLiteral("a;b, \"c\""), 30.0, 999900.0, 7, 8, std::nullopt,
                             QStringLiteral("virada do encerrante")}});
         const std::string name = c.locale.name().toStdString();
@@ -71,39 +71,27 @@ TEST_F(GapExport, CsvQuotesEveryFieldWithASeparatorAndAddsTheSalesTimesAndTheKin
     }
 }
 
-// The two sales' times come back from the Data text the analysis wrote
-// under the same locale; a text cut at 60 characters, or one that is not
-// two date-times, gives none.
-TEST_F(GapExport, TheSalesTimesAreReadBackFromTheDataText) {
-    const QDateTime weekend(QDate(2024, 2, 26), QTime(7, 5, 0));
-    struct Case {
-        const QLocale &locale;
-        QString data;
-        std::optional<QDateTime> start, end;
-    };
-    const auto utc = [](const QDateTime &local) { return QDateTime(local.date(), local.time(), Qt::UTC); };
-    const Case cases[] = {
-        {kBrazil, DataText(kFrom, weekend, kBrazil), utc(kFrom), utc(weekend)},
-        {kBrazil, DataText(kMidnight, kFrom, kBrazil), utc(kMidnight), utc(kFrom)},
-        {kUnitedStates, DataText(kFrom, weekend, kUnitedStates), utc(kFrom), utc(weekend)},
-        // São Paulo's clocks skipped from 00:00 to 01:00 that night: the
-        // reading is kept as written.
-        {kBrazil, QStringLiteral("04/11/2018 00:30:00 - 04/11/2018 01:10:00"),
-         QDateTime(QDate(2018, 11, 4), QTime(0, 30), Qt::UTC),
-         QDateTime(QDate(2018, 11, 4), QTime(1, 10), Qt::UTC)},
-        {kBrazil, QStringLiteral("14/09/2018 17:10:41 - 15/09/2018 08:0"), std::nullopt, std::nullopt},
-        {kBrazil, QStringLiteral("14/09/2018 17:10:41"), std::nullopt, std::nullopt},
-        {kBrazil, DataText(kFrom, weekend, kUnitedStates), std::nullopt, std::nullopt},
-    };
-    std::vector<GapRow> rows;
-    for (const Case &c : cases) rows.push_back({1, c.data, 1.0, 2.0, 1, 2, 1.0});
-    AppendGaps(table, rows);
-    for (int row = 0; row < static_cast<int>(std::size(cases)); ++row) {
-        const Case &c = cases[row];
-        const GapSaleTimes times = SaleTimesOf(table, row, DateTimeTextFormat(c.locale));
-        EXPECT_EQ(times.Start, c.start) << c.data.toStdString();
-        EXPECT_EQ(times.End, c.end) << c.data.toStdString();
-    }
+// Início and Fim are the two sales' own date-times, whatever the Data text
+// became: cut at 60 characters, written under other regional settings, or
+// naming a night whose clocks skipped an hour (kept as the clock read it).
+TEST_F(GapExport, TheSalesTimesComeFromTheSalesNotFromTheDataText) {
+    // Held as the clock read it: no zone rule applies to the reading.
+    const QDateTime skipped(QDate(2018, 11, 4), QTime(0, 30), Qt::UTC);
+    const QDateTime after(QDate(2018, 11, 4), QTime(1, 10), Qt::UTC);
+    const QString cut = DataText(kFrom, kMidnight, kBrazil).left(26);
+    AppendGaps(table, {{1, cut, 1.0, 2.0, 1, 2, 1.0, QString(), kFrom, kMidnight},
+                       {2, DataText(kFrom, kMidnight, kUnitedStates), 1.0, 2.0, 3, 4, 1.0, QString(), kFrom,
+                        kMidnight},
+                       {3, DataText(skipped, after, kBrazil), 1.0, 2.0, 5, 6, 1.0, QString(), skipped, after},
+                       {4, QStringLiteral("30/12/1899 - 30/12/1899"), 1.0, 2.0, 7, 8, 1.0}});
+    const QList<QByteArray> lines = GapTableAsCsv(table, kBrazil).split('\n');
+    ASSERT_EQ(lines.size(), 6);
+    const auto times = [&lines](int row) { return lines[row + 1].split(';').mid(9, 2); };
+    EXPECT_EQ(times(0), (QList<QByteArray>{"2018-09-14T17:10:41", "2018-09-15T00:00:00"}));
+    EXPECT_EQ(times(1), (QList<QByteArray>{"2018-09-14T17:10:41", "2018-09-15T00:00:00"}));
+    EXPECT_EQ(times(2), (QList<QByteArray>{"2018-11-04T00:30:00", "2018-11-04T01:10:00"}));
+    // A sale without a date gives no time at all.
+    EXPECT_EQ(times(3), (QList<QByteArray>{"", ""}));
 }
 
 TEST_F(GapExport, AnEmptyTableGivesTheTitleLineAlone) {
@@ -111,18 +99,20 @@ TEST_F(GapExport, AnEmptyTableGivesTheTitleLineAlone) {
               QByteArray("\xEF\xBB\xBF"
                          "Bico;Data;EncerranteInicial;EncerranteFinal;Qtde;Val. Un;Total;idVendaAnterior;"
                          "idVendaPosterior;Início;Fim;Situação\r\n"));
-    EXPECT_EQ(GapRowsAsTabText(table, {}, kBrazil),
-              QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal\n"));
+    EXPECT_EQ(
+        GapRowsAsTabText(table, {}, kBrazil),
+        QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal\tSituação\n"));
 }
 
 TEST_F(GapExport, TabTextKeepsEveryValueInItsOwnCellInTheOrderGiven) {
     AppendGaps(table, {{3, QStringLiteral("a\tb\nc\rd"), 1.0, 2.0, 1, 2, 1.0},
-                       {4, QStringLiteral("x"), 1.0, 2.0, 3, 4, std::nullopt}});
+                       {4, QStringLiteral("x"), 1.0, 2.0, 3, 4, std::nullopt, QStringLiteral("motivo")}});
     const QString nbsp(QChar(0x00A0));
-    EXPECT_EQ(GapRowsAsTabText(table, {1, 0}, kBrazil),
-              QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal\n") +
-                  "4\tx\t1,00\t2,00\t1,00\t\t\n" + "3\ta b c d\t1,00\t2,00\t1,00\t1,000\tR$" + nbsp +
-                  "1,00\n");
+    EXPECT_EQ(
+        GapRowsAsTabText(table, {1, 0}, kBrazil),
+        QStringLiteral("Bico\tData\tEncerranteInicial\tEncerranteFinal\tQtde\tVal. Un\tTotal\tSituação\n") +
+            "4\tx\t1,00\t2,00\t1,00\t\t\tDescontinuidade\n" + "3\ta b c d\t1,00\t2,00\t1,00\t1,000\tR$" +
+            nbsp + "1,00\tAbastecimento perdido\n");
 }
 
 TEST(DefaultExportFileName, NamesThePeriodInIsoDates) {

@@ -83,15 +83,21 @@ TEST_F(DemoStation, AnalyzeListsTheMonthsGapsAndADoubleClickWritesOne) {
     QTest::mouseClick(form.btn1, Qt::LeftButton);
     ASSERT_TRUE(answerer.Seen().empty()) << answerer.Seen()[0].text.toStdString();
 
-    // The demo's gaps of this month; nozzle 9's break of exactly 0.05 is not one.
+    // The demo's gaps of this month; nozzle 9's break of exactly 0.05 is not
+    // one, and nozzle 6's board swap is a discontinuity.
     std::map<int, int> rows = RowsByNozzle();
-    EXPECT_EQ(form.ds1->rowCount(), 5);
-    EXPECT_EQ((std::set<int>{1, 2, 5, 8, 11}), [&] {
+    EXPECT_EQ(form.ds1->rowCount(), 6);
+    EXPECT_EQ((std::set<int>{1, 2, 5, 6, 8, 11}), [&] {
         std::set<int> nozzles;
         for (auto [nozzle, row] : rows) nozzles.insert(nozzle);
         return nozzles;
     }());
-    ASSERT_TRUE(rows.count(2) && rows.count(8) && rows.count(11));
+    ASSERT_TRUE(rows.count(2) && rows.count(6) && rows.count(8) && rows.count(11));
+    for (auto [nozzle, row] : rows)
+        EXPECT_EQ(form.FDMemTable1->Row(row).Kind,
+                  nozzle == 6 ? GapKind::Discontinuity : GapKind::LostFueling)
+            << nozzle;
+    EXPECT_EQ(Cell(rows[6], TGapTable::Qtde), "250.000,00");
     EXPECT_EQ(Cell(rows[2], TGapTable::Qtde), "12,34");
     EXPECT_EQ(Cell(rows[2], TGapTable::valUn), "6,290");
     EXPECT_TRUE(Cell(rows[2], TGapTable::EncerranteInicial).endsWith(",00"));
@@ -125,7 +131,7 @@ TEST_F(DemoStation, AnalyzeListsTheMonthsGapsAndADoubleClickWritesOne) {
 
     // Listed again: the written gap is gone, the others stay, the grid on its first row.
     rows = RowsByNozzle();
-    EXPECT_EQ(form.ds1->rowCount(), 4);
+    EXPECT_EQ(form.ds1->rowCount(), 5);
     EXPECT_EQ(rows.count(2), 0u);
     EXPECT_EQ(form.DBGridEx1->currentIndex().row(), 0);
     EXPECT_EQ(answerer.Seen().size(), 1u);

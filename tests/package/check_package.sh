@@ -4,7 +4,7 @@
 #   check_package.sh build WORK CPACK_CONFIG   make the .deb into WORK/out, unpack it into WORK/root
 #   check_package.sh desktop-entry WORK        desktop-file-validate on the packaged desktop entry
 #   check_package.sh metainfo WORK             appstreamcli validate on the packaged metainfo
-#   check_package.sh lintian WORK              lintian: no error (warnings are printed)
+#   check_package.sh lintian WORK              lintian: no error and no warning (the rest is printed)
 #   check_package.sh contents WORK LIBRARY     the files, links and dependencies the package declares
 #   check_package.sh starts WORK               the unpacked program starts and stays up until closed
 set -euo pipefail
@@ -58,10 +58,11 @@ metainfo)
 
 lintian)
     deb=$(the_deb)
-    # Errors fail the check; warnings and the rest are listed.
-    lintian --fail-on error --display-level '>=pedantic' "$deb" ||
-        fail "lintian reported errors"
-    echo "lintian: no errors"
+    # Errors and warnings fail the check; the rest is listed. Overrides, if
+    # ever needed, live in the package with a comment that says why.
+    lintian --fail-on error,warning --display-level '>=pedantic' "$deb" ||
+        fail "lintian reported errors or warnings"
+    echo "lintian: no errors, no warnings"
     ;;
 
 contents)
@@ -85,8 +86,12 @@ contents)
     # names the system's library, which the dependency brings.
     link=$program_dir/libmysql55.so
     [ -L "$link" ] || fail "no client-library link beside the executable"
-    [ "$(readlink "$link")" = "$system_library" ] || fail "libmysql55.so -> $(readlink "$link"), not $system_library"
-    [ -f "$(readlink -f "$link")" ] || fail "libmysql55.so does not resolve to a file"
+    # Relative, as Debian wants it, and leading to the system's library once installed.
+    target=$(readlink "$link")
+    [[ "$target" != /* ]] || fail "libmysql55.so is an absolute link: $target"
+    installed=$(realpath -m "/usr/lib/quebra-encerrante/$target")
+    [ "$installed" = "$system_library" ] || fail "libmysql55.so -> $target leads to $installed, not $system_library"
+    [ -f "$installed" ] || fail "libmysql55.so does not resolve to a file"
     owner=$(dpkg -S "$system_library" | cut -d: -f1)
     [ "$owner" = libmariadb3 ] || fail "$system_library belongs to $owner, not libmariadb3"
 
@@ -104,7 +109,8 @@ contents)
         usr/share/icons/hicolor/scalable/apps/quebra-encerrante.svg \
         usr/share/man/man1/quebra-encerrante.1.gz \
         usr/share/doc/quebra-encerrante/copyright usr/share/doc/quebra-encerrante/changelog.gz \
-        usr/share/doc/quebra-encerrante/operator.md.gz; do
+        usr/share/doc/quebra-encerrante/operator.md.gz usr/share/doc/quebra-encerrante/operator.pt_BR.md.gz \
+        usr/share/man/pt_BR/man1/quebra-encerrante.1.gz; do
         [ -f "$root/$file" ] || fail "/$file missing from the package"
     done
     # The manual page says where the client library comes from.
@@ -122,6 +128,12 @@ contents)
         fail "the manual page does not point at the operator's guide"
     zcat "$root/usr/share/doc/quebra-encerrante/operator.md.gz" | grep -q "Deseja gerar o ABS perdido?" ||
         fail "the operator's guide in the package is not the guide"
+    zcat "$root/usr/share/doc/quebra-encerrante/operator.pt_BR.md.gz" | grep -q "guia do operador" ||
+        fail "the Portuguese guide in the package is not the guide"
+    # The Portuguese manual page, as man shows it under Brazilian settings.
+    man_pt=$(MANWIDTH=200 man -l "$root/usr/share/man/pt_BR/man1/quebra-encerrante.1.gz" 2>/dev/null)
+    [[ "$man_pt" == *"Gerar ABS"* && "$man_pt" == *"operator.pt_BR.md.gz"* ]] ||
+        fail "the Portuguese manual page does not read as it should"
     echo "contents as expected"
     ;;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 #include <optional>
 #include <vector>
@@ -18,6 +19,9 @@ struct GapRow {
     qint64 posterior;
     std::optional<double> valUn;
     QString discontinuity = {};  // a discontinuity's reason; empty: a lost fueling
+    // When the two sales were made; none where the row does not say.
+    std::optional<QDateTime> earlierWhen = {};
+    std::optional<QDateTime> laterWhen = {};
 };
 
 // The gap a builder row stands for.
@@ -30,6 +34,8 @@ inline Gap GapOf(const GapRow &row) {
     gap.idVendaAnterior = row.anterior;
     gap.idVendaPosterior = row.posterior;
     if (row.valUn) gap.valUn = Currency::FromDouble(*row.valUn);
+    if (row.earlierWhen) gap.earlierWhen = EncodeDateTime(*row.earlierWhen);
+    if (row.laterWhen) gap.laterWhen = EncodeDateTime(*row.laterWhen);
     if (!row.discontinuity.isEmpty()) {
         gap.Kind = GapKind::Discontinuity;
         gap.KindReason = row.discontinuity;
@@ -48,6 +54,8 @@ inline std::vector<GapRow> SomeGaps(int n) {
     std::vector<GapRow> rows;
     for (int i = 0; i < n; ++i)
         rows.push_back({i + 1, QStringLiteral("14/09/2018 17:10:41 - 15/09/2018 08:00:00"), 1000.0 * (i + 1),
-                        1000.0 * (i + 1) + 1.5, 10 * i + 1, 10 * i + 2, 5.679});
+                        1000.0 * (i + 1) + 1.5, 10 * i + 1, 10 * i + 2, 5.679, QString(),
+                        QDateTime(QDate(2018, 9, 14), QTime(17, 10, 41)),
+                        QDateTime(QDate(2018, 9, 15), QTime(8, 0))});
     return rows;
 }

@@ -72,5 +72,6 @@ void AnalysisDatabase::Analyze(const ConnectionSettings &settings, TDateTime per
         EXPECT_FALSE(FDMemTable1.ControlsDisabled());
         ++cursorResets;
     };
+    hooks.betweenStatements = betweenStatements;
     AnalyzeGaps(ZConnection, FDMemTable1, settings, periodStart, periodEnd, nozzle, hooks);
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,9 @@ protected:
                  int nozzle = 0);
 
     TestDatabase db;
+    // Run between the analysis query and the reading of the sales around the
+    // period, as another client's change would fall.
+    std::function<void()> betweenStatements;
     TZConnection ZConnection;
     TGapTable FDMemTable1;
     int waitCursorSets = 0;

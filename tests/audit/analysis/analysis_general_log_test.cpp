@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis_fixture.h"
+#include "audit/station_indexes.h"
 
 namespace {
 
@@ -21,9 +22,10 @@ protected:
 };
 
 // The analysis query goes first and unchanged (each line ended by CR LF, the
-// last one dropped by the server before logging); the sales of other dates
-// are asked for once after it, and not at all when the period has no sales.
-TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenOneStatementForTheOtherDates) {
+// last one dropped by the server before logging); when the period has sales,
+// the station's indexes are read, then, with the chain index, each stretch is
+// counted and the sales around it read in one statement of index dives.
+TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAndTheChainAround) {
     Load("analysis_period_edges.sql");
     struct Case {
         const char *what;
@@ -41,11 +43,14 @@ TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenOneStatement
         const std::vector<std::string> statements = StatementsOf(c.start, c.end, c.nozzle);
         const std::string analysis =
             AnalysisQueryLines(c.start, c.end, c.nozzle).join(QStringLiteral("\r\n")).toStdString();
-        ASSERT_EQ(statements.size(), c.otherDatesAsked ? 3u : 2u) << c.what;
+        ASSERT_EQ(statements.size(), c.otherDatesAsked ? 5u : 2u) << c.what;
         EXPECT_EQ(statements[0], "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED") << c.what;
         EXPECT_EQ(statements[1], analysis) << c.what;
         if (c.otherDatesAsked) {
-            EXPECT_EQ(statements[2].rfind("(SELECT", 0), 0u) << c.what << statements[2];
+            EXPECT_EQ(statements[2], StationIndexesLines().join(QStringLiteral("\r\n")).toStdString());
+            EXPECT_EQ(statements[3].rfind("SELECT x.idBico, COUNT(*) AS Vendas\r\nFROM vendas x\r\n", 0), 0u)
+                << c.what << statements[3];
+            EXPECT_EQ(statements[4].rfind("(SELECT x.idBico, x.idVenda,", 0), 0u) << c.what << statements[4];
         }
     }
 }

@@ -4,6 +4,7 @@
 
 #include "audit/analysis.h"
 #include "audit/chain_rules.h"
+#include "audit/chain_walk.h"
 #include "audit/gap_table.h"
 #include "calc/calculo.h"
 #include "calc/cents.h"

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+#include <cstdint>
+
+#include "app/gap_report.h"
+#include "audit/gap_sums.h"
+#include "calc/currency.h"
+
+// The texts that say what the list on screen is, in the grid's formats.
+
+// "velq_posto em localhost, 01/12/2026 a 31/12/2026, todos os bicos: 2
+// abastecimentos perdidos, 33,79 L, R$ 218,79; 1 descontinuidade." Sums of
+// lost fuelings only; an empty list ends in "nenhuma quebra.". Rows the
+// user took off the list are told after it ("1 linha tirada da lista.").
+QString ListLineText(const GapReportHeading &list, const GapSum &sum, int rowsTakenOff,
+                     const QLocale &locale);
+
+// The empty grid's line: "Nenhuma quebra de 05/12/2026 a 31/12/2026 no bico 7."
+// (or "em nenhum bico." for every nozzle).
+QString EmptyListText(const GapReportHeading &list, const QLocale &locale);
+
+// After a write: "Venda 100001 gravada: 12,34 L, R$ 70,08."
+QString SaleWrittenText(std::int64_t idVenda, Currency litres, Currency total, const QLocale &locale);
+
+// "velq_posto em localhost": where the list was read, and a write goes.
+QString DatabaseOnHostText(const QString &database, const QString &host);

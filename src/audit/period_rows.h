@@ -1,0 +1,65 @@
+#pragma once
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "audit/chain_order.h"
+#include "calc/currency.h"
+
+class TZField;
+class TZQuery;
+
+// The period's sales in chain order, as the analysis query yields them, one
+// at a time. The walk reads them through this, so that it runs as well on
+// rows held in memory.
+class PeriodRows {
+public:
+    virtual ~PeriodRows() = default;
+    virtual void First() = 0;
+    virtual bool Eof() const = 0;
+    virtual void Next() = 0;
+    // The current sale (ofPeriod set); valid until the next move.
+    virtual const ChainSale &Current() const = 0;
+    // The nozzle's current price on the current row; none without tank or product.
+    virtual std::optional<Currency> ValVenda() const = 0;
+};
+
+// The rows of an open analysis query.
+class AnalysisQueryRows : public PeriodRows {
+public:
+    explicit AnalysisQueryRows(TZQuery &query);
+    void First() override;
+    bool Eof() const override;
+    void Next() override;
+    const ChainSale &Current() const override { return sale_; }
+    std::optional<Currency> ValVenda() const override;
+
+private:
+    void Read();
+
+    TZQuery &query_;
+    ChainSale sale_;
+    const TZField *dtHrVenda_ = nullptr;
+    const TZField *idBico_ = nullptr;
+    const TZField *idVenda_ = nullptr;
+    const TZField *encerranteInicial_ = nullptr;
+    const TZField *encerranteFinal_ = nullptr;
+    const TZField *valVenda_ = nullptr;
+};
+
+// Rows held in memory, already in chain order, each with its nozzle's price.
+class PeriodRowsInMemory : public PeriodRows {
+public:
+    using Row = std::pair<ChainSale, std::optional<Currency>>;
+    explicit PeriodRowsInMemory(std::vector<Row> rows);
+    void First() override { next_ = 0; }
+    bool Eof() const override { return next_ >= rows_.size(); }
+    void Next() override { ++next_; }
+    const ChainSale &Current() const override { return rows_[next_].first; }
+    std::optional<Currency> ValVenda() const override { return rows_[next_].second; }
+
+private:
+    std::vector<Row> rows_;
+    std::size_t next_ = 0;
+};
