@@ -22,7 +22,8 @@
 #     output discarded;
 # and prints the medians and the marginal ratio of each period:
 #   (tool - tool on the empty period) / (client - client on the empty period),
-# each term a median: what the tool adds to the rows' cost over the bare query.
+# each term a median: what the tool adds to the rows' cost over the bare query;
+# then both programs' peak memory over the two years on the first set.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -108,8 +109,11 @@ for set in "${sets[@]}"; do
     done
 done
 
+peak() { cut -d' ' -f2 "$tmp/${sets[0]}.all.$1.runs" | sort -n | tail -n1; }
+
 echo
 echo "sales: $sales on 16 nozzles; $rounds rounds; walk alone (two years, chain index): $walk"
+echo "peak memory over the two years (${sets[0]}): tool $(mib "$(peak tool)") MiB, mariadb --compress $(mib "$(peak client)") MiB"
 echo "marginal ratio (tool - tool on an empty period) / (client - client on an empty period), medians;"
 echo "in brackets the two differences in seconds"
 echo
