@@ -61,7 +61,7 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
     bool controlsDisabled = false;
     std::exception_ptr failure;
     // Waiting, cancelling, and the list put back when cancelled.
-    const GapListSnapshot previousList(table);
+    const ListBeforeAnalysis previousList(table, connection);
     const StatementWaitScope wait(connection, hooks.keepWaiting);
     try {
         Call(hooks.setWaitCursor);
@@ -101,7 +101,7 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
     const bool cancelled = IsCancelledStatement(failure);
     if (cancelled) failure = nullptr;
     // First also posts a row left half-filled by an error.
-    step([&] { cancelled ? previousList.RestoreInto(table) : table.First(); });
+    step([&] { cancelled ? previousList.Restore(table, connection) : table.First(); });
     if (controlsDisabled) step([&] { table.EnableControls(); });
     step(hooks.resetCursor);
     zqAbs.reset();

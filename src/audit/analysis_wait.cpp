@@ -4,15 +4,19 @@
 #include "db/connection.h"
 #include "db/errors.h"
 
-GapListSnapshot::GapListSnapshot(const TGapTable &table) : recNo_(table.RecNo()) {
+ListBeforeAnalysis::ListBeforeAnalysis(const TGapTable &table, const TZConnection &connection)
+    : recNo_(table.RecNo()),
+      settings_{connection.HostName, connection.Database, connection.Port, connection.User,
+                connection.Password} {
     rows_.reserve(static_cast<std::size_t>(table.RecordCount()));
     for (int row = 0; row < table.RecordCount(); ++row) rows_.push_back(table.Row(row));
 }
 
-void GapListSnapshot::RestoreInto(TGapTable &table) const {
+void ListBeforeAnalysis::Restore(TGapTable &table, TZConnection &connection) const {
     table.EmptyDataSet();
     for (const Gap &row : rows_) table.Append(row);
     table.SetRecNo(recNo_);
+    settings_.ApplyTo(connection);
 }
 
 StatementWaitScope::StatementWaitScope(TZConnection &connection, const std::function<bool()> &keepWaiting)

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audit/gap.h"
+#include "db/connection_settings.h"
 
 class TGapTable;
 class TZConnection;
@@ -13,17 +14,21 @@ class TZConnection;
 // while a statement runs, and the operator may cancel, after which the list
 // is the one from before the command and nothing of it is an error.
 
-// The rows and the current row of a gap table, to be put back as they were.
-class GapListSnapshot {
+// The list before an analysis: the rows and the current row of the gap
+// table, and the settings of the connection they were read through, to be
+// put back together, so that a gap written from the list goes where it came from.
+class ListBeforeAnalysis {
 public:
-    explicit GapListSnapshot(const TGapTable &table);
+    ListBeforeAnalysis(const TGapTable &table, const TZConnection &connection);
     // Empties the table and appends the kept rows again (Qtde and Total are
-    // computed anew, from the same fields), then makes the kept row current.
-    void RestoreInto(TGapTable &table) const;
+    // computed anew, from the same fields), makes the kept row current, and
+    // gives the connection its settings back for its next session.
+    void Restore(TGapTable &table, TZConnection &connection) const;
 
 private:
     std::vector<Gap> rows_;
     int recNo_ = -1;
+    ConnectionSettings settings_;
 };
 
 // Hands a command's keepWaiting hook to the connection's statements for the

@@ -147,6 +147,33 @@ TEST_F(WindowWaiting, CancelarInTheAnalysisAfterAWriteKeepsTheListAndTheOneWrite
     EXPECT_EQ(answerer.Seen().size(), 1u);
 }
 
+// The list kept by Cancelar is the one a double-click writes from, so the
+// write goes to its database, not to the one the cancelled analysis asked.
+TEST_F(WindowWaiting, AfterCancelarAGapIsWrittenWhereTheListCameFrom) {
+    ModalAnswerer answerer({QMessageBox::Ok});
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
+
+    TestDatabase other;  // the same station's sales, somewhere else
+    other.ExecFile("window_station.sql");
+    form.edtLocalDataBase->setText(QString::fromStdString(other.Name()));
+    {
+        TableLock lock(other, "vendas");
+        CancelOnceWaiting();
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+        operatorHand.stop();
+        ASSERT_EQ(seen.value(2), QStringLiteral("Cancelar"));
+    }
+    ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
+
+    const QRect cell = form.DBGridEx1->visualRect(form.ds1->index(0, TGapTable::Qtde));
+    DoubleClick(form.DBGridEx1->viewport(), cell.center());
+    ASSERT_EQ(answerer.Seen().size(), 1u);  // the question, answered OK
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "1");
+    EXPECT_EQ(other.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "0");
+    EXPECT_EQ(other.Scalar("SELECT ultimo FROM ids"), "100000");
+}
+
 TEST_F(WindowWaiting, TellsOncePerStationWithoutABoxWhenTheChainIndexIsMissing) {
     ModalAnswerer answerer({QMessageBox::Ok});
     // The notice the analysis leaves above the list's line.
