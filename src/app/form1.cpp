@@ -150,6 +150,7 @@ void TForm1::BuildGrid() {
     connect(DBGridEx1, &TDBGridEx::DblClick, this,
             [this] { HandleEvent([this] { DBGridEx1DblClick(DBGridEx1); }); });
     BuildGapListMenu();
+    BuildBatchWriteEntry();
 }
 
 void TForm1::SetTabOrder() {

@@ -95,6 +95,14 @@ public:
     // last analysis, or the window's own before the first one.
     GapReportHeading ReportHeading() const;
 
+    // The selected rows' lost fuelings written with one confirmation: the
+    // grid menu's "Gravar ABS das selecionadas…" (form1_batch_write.cpp).
+    QAction *actGravarSelecionadas = nullptr;
+    void WriteSelectedGaps();
+    // How long that run goes before its progress (with "Cancelar") shows, in
+    // milliseconds.
+    int BatchWriteProgressAfterMs = 500;
+
     // The lost-fueling statements, null until FormCreate has built them.
     TZQuery *zqIdStatement() const { return zqId.get(); }
     TZQuery *zqVendasStatement() const { return zqVendas.get(); }
@@ -107,6 +115,7 @@ private:
     void BuildGrid();
     void SetTabOrder();
     void BuildGapListMenu();
+    void BuildBatchWriteEntry();
     QString SuggestedExportPath(const QString &extension) const;
     // The window's own database, host, period and nozzle, as a report heading.
     GapReportHeading HeadingFromBoxes() const;
