@@ -7,7 +7,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTableWidget>
 #include <QTest>
 #include <QTimer>
@@ -167,6 +169,65 @@ TEST_F(BatchWriteInWindow, TheSelectionIsShownOnceAndWrittenOnGravar) {
     ASSERT_TRUE(form.FDMemTable1->CurrentRow());
     EXPECT_EQ(form.FDMemTable1->CurrentRow()->Bico, 5);
     EXPECT_EQ(form.DBGridEx1->currentIndex().row(), form.FDMemTable1->RecNo());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+// Presses the progress's Cancelar, as a person would, once it shows sale
+// `from` or a later one. Polled on every pass of the event loop: the modal
+// progress lets events through each time it moves on.
+class ProgressCanceller : public QObject {
+public:
+    explicit ProgressCanceller(int from) : from_(from) {
+        connect(&timer_, &QTimer::timeout, this, &ProgressCanceller::Poll);
+        timer_.start(0);
+    }
+
+    bool clicked = false;
+
+private:
+    void Poll() {
+        auto *progress = qobject_cast<QProgressDialog *>(QApplication::activeModalWidget());
+        if (clicked || !progress || !progress->isVisible()) return;
+        const QRegularExpressionMatch at =
+            QRegularExpression(QStringLiteral(": (\\d+) de ")).match(progress->labelText());
+        if (!at.hasMatch() || at.captured(1).toInt() < from_) return;
+        auto *cancel = progress->findChild<QPushButton *>();
+        if (!cancel) return;
+        clicked = true;
+        QTest::mouseClick(cancel, Qt::LeftButton);
+    }
+
+    int from_;
+    QTimer timer_;
+};
+
+// Ctrl+A and the Menu key: every row, five of them lost fuelings that can be
+// written. The progress shows at once here; its Cancelar pressed while it
+// shows the third sale leaves exactly the first two written.
+TEST_F(BatchWriteInWindow, CancelarInTheProgressStopsBeforeTheNextSale) {
+    form.BatchWriteProgressAfterMs = 0;
+    QTest::mouseClick(form.DBGridEx1->viewport(), Qt::LeftButton, {}, CellOfRow(0));
+    QTest::keyClick(form.DBGridEx1, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(form.DBGridEx1->SelectedRows(), (QList<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+
+    ConfirmationAnswerer confirmation(true);
+    ProgressCanceller canceller(3);
+    ModalAnswerer summary({QMessageBox::Ok});
+    QTest::keyClick(form.DBGridEx1, Qt::Key_Menu);
+    ASSERT_TRUE(form.GapListMenu->isVisible());
+    QTest::mouseClick(form.GapListMenu, Qt::LeftButton, {},
+                      form.GapListMenu->actionGeometry(form.actGravarSelecionadas).center());
+
+    ASSERT_EQ(confirmation.shown, 1);
+    EXPECT_EQ(confirmation.writeText, QStringLiteral("Gravar 5 vendas"));
+    EXPECT_TRUE(canceller.clicked);
+    EXPECT_EQ(Scalar("SELECT GROUP_CONCAT(idBico ORDER BY idVenda) FROM vendas WHERE tipo = 'ABS'"), "1,2");
+    EXPECT_EQ(Scalar("SELECT ultimo FROM ids"), "100002");
+    ASSERT_EQ(summary.Seen().size(), 1u);
+    EXPECT_EQ(summary.Seen()[0].text, QStringLiteral("2 vendas de 5 gravadas."));
+    EXPECT_TRUE(summary.Seen()[0].informativeText.contains(QStringLiteral("Não gravadas, por Cancelar (3):")))
+        << summary.Seen()[0].informativeText.toStdString();
+    EXPECT_EQ(form.FDMemTable1->RecordCount(), 6);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

@@ -198,13 +198,14 @@ protected:
     TForm1 form{[] { return QDate(2024, 9, 20); }};
 };
 
-TEST_F(FormExport, TheMenuOffersTheThreeWaysOutAndAddsNoControl) {
+TEST_F(FormExport, TheMenuOffersTheThreeWaysOutAndTheSelectionsWriteAndAddsNoControl) {
     ASSERT_NE(form.GapListMenu, nullptr);
     QStringList texts;
     for (QAction *action : form.GapListMenu->actions())
         if (!action->isSeparator()) texts << action->text();
     EXPECT_EQ(texts, (QStringList{QStringLiteral("Copiar"), QStringLiteral("Exportar CSV\u2026"),
-                                  QStringLiteral("Relatório PDF\u2026")}));
+                                  QStringLiteral("Relatório PDF\u2026"),
+                                  QStringLiteral("Gravar ABS das selecionadas\u2026")}));
     EXPECT_EQ(form.actCopiar->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_FALSE(form.GapListMenu->isVisible());
     EXPECT_EQ(Grid().geometry(), QRect(0, 95, 922, 625));
