@@ -173,8 +173,7 @@ QString BatchWriteNotes(const LostFuelingBatchPlan &batch, const QLocale &locale
 QString BatchWriteSummaryHeadline(const LostFuelingBatchResult &result) {
     const qsizetype planned = result.written.size() + result.refused.size() + result.notTried.size();
     const qsizetype written = result.written.size();
-    return QStringLiteral("%1 de %2 gravadas.")
-        .arg(written == 1 ? QStringLiteral("1 venda") : SaleCount(written), QString::number(planned));
+    return QStringLiteral("%1 de %2 gravadas.").arg(SaleCount(written), QString::number(planned));
 }
 
 QString BatchWriteSummaryDetails(const LostFuelingBatchResult &result, const QLocale &locale) {

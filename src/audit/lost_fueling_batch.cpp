@@ -5,6 +5,7 @@
 
 #include "audit/lost_fueling_statements.h"
 #include "audit/lost_fueling_write.h"
+#include "calc/exception.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "util/scope_exit.h"
