@@ -20,6 +20,7 @@
 #include "app/gap_report.h"
 #include "app/spin_edit.h"
 #include "app/wait_cursor.h"
+#include "app/whole_save_file.h"
 #include "audit/gap_table.h"
 #include "util/scope_exit.h"
 

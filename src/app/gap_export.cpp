@@ -1,13 +1,9 @@
 #include "app/gap_export.h"
 
-#include <QDir>
-#include <QSaveFile>
-
 #include "app/display_format.h"
 #include "app/grid_columns.h"
 #include "audit/date_time_text.h"
 #include "audit/gap_table.h"
-#include "calc/exception.h"
 
 namespace {
 
@@ -48,17 +44,17 @@ QString CsvField(const QString &text) {
     return u'"' + quoted + u'"';
 }
 
-QString CsvLine(const QStringList &fields, QChar separator) {
-    QStringList quoted;
-    for (const QString &field : fields) quoted << CsvField(field);
-    return quoted.join(separator) + QStringLiteral("\r\n");
-}
-
 QString IsoText(const std::optional<QDateTime> &moment) {
     return moment ? moment->toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) : QString();
 }
 
 }  // namespace
+
+QString CsvLine(const QStringList &fields, QChar separator) {
+    QStringList quoted;
+    for (const QString &field : fields) quoted << CsvField(field);
+    return quoted.join(separator) + QStringLiteral("\r\n");
+}
 
 GapSaleTimes SaleTimesOf(const TGapTable &table, int row, const DateTimeTextFormat &format) {
     // Each " - " is tried: a date format could hold one of its own.
@@ -127,48 +123,4 @@ QByteArray GapTableAsCsv(const TGapTable &table, const QLocale &locale) {
 QString DefaultExportFileName(const QDate &start, const QDate &end, const QString &extension) {
     const QString iso = QStringLiteral("yyyy-MM-dd");
     return QStringLiteral("quebras_%1_%2.%3").arg(start.toString(iso), end.toString(iso), extension);
-}
-
-namespace {
-
-[[noreturn]] void ThrowSaveError(QSaveFile &file) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(file.fileName()), reason)
-                        .toStdString());
-}
-
-}  // namespace
-
-qint64 WholeSaveFile::writeData(const char *data, qint64 len) {
-    qint64 done = 0;
-    while (done < len) {
-        // The write that gets nothing done sets the error the commit reports.
-        const qint64 now = QSaveFile::writeData(data + done, len - done);
-        if (now <= 0) return -1;
-        done += now;
-    }
-    return done;
-}
-
-void OpenForSaving(WholeSaveFile &file) {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) ThrowSaveError(file);
-}
-
-void WriteWhole(WholeSaveFile &file, const QByteArray &bytes) {
-    if (file.write(bytes) != bytes.size()) ThrowSaveError(file);
-}
-
-void CommitSaved(QSaveFile &file) {
-    // commit() renames the temporary file, unless a write failed; without it
-    // the temporary file is dropped.
-    if (!file.commit()) ThrowSaveError(file);
-}
-
-void SaveFileAtomically(const QString &path, const QByteArray &bytes) {
-    WholeSaveFile file(path);
-    OpenForSaving(file);
-    WriteWhole(file, bytes);
-    CommitSaved(file);
 }
