@@ -28,6 +28,12 @@ void Print(std::FILE *stream, const QString &line) {
     std::fflush(stream);
 }
 
+// Qt's own remarks (a missing runtime folder without a session, say) are no
+// concern of a scheduled run: only its errors are told.
+void QtMessages(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) Print(stderr, message);
+}
+
 int Fail(const QString &why) {
     Print(stderr, QStringLiteral("quebra-encerrante-lote: ") + why);
     return kFailed;
@@ -49,6 +55,7 @@ int main(int argc, char *argv[]) {
     // The report is painted without a screen: Qt gets only the program's
     // name, and no display is looked for.
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QtMessages);
     int qtArgumentCount = 1;
     QGuiApplication application(qtArgumentCount, argv);
     SetArithmeticEnvironment();

@@ -9,7 +9,9 @@
 #include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -21,21 +23,26 @@
 #include "modal_answerer.h"
 #include "test_database.h"
 
+// Failures show the texts, not their UTF-16 units.
+void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
+
 namespace {
 
 const QString kFrom = QStringLiteral("2018-09-01");
 const QString kTo = QStringLiteral("2018-09-30");
 
-struct Run {
+struct BatchRun {
     int exitCode = -1;
     QString out;
     QString err;
 };
 
-Run RunBatch(const QStringList &arguments) {
+BatchRun RunBatch(const QStringList &arguments) {
     QProcess process;
     process.start(QStringLiteral(QE_BATCH_PROGRAM), arguments);
-    Run run;
+    BatchRun run;
     if (!process.waitForFinished(300000)) {
         process.kill();
         process.waitForFinished();
@@ -139,7 +146,7 @@ WindowExports ExportFromWindow(const TestServer &server, TestDatabase &logOf, co
 
 bool IsAnalysisStatement(const std::string &statement) {
     return statement == "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED" ||
-           statement.rfind("SELECT", 0) == 0;
+           statement.rfind("SELECT", 0) == 0 || statement.rfind("(SELECT", 0) == 0;
 }
 
 std::vector<std::string> Sorted(std::vector<std::string> statements) {
@@ -190,7 +197,7 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
 
     kinds.SetGeneralLog(true);
     other.SetGeneralLog(true);
-    const Run run =
+    const BatchRun run =
         RunBatch(PeriodArguments(list, output) << QStringLiteral("--paralelo") << QStringLiteral("3"));
     const std::vector<std::string> firstLog = kinds.LoggedStatements();
     const std::vector<std::string> secondLog = other.LoggedStatements();
@@ -231,9 +238,10 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
     for (const auto *log : {&firstLog, &secondLog})
         for (const std::string &statement : *log) {
             EXPECT_TRUE(IsAnalysisStatement(statement)) << statement;
-            for (const char *never : {"INSERT", "UPDATE", "getId", "START TRANSACTION", "COMMIT", "ROLLBACK",
-                                      "autocommit", "FOR UPDATE"})
+            for (const char *never :
+                 {"INSERT", "UPDATE", "getId", "START TRANSACTION", "ROLLBACK", "autocommit", "FOR UPDATE"})
                 EXPECT_EQ(statement.find(never), std::string::npos) << statement;
+            EXPECT_NE(statement, "COMMIT");
         }
 
     EXPECT_FALSE(QFile::exists(QDir(output).filePath(QStringLiteral("fechado.csv"))));
@@ -270,7 +278,7 @@ TEST(BatchOnTwoServers, RefusesAPasswordFileOthersCanReadAndDoesTheOtherStations
         QFile::ReadOwner | QFile::WriteOwner);
     const QString output = work.filePath(QStringLiteral("saida"));
 
-    const Run run = RunBatch(PeriodArguments(list, output));
+    const BatchRun run = RunBatch(PeriodArguments(list, output));
 
     EXPECT_EQ(run.exitCode, 2);
     const QString refusal =
@@ -284,7 +292,9 @@ TEST(BatchOnTwoServers, RefusesAPasswordFileOthersCanReadAndDoesTheOtherStations
     EXPECT_TRUE(QFile::exists(QDir(output).filePath(QStringLiteral("bom.pdf"))));
     const QStringList summary = SummaryLines(output);
     ASSERT_EQ(summary.size(), 3);
-    EXPECT_EQ(summary[1], QStringLiteral("aberto;2018-09-01 a 2018-09-30;;;;;\"Erro: %1\"").arg(refusal));
+    QString quoted = refusal;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    EXPECT_EQ(summary[1], QStringLiteral("aberto;2018-09-01 a 2018-09-30;;;;;\"Erro: %1\"").arg(quoted));
 }
 
 // What a scheduler acts on: 0 nothing lost, 1 something lost.
@@ -311,7 +321,7 @@ TEST(BatchOnTwoServers, ExitCodeTellsWhetherAnyFuelingWasLost) {
                           QStringLiteral("senha_env = QE_TEST_DB_PASSWORD"))
                       .toUtf8(),
                   QFile::ReadOwner | QFile::WriteOwner);
-        const Run run = RunBatch(PeriodArguments(list, work.path()));
+        const BatchRun run = RunBatch(PeriodArguments(list, work.path()));
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
         const QStringList summary = SummaryLines(work.path());
         ASSERT_EQ(summary.size(), 2);
@@ -327,7 +337,7 @@ TEST(BatchOnTwoServers, AStationNameThatIsAPathIsRefusedAndNothingIsWritten) {
     WriteFile(list, QByteArray("[../fora]\nhost = 127.0.0.1\nbanco = b\nusuario = u\nsenha_env = X\n"),
               QFile::ReadOwner | QFile::WriteOwner);
     const QString output = work.filePath(QStringLiteral("saida/dentro"));
-    const Run run = RunBatch(PeriodArguments(list, output));
+    const BatchRun run = RunBatch(PeriodArguments(list, output));
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_TRUE(
         run.err.contains(QStringLiteral("linha 1: o nome de posto \"../fora\" não serve de nome de arquivo")))
