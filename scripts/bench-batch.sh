@@ -51,7 +51,8 @@ run() {  # run PARALLEL: "seconds peak-KiB exit-status" of one run
     /usr/bin/time -f '%e %M' -o "$tmp/time" "${bench[@]}" --postos "$tmp/postos.ini" --de 2024-05-01 \
         --ate 2024-05-31 --paralelo "$1" --saida "$tmp/out" >/dev/null 2>"$tmp/err" || status=$?
     [ "$status" -le 1 ] || { cat "$tmp/err" >&2; echo "the batch program failed ($status)" >&2; exit 1; }
-    echo "$(cat "$tmp/time") $status"
+    # time puts a line of its own before the figures when the exit status is not 0.
+    echo "$(tail -n1 "$tmp/time") $status"
 }
 
 run 4 >/dev/null
