@@ -39,8 +39,14 @@ struct BatchRun {
     QString err;
 };
 
-BatchRun RunBatch(const QStringList &arguments) {
+// The program run as a scheduler runs it (no terminal), with `environment`
+// added to the test's own.
+BatchRun RunBatch(const QStringList &arguments, const QStringList &environment = {}) {
     QProcess process;
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const QString &variable : environment)
+        variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    process.setProcessEnvironment(variables);
     process.start(QStringLiteral(QE_BATCH_PROGRAM), arguments);
     BatchRun run;
     if (!process.waitForFinished(300000)) {
@@ -327,6 +333,73 @@ TEST(BatchOnTwoServers, ExitCodeTellsWhetherAnyFuelingWasLost) {
         ASSERT_EQ(summary.size(), 2);
         EXPECT_EQ(summary[1], c.row);
     }
+}
+
+// The program needs no more than reading: a login that may only SELECT on the
+// station's database is enough.
+TEST(BatchOnTwoServers, ALoginThatMayOnlyReadIsEnough) {
+    const TestServer &first = TestServer::Get();
+    TestDatabase station(first);
+    station.ExecFile("window_station.sql");
+    const std::string user = "qe_leitura_" + station.Name();
+    station.Exec("CREATE USER '" + user + "'@'127.0.0.1' IDENTIFIED BY 'so-leitura'; GRANT SELECT ON " +
+                 station.Name() + ".* TO '" + user + "'@'127.0.0.1'");
+    TestServer reader = first;
+    reader.user = user;
+    QTemporaryDir work;
+    const QString list = work.filePath(QStringLiteral("postos.ini"));
+    WriteFile(
+        list,
+        Station(QStringLiteral("p"), reader, station.Name(), QStringLiteral("senha_env = QE_SENHA_LEITURA"))
+            .toUtf8(),
+        QFile::ReadOwner | QFile::WriteOwner);
+    const BatchRun run =
+        RunBatch(PeriodArguments(list, work.path()), {QStringLiteral("QE_SENHA_LEITURA=so-leitura")});
+    station.Exec("DROP USER '" + user + "'@'127.0.0.1'");
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    const QStringList summary = SummaryLines(work.path());
+    ASSERT_EQ(summary.size(), 2);
+    EXPECT_EQ(summary[1],
+              QStringLiteral("p;2018-09-01 a 2018-09-30;1;\"12,34\";\"70,08\";0;Abastecimentos perdidos"));
+}
+
+// On a terminal each station has its line as it ends, and the summary's path
+// closes the run (script(1) gives the program a terminal).
+TEST(BatchOnTwoServers, ATerminalSeesOneLinePerStation) {
+    const TestServer &first = TestServer::Get();
+    TestDatabase station(first);
+    station.ExecFile("window_station.sql");
+    QTemporaryDir work;
+    const QString list = work.filePath(QStringLiteral("postos.ini"));
+    WriteFile(list,
+              (Station(QStringLiteral("um"), first, station.Name(),
+                       QStringLiteral("senha_env = QE_TEST_DB_PASSWORD")) +
+               Station(QStringLiteral("dois"), first, station.Name(),
+                       QStringLiteral("senha_env = QE_TEST_DB_PASSWORD")))
+                  .toUtf8(),
+              QFile::ReadOwner | QFile::WriteOwner);
+    QStringList command{QStringLiteral(QE_BATCH_PROGRAM)};
+    command << PeriodArguments(list, work.path());
+    QProcess script;
+    // A plain shell runs the command: one that remarks on the locale would add lines.
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    variables.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/sh"));
+    script.setProcessEnvironment(variables);
+    script.start(QStringLiteral("script"),
+                 {QStringLiteral("-qec"), command.join(u' '), QStringLiteral("/dev/null")});
+    ASSERT_TRUE(script.waitForFinished(120000));
+    EXPECT_EQ(script.exitCode(), 1);
+    const QStringList lines =
+        QString::fromUtf8(script.readAllStandardOutput()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
+    static const QRegularExpression stationLine(
+        QStringLiteral("^(um|dois): 1 abastecimentos perdidos, 12,34 L, total 70,08, 0 descontinuidades "
+                       "\\([0-9]+,[0-9] s\\)$"));
+    EXPECT_TRUE(stationLine.match(lines[0]).hasMatch()) << lines[0].toStdString();
+    EXPECT_TRUE(stationLine.match(lines[1]).hasMatch()) << lines[1].toStdString();
+    EXPECT_NE(lines[0].left(3), lines[1].left(3));
+    EXPECT_EQ(lines[2],
+              QStringLiteral("Resumo: ") + QDir(work.path()).filePath(QStringLiteral("resumo.csv")));
 }
 
 // A station's name is outside text: one that would leave the folder is refused
