@@ -28,9 +28,11 @@ QString StationEntry::Value(const QString &key) const {
 bool IsSafeStationName(const QString &name) {
     if (name.isEmpty() || name.size() > kMaxNameLength || name.startsWith(u'.')) return false;
     if (name.compare(QStringLiteral("resumo"), Qt::CaseInsensitive) == 0) return false;
+    // Control and invisible format characters (a right-to-left override, say)
+    // would make a file's name read otherwise than it is.
     for (const QChar c : name)
-        if (c == u'/' || c == u'\\' || c.unicode() < 0x20 || c.unicode() == 0x7F ||
-            c.category() == QChar::Other_Control)
+        if (c == u'/' || c == u'\\' || c.category() == QChar::Other_Control ||
+            c.category() == QChar::Other_Format)
             return false;
     return true;
 }

@@ -27,6 +27,6 @@ std::vector<StationEntry> ParseStationList(const QByteArray &text, const QString
 
 // A station's name becomes a file name in the output folder: only a plain
 // name is taken: no path separator, no leading dot (so neither "." nor ".."),
-// no control character, not "resumo" (the run's own summary), at most 100
+// no control or invisible format character, not "resumo" (the run's own summary), at most 100
 // characters.
 bool IsSafeStationName(const QString &name);

@@ -50,7 +50,10 @@ TEST(StationList, ANameBecomesAFileNameOnlyWhenItIsAPlainName) {
     for (const char *good : {"posto-1", "Posto Central", "ç", "a.b", "resumo2"})
         EXPECT_TRUE(IsSafeStationName(QString::fromUtf8(good))) << good;
     for (const char *bad :
-         {"", ".", "..", ".oculto", "a/b", "a\\b", "../a", "resumo", "RESUMO", "a\tb", "a\x7f"})
+         {"", ".", "..", ".oculto", "a/b", "a\\b", "../a", "resumo", "RESUMO", "a\tb", "a\x7f",
+          "a\xc2\x85"
+          "b",
+          "a\xe2\x80\xaevsc.exe"})
         EXPECT_FALSE(IsSafeStationName(QString::fromUtf8(bad))) << bad;
     EXPECT_FALSE(IsSafeStationName(QString(101, u'x')));
     EXPECT_TRUE(IsSafeStationName(QString(100, u'x')));
