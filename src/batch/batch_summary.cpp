@@ -55,8 +55,6 @@ int BatchExitCode(const std::vector<StationOutcome> &outcomes) {
 
 QString ProgressLine(const StationOutcome &outcome, const QLocale &locale) {
     const QString time = locale.toString(outcome.seconds, 'f', 1);
-    if (!outcome.Analysed())
-        return QStringLiteral("%1: erro (%2 s): %3").arg(outcome.name, time, outcome.error);
     const GapSum &sum = *outcome.sums;
     return QStringLiteral("%1: %2 abastecimentos perdidos, %3 L, total %4, %5 descontinuidades (%6 s)")
         .arg(outcome.name)

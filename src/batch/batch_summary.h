@@ -21,5 +21,6 @@ QByteArray SummaryCsv(const std::vector<StationOutcome> &outcomes, const QDate &
 // station analysed and some lost fueling, 2 a station failed.
 int BatchExitCode(const std::vector<StationOutcome> &outcomes);
 
-// The terminal's line of a station that has ended (no line break).
+// The terminal's line of a station that was analysed (no line break); a
+// station that failed is told on the error output instead.
 QString ProgressLine(const StationOutcome &outcome, const QLocale &locale);
