@@ -18,6 +18,7 @@
 #include "app/error_display.h"
 #include "app/gap_export.h"
 #include "app/wait_cursor.h"
+#include "app/whole_save_file.h"
 #include "audit/gap_table.h"
 #include "util/scope_exit.h"
 

@@ -19,6 +19,7 @@
 
 #include "app/date_time_picker.h"
 #include "app/form1.h"
+#include "app/gap_list_exits.h"
 #include "audit/gap_table.h"
 #include "modal_answerer.h"
 #include "test_database.h"
@@ -140,11 +141,11 @@ WindowExports ExportFromWindow(const TestServer &server, TestDatabase &logOf, co
 
     QTemporaryDir folder;
     QString answer;
-    form.AskSavePath = [&](const QString &, const QString &, const QString &) { return answer; };
+    form.Exits->AskSavePath = [&](const QString &, const QString &, const QString &) { return answer; };
     answer = folder.filePath(QStringLiteral("w.csv"));
-    form.ExportGapsCsv();
+    form.Exits->ExportGapsCsv();
     answer = folder.filePath(QStringLiteral("w.pdf"));
-    form.ExportGapsPdf();
+    form.Exits->ExportGapsPdf();
     exports.csv = ReadAll(folder.filePath(QStringLiteral("w.csv")));
     exports.pdfText = PdfText(folder.filePath(QStringLiteral("w.pdf")));
     return exports;
