@@ -1,7 +1,8 @@
 # The Debian package (scripts/package.sh runs cpack over these rules): the
 # program's install rules plus what a desktop package carries besides them:
-# the AppStream metainfo, the manual page, the operator's guide, the changelog
-# and the copyright.
+# the AppStream metainfo, the manual pages, the operator's guide, the changelog
+# and the copyright. The batch program (src/batch) installs itself beside the
+# window's.
 include(GNUInstallDirs)
 
 set(QE_PACKAGE_MAINTAINER "quebra-encerrante maintainers <maintainers@quebra-encerrante.invalid>"
@@ -27,6 +28,10 @@ set(qe_packaging_dir ${PROJECT_BINARY_DIR}/packaging)
 set(QE_METAINFO_FILE ${qe_packaging_dir}/${QE_APPSTREAM_ID}.metainfo.xml)
 configure_file(packaging/quebra-encerrante.metainfo.xml.in ${QE_METAINFO_FILE} @ONLY)
 configure_file(packaging/quebra-encerrante.1.in ${qe_packaging_dir}/quebra-encerrante.1 @ONLY)
+# The batch program's page, in English and in Brazilian Portuguese.
+configure_file(packaging/quebra-encerrante-lote.1.in ${qe_packaging_dir}/quebra-encerrante-lote.1 @ONLY)
+file(MAKE_DIRECTORY ${qe_packaging_dir}/pt_BR)
+configure_file(packaging/quebra-encerrante-lote.pt_BR.1.in ${qe_packaging_dir}/pt_BR/quebra-encerrante-lote.1 @ONLY)
 configure_file(packaging/changelog.in ${qe_packaging_dir}/changelog @ONLY)
 configure_file(packaging/copyright.in ${qe_packaging_dir}/copyright @ONLY)
 configure_file(docs/operator.md ${qe_packaging_dir}/operator.md COPYONLY)
@@ -37,7 +42,8 @@ configure_file(docs/operator.pt_BR.md ${qe_packaging_dir}/operator.pt_BR.md COPY
 # Debian keeps manual pages and changelogs gzipped, without a name or a time
 # stamp in the header (gzip -n), so that equal sources give equal packages.
 set(qe_gzipped)
-foreach(file quebra-encerrante.1 pt_BR/quebra-encerrante.1 changelog operator.md operator.pt_BR.md)
+foreach(file quebra-encerrante.1 pt_BR/quebra-encerrante.1 quebra-encerrante-lote.1 pt_BR/quebra-encerrante-lote.1
+             changelog operator.md operator.pt_BR.md)
   add_custom_command(OUTPUT ${qe_packaging_dir}/${file}.gz
     COMMAND gzip -9 -n -c ${file} > ${file}.gz
     DEPENDS ${qe_packaging_dir}/${file}
@@ -48,8 +54,10 @@ endforeach()
 add_custom_target(packaging_files ALL DEPENDS ${qe_gzipped})
 
 install(FILES ${QE_METAINFO_FILE} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${qe_packaging_dir}/quebra-encerrante.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${qe_packaging_dir}/pt_BR/quebra-encerrante.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/pt_BR/man1)
+install(FILES ${qe_packaging_dir}/quebra-encerrante.1.gz ${qe_packaging_dir}/quebra-encerrante-lote.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${qe_packaging_dir}/pt_BR/quebra-encerrante.1.gz ${qe_packaging_dir}/pt_BR/quebra-encerrante-lote.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/pt_BR/man1)
 install(FILES ${qe_packaging_dir}/changelog.gz ${qe_packaging_dir}/copyright ${qe_packaging_dir}/operator.md.gz
               ${qe_packaging_dir}/operator.pt_BR.md.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quebra-encerrante)
@@ -65,7 +73,9 @@ set(CPACK_PACKAGE_DESCRIPTION
     "lost fuelings: it lists every gap between the totalizer readings of\n"
     "consecutive sales of a nozzle in a period and, on request, writes the\n"
     "missing sale (type ABS) and its item in one transaction, rounded by the\n"
-    "ABNT NBR 5891 rule.")
+    "ABNT NBR 5891 rule.\n"
+    "A second program, quebra-encerrante-lote, lists the gaps of many stations\n"
+    "into CSV and PDF files for scheduled runs, and never writes to a database.")
 string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION database)

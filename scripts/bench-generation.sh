@@ -13,7 +13,10 @@
 #   nozzle   that index replaced by one on idBico alone
 #   none     no index on the nozzle at all (primary key and dtVenda only)
 # For each it prints the check alone (time, rows the server read) and the
-# whole generation (the re-run analysis left out).
+# whole generation (the re-run analysis left out). After the round on the
+# chain index, batch_write_bench writes 40 lost fuelings of six weeks with one
+# confirmation against 40 double-clicks of another six weeks, each with its
+# analysis.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -22,7 +25,11 @@ sales=${1:-1000000}
 gaps=${2:-9}
 check_count "$sales" 32000 "[SALES>=32000] [GAPS>=1]"
 check_count "$gaps" 1 "[SALES>=32000] [GAPS>=1]"
+if [ -z "${QE_TEST_DB_HOST:-}" ]; then
+    BUILD_DIR=${BUILD_DIR:-build} BUILD_TARGET=batch_write_bench scripts/build.sh >/dev/null
+fi
 bench_on_private_server generation_bench "$sales" "$gaps"
+batch_bench=(env LC_ALL=pt_BR.UTF-8 LANG=pt_BR.UTF-8 "$(dirname "$QE_BENCH_BINARY")/batch_write_bench")
 
 echo "filling $database with $sales sales ..."
 fill_start=$(date +%s)
@@ -58,6 +65,9 @@ run() {  # run NAME: one round of generations on the current indexes
 }
 
 run chain
+echo
+echo "== 40 lost fuelings: one confirmation against double-clicks (chain index)"
+"${batch_bench[@]}" "$database" 40
 "${client[@]}" -D "$database" -e "ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY ix_vendas_idbico (idBico)"
 run nozzle
 "${client[@]}" -D "$database" -e "ALTER TABLE vendas DROP KEY ix_vendas_idbico"

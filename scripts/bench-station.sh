@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Prints the SQL that fills the benchmark station database:
 #
-#   scripts/bench-station.sh DATABASE SALES
+#   scripts/bench-station.sh DATABASE SALES [DAYS FIRST_DAY]
 #
-# SALES sales on 16 nozzles over two years (2023 and 2024), three-decimal
+# SALES sales on 16 nozzles over DAYS days from FIRST_DAY (default: 731 days
+# from 2023-01-01, two years), three-decimal
 # totalizers that chain from sale to sale, and a break of 1.237 every 1000
 # sales of a nozzle. The tables only: no getId. Used by bench-analysis.sh and
 # bench-generation.sh, which send it to their private server.
@@ -11,6 +12,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 database=$1
 sales=$2
+days=${3:-731}
+first_day=${4:-2023-01-01}
+[[ "$days" =~ ^[0-9]+$ && "$first_day" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] || { echo "usage: $0 DATABASE SALES [DAYS FIRST_DAY]" >&2; exit 2; }
 
 echo "CREATE DATABASE $database; USE $database;"
 sed '/^CREATE FUNCTION/,$d' tests/fixtures/station_schema.sql
@@ -22,12 +26,12 @@ INSERT INTO bicos (idBico, idTanque) SELECT seq, 1 + (seq - 1) % 4 FROM seq_1_to
 -- Sale s is the i-th of nozzle b (s = 16 i + b - 1). A nozzle's totalizer runs
 -- from 10^5 + b x 55 000 upwards by about 18 litres a sale; every 1000th sale
 -- of a nozzle starts 1.237 above the previous end (a gap), and starts up to
--- 0.004 above it otherwise (no gap). The dates run evenly over two years.
+-- 0.004 above it otherwise (no gap). The dates run evenly over the days.
 INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal)
 SELECT s.seq + 1,
        1 + s.seq % 16,
-       DATE_ADD('2023-01-01', INTERVAL s.seq * 731 DIV $sales DAY),
-       SEC_TO_TIME(s.seq * 731 * 86400 DIV $sales % 86400),
+       DATE_ADD('$first_day', INTERVAL s.seq * $days DIV $sales DAY),
+       SEC_TO_TIME(s.seq * $days * 86400 DIV $sales % 86400),
        100000 + (s.seq % 16) * 55000 + (s.seq DIV 16) * 18 + ((s.seq DIV 16) % 7) * 0.123
          + ((s.seq DIV 16) DIV 1000) * 1.237 + ((s.seq DIV 16) % 3) * 0.002,
        100000 + (s.seq % 16) * 55000 + (s.seq DIV 16 + 1) * 18 + ((s.seq DIV 16 + 1) % 7) * 0.123

@@ -7,11 +7,15 @@
 # starts the server, runs COMMAND with QE_TEST_DB_HOST, QE_TEST_DB_PORT,
 # QE_TEST_DB_USER, QE_TEST_DB_PASSWORD and QE_TEST_DB_SOCKET exported, and
 # stops the server and removes its folder whatever COMMAND does. The exit
-# status is COMMAND's.
+# status is COMMAND's. QE_TEST_DB_EXPORT_PREFIX names the variables otherwise
+# (QE_TEST_DB2 gives QE_TEST_DB2_HOST, ...): so a test that needs a second
+# server runs under a second call inside the first.
 set -euo pipefail
 
 readonly startup_timeout=${QE_TEST_DB_TIMEOUT:-60}
 readonly password=${QE_TEST_DB_PASSWORD:-test-secret}
+readonly prefix=${QE_TEST_DB_EXPORT_PREFIX:-QE_TEST_DB}
+[[ $prefix =~ ^[A-Z][A-Z0-9_]*$ ]] || { echo "test-db-server: bad QE_TEST_DB_EXPORT_PREFIX" >&2; exit 2; }
 
 mariadbd_bin=$(command -v mariadbd || echo /usr/sbin/mariadbd)
 [ -x "$mariadbd_bin" ] || { echo "test-db-server: mariadbd not found (install mariadb-server)" >&2; exit 2; }
@@ -90,12 +94,12 @@ ALTER USER 'root'@'localhost' IDENTIFIED BY '$password';
 FLUSH PRIVILEGES;
 SQL
 
-export QE_TEST_DB_HOST=127.0.0.1
-export QE_TEST_DB_PORT="$port"
-export QE_TEST_DB_USER=root
-export QE_TEST_DB_PASSWORD="$password"
-export QE_TEST_DB_SOCKET="$socket"
-export QE_TEST_DB_GENERAL_LOG="$workdir/general.log"
+export "${prefix}_HOST=127.0.0.1"
+export "${prefix}_PORT=$port"
+export "${prefix}_USER=root"
+export "${prefix}_PASSWORD=$password"
+export "${prefix}_SOCKET=$socket"
+export "${prefix}_GENERAL_LOG=$workdir/general.log"
 
 set +e
 "$@"

@@ -5,12 +5,8 @@
 #include <functional>
 #include <utility>
 
+#include "app/error_text.h"
 #include "calc/exception.h"
-
-// The text the error display shows: the innermost non-empty message of the
-// error's chain of inner errors (else its own), with a period appended when
-// the last character's code is above that of the period.
-QString ErrorDisplayText(const std::exception &error);
 
 // The application title from an executable's path: the file name cut before
 // its first period, every character after the first in lower case.

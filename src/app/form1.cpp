@@ -185,6 +185,10 @@ void TForm1::BuildGrid() {
     // The double-click's command from the menu, so that the keyboard reaches it too.
     Exits->AddRowCommand(QStringLiteral("actGerarAbs"), QStringLiteral("Gerar ABS\u2026"),
                          [this] { Handle([this] { DBGridEx1DblClick(DBGridEx1); }); });
+    // The selection's lost fuelings, planned, confirmed once and written one by one.
+    actGravarSelecionadas = Exits->AddRowCommand(QStringLiteral("actGravarSelecionadas"),
+                                                 QStringLiteral("Gravar ABS das selecionadas\u2026"),
+                                                 [this] { Handle([this] { WriteSelectedGaps(); }); });
     // Rows taken off the list with Ctrl+Delete change what it adds up to.
     connect(FDMemTable1, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (!listShown_) return;

@@ -79,6 +79,14 @@ public:
     // last analysis, or the window's own before the first one.
     GapReportHeading ListHeading() const;
 
+    // The selected rows' lost fuelings written with one confirmation: the
+    // grid menu's "Gravar ABS das selecionadas…" (form1_batch_write.cpp).
+    QAction *actGravarSelecionadas = nullptr;
+    void WriteSelectedGaps();
+    // How long that run goes before its progress (with "Cancelar") shows, in
+    // milliseconds.
+    int BatchWriteProgressAfterMs = 500;
+
     // The lost-fueling statements, null until FormCreate has built them.
     TZQuery *zqIdStatement() const { return zqId.get(); }
     TZQuery *zqVendasStatement() const { return zqVendas.get(); }

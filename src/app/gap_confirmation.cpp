@@ -27,6 +27,18 @@ QString BackwardsInTimeWarning() {
         "Pode ser virada do encerrante, troca de placa ou dado editado, e não abastecimento perdido.");
 }
 
+QString PriceNotTheListsNote(const Gap &gap, const LostFuelingPlan &plan, const QLocale &locale) {
+    const TAbastecimento &a = plan.Abastecimento;
+    if (gap.valUn == a.ValUn) return {};
+    const QString listed = gap.valUn ? Price(*gap.valUn, locale) : QStringLiteral("vazio");
+    return QStringLiteral(
+               "O preço gravado (%1) é o do item da venda seguinte (%2), não o Val. Un da lista "
+               "(%3), que é o preço atual do bico.")
+        .arg(Price(a.ValUn, locale))
+        .arg(gap.idVendaPosterior)
+        .arg(listed);
+}
+
 QString GapConfirmationDetails(const Gap &gap, const LostFuelingPlan &plan, const QLocale &locale) {
     const TAbastecimento &a = plan.Abastecimento;
     QStringList lines{
@@ -42,16 +54,8 @@ QString GapConfirmationDetails(const Gap &gap, const LostFuelingPlan &plan, cons
         QStringLiteral("Val. Un: %1").arg(Price(a.ValUn, locale)),
         QStringLiteral("Total: %1").arg(Money(plan.subTotal, locale)),
     };
-    if (gap.valUn != a.ValUn) {
-        const QString listed = gap.valUn ? Price(*gap.valUn, locale) : QStringLiteral("vazio");
-        lines << QString()
-              << QStringLiteral(
-                     "O preço gravado (%1) é o do item da venda seguinte (%2), não o Val. Un da lista "
-                     "(%3), que é o preço atual do bico.")
-                     .arg(Price(a.ValUn, locale))
-                     .arg(gap.idVendaPosterior)
-                     .arg(listed);
-    }
+    if (const QString note = PriceNotTheListsNote(gap, plan, locale); !note.isEmpty())
+        lines << QString() << note;
     if (gap.RunsBackwardsInTime) lines << QString() << BackwardsInTimeWarning();
     return lines.join(u'\n');
 }

@@ -16,6 +16,10 @@
 // the grid's Val. Un, and a warning where the chain runs backwards in time.
 QString GapConfirmationDetails(const Gap &gap, const LostFuelingPlan &plan, const QLocale &locale);
 
+// The line that says the unit price written is the later sale's item's, not
+// the grid's Val. Un; empty when they are the same.
+QString PriceNotTheListsNote(const Gap &gap, const LostFuelingPlan &plan, const QLocale &locale);
+
 // The box for a discontinuity: why it is one and what to do, beginning
 // "Descontinuidade de encerrante" and ending "Nada foi gravado.".
 QString DiscontinuityRefusalText(const Gap &gap, const QLocale &locale);

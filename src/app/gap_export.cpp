@@ -1,13 +1,9 @@
 #include "app/gap_export.h"
 
-#include <QDir>
-#include <QSaveFile>
-
 #include "app/display_format.h"
 #include "app/grid_columns.h"
 #include "audit/date_time_text.h"
 #include "audit/gap_table.h"
-#include "calc/exception.h"
 
 namespace {
 
@@ -48,12 +44,6 @@ QString CsvField(const QString &text) {
     return u'"' + quoted + u'"';
 }
 
-QString CsvLine(const QStringList &fields, QChar separator) {
-    QStringList quoted;
-    for (const QString &field : fields) quoted << CsvField(field);
-    return quoted.join(separator) + QStringLiteral("\r\n");
-}
-
 // The clock's reading as the sale holds it, in the one form a spreadsheet's
 // first import reads as a date-time; no time zone moves it.
 QString IsoText(const std::optional<TDateTime> &moment) {
@@ -63,6 +53,12 @@ QString IsoText(const std::optional<TDateTime> &moment) {
 }
 
 }  // namespace
+
+QString CsvLine(const QStringList &fields, QChar separator) {
+    QStringList quoted;
+    for (const QString &field : fields) quoted << CsvField(field);
+    return quoted.join(separator) + QStringLiteral("\r\n");
+}
 
 QStringList GapGridTitles() {
     QStringList titles;
@@ -120,48 +116,4 @@ QByteArray GapTableAsCsv(const TGapTable &table, const QLocale &locale) {
 QString DefaultExportFileName(const QDate &start, const QDate &end, const QString &extension) {
     const QString iso = QStringLiteral("yyyy-MM-dd");
     return QStringLiteral("quebras_%1_%2.%3").arg(start.toString(iso), end.toString(iso), extension);
-}
-
-namespace {
-
-[[noreturn]] void ThrowSaveError(QSaveFile &file) {
-    const QString reason = file.errorString();
-    file.cancelWriting();
-    throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
-                        .arg(QDir::toNativeSeparators(file.fileName()), reason)
-                        .toStdString());
-}
-
-}  // namespace
-
-qint64 WholeSaveFile::writeData(const char *data, qint64 len) {
-    qint64 done = 0;
-    while (done < len) {
-        // The write that gets nothing done sets the error the commit reports.
-        const qint64 now = QSaveFile::writeData(data + done, len - done);
-        if (now <= 0) return -1;
-        done += now;
-    }
-    return done;
-}
-
-void OpenForSaving(WholeSaveFile &file) {
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) ThrowSaveError(file);
-}
-
-void WriteWhole(WholeSaveFile &file, const QByteArray &bytes) {
-    if (file.write(bytes) != bytes.size()) ThrowSaveError(file);
-}
-
-void CommitSaved(QSaveFile &file) {
-    // commit() renames the temporary file, unless a write failed; without it
-    // the temporary file is dropped.
-    if (!file.commit()) ThrowSaveError(file);
-}
-
-void SaveFileAtomically(const QString &path, const QByteArray &bytes) {
-    WholeSaveFile file(path);
-    OpenForSaving(file);
-    WriteWhole(file, bytes);
-    CommitSaved(file);
 }

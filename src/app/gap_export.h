@@ -10,7 +10,6 @@
 #include <optional>
 
 class DateTimeTextFormat;
-#include <QSaveFile>
 class TGapTable;
 
 // The gap list as text for other programs: the clipboard, spreadsheets and
@@ -32,6 +31,10 @@ QString GapRowsAsTabText(const TGapTable &table, const QList<int> &rows, const Q
 // expect there), ',' otherwise.
 QChar CsvSeparator(const QLocale &locale);
 
+// One CSV line of the fields, each quoted where it holds a separator, a
+// quote or a line break; ended by CR LF.
+QString CsvLine(const QStringList &fields, QChar separator);
+
 // The whole table as CSV: UTF-8 with a byte-order mark; the grid's columns,
 // idVendaAnterior and idVendaPosterior, "Início" and "Fim" (the two sales'
 // date-times as 2018-09-14T17:10:41, which spreadsheets read as date-times
@@ -44,32 +47,3 @@ QByteArray GapTableAsCsv(const TGapTable &table, const QLocale &locale);
 
 // "quebras_2024-09-01_2024-09-30.<extension>".
 QString DefaultExportFileName(const QDate &start, const QDate &end, const QString &extension);
-
-// A file saved whole or not at all. Opened unbuffered, and each write is
-// repeated for the rest until every byte is written or one fails: a write cut
-// short (the file-size limit, a full disk) then fails with the system's
-// reason and fails the commit, where Qt would otherwise take the first part
-// for the whole.
-class WholeSaveFile : public QSaveFile {
-public:
-    using QSaveFile::QSaveFile;
-
-protected:
-    qint64 writeData(const char *data, qint64 len) override;
-};
-
-// A file is written to a temporary file beside its path and renamed to the
-// path only when every byte is written: a failure leaves no file behind, and
-// an existing file is kept as it was.
-// Opens such a file for writing; a target that cannot be written (no such
-// folder, a folder by that name, a file that may not be changed) fails here,
-// before anything is made. Throws Exception on failure.
-void OpenForSaving(WholeSaveFile &file);
-
-// Writes every byte, or drops the file and throws with the system's reason.
-void WriteWhole(WholeSaveFile &file, const QByteArray &bytes);
-// Renames what was written to the path. Throws Exception on failure (a
-// write that failed on the way included) and leaves no file behind.
-void CommitSaved(QSaveFile &file);
-// Both, around writing the bytes.
-void SaveFileAtomically(const QString &path, const QByteArray &bytes);

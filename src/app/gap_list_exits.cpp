@@ -18,6 +18,7 @@
 #include "app/error_display.h"
 #include "app/gap_export.h"
 #include "app/wait_cursor.h"
+#include "app/whole_save_file.h"
 #include "audit/gap_table.h"
 #include "util/scope_exit.h"
 
@@ -133,9 +134,10 @@ GapListExits::GapListExits(TDBGridEx *grid, TGapTable *table, ListHeading listHe
 QAction *GapListExits::AddRowCommand(const QString &name, const QString &text, std::function<void()> run) {
     auto *action = new QAction(text, Menu);
     action->setObjectName(name);
+    // Commands keep the order they were added in, above a separator that
+    // sets them apart from the exits.
+    if (firstExit_ == actCopiar) firstExit_ = Menu->insertSeparator(actCopiar);
     Menu->insertAction(firstExit_, action);
-    if (firstExit_ == actCopiar) Menu->insertSeparator(actCopiar);
-    firstExit_ = action;
     connect(action, &QAction::triggered, this, std::move(run));
     return action;
 }

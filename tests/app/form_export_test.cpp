@@ -215,13 +215,14 @@ protected:
     TForm1 form{[] { return QDate(2024, 9, 20); }};
 };
 
-TEST_F(FormExport, TheMenuOffersGerarAbsAndTheThreeWaysOutAndAddsNoControl) {
+TEST_F(FormExport, TheMenuOffersBothWritesAndTheThreeWaysOutAndAddsNoControl) {
     ASSERT_NE(form.Exits->Menu, nullptr);
     QStringList texts;
     for (QAction *action : form.Exits->Menu->actions())
         if (!action->isSeparator()) texts << action->text();
     EXPECT_EQ(texts,
-              (QStringList{QStringLiteral("Gerar ABS\u2026"), QStringLiteral("Copiar"),
+              (QStringList{QStringLiteral("Gerar ABS\u2026"),
+                           QStringLiteral("Gravar ABS das selecionadas\u2026"), QStringLiteral("Copiar"),
                            QStringLiteral("Exportar CSV\u2026"), QStringLiteral("Relatório PDF\u2026")}));
     EXPECT_EQ(form.Exits->actCopiar->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_FALSE(form.Exits->Menu->isVisible());

@@ -5,6 +5,10 @@
 #include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "app/data_source.h"
 #include "app/db_grid_ex.h"
@@ -162,7 +166,9 @@ TEST_F(GenerateInWindow, ADiscontinuityIsShownApartAndNeverWritten) {
 }
 
 // Another window holds the later sale's lock (its own write under way): this
-// one waits a few seconds at most, then says so and writes nothing.
+// one waits about its bound (5 s) at most, then says so and writes nothing.
+// Should the bound be gone, the holder gives up after a few seconds more, so
+// the test fails on the time instead of waiting for the server's own wait.
 TEST_F(GenerateInWindow, AnotherWindowWritingTheGapIsWaitedForBrieflyThenRefused) {
     // The server's own wait, which the window's session would start with, is
     // made far longer than the window's bound: only the window's setting can
@@ -174,12 +180,29 @@ TEST_F(GenerateInWindow, AnotherWindowWritingTheGapIsWaitedForBrieflyThenRefused
     db.Exec("START TRANSACTION");
     db.Exec("SELECT idVenda FROM vendas WHERE idVenda = 11 FOR UPDATE");
 
+    std::mutex mutex;
+    std::condition_variable windowDone;
+    bool done = false;
+    // The window's session is busy on the GUI thread meanwhile; only this
+    // thread uses the test's own connection until it is joined.
+    std::thread giveUp([&] {
+        std::unique_lock lock(mutex);
+        if (!windowDone.wait_for(lock, std::chrono::seconds(12), [&] { return done; })) db.Exec("ROLLBACK");
+    });
     QElapsedTimer waited;
     waited.start();
     const std::vector<SeenBox> seen = DoubleClickFirstRow({QMessageBox::Ok, QMessageBox::Ok});
-    const qint64 seconds = waited.elapsed() / 1000;
+    const qint64 ms = waited.elapsed();
+    {
+        const std::lock_guard lock(mutex);
+        done = true;
+    }
+    windowDone.notify_one();
+    giveUp.join();
     db.Exec("ROLLBACK");
-    EXPECT_LT(seconds, 60) << "the window waited on the lock for the server's whole wait";
+    // The wait itself, plus the lookups, the analysis and the boxes around it.
+    EXPECT_GE(ms, 4500) << "the window did not wait for the lock";
+    EXPECT_LT(ms, 9000) << "the window waited on the lock beyond its 5 s bound";
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[1].text,
               QStringLiteral("Outra janela está gravando esta quebra agora. Espere ela terminar e "

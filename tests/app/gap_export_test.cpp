@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "app/gap_export.h"
+#include "app/whole_save_file.h"
 #include "audit/date_time_text.h"
 #include "calc/exception.h"
 #include "gap_rows.h"

@@ -6,6 +6,7 @@
 #   check_package.sh metainfo WORK             appstreamcli validate on the packaged metainfo
 #   check_package.sh lintian WORK              lintian: no error and no warning (the rest is printed)
 #   check_package.sh contents WORK LIBRARY     the files, links and dependencies the package declares
+#                                              (the batch program's among them)
 #   check_package.sh starts WORK               the unpacked program starts and stays up until closed
 set -euo pipefail
 
@@ -103,6 +104,20 @@ contents)
         fail "/usr/bin/quebra-encerrante does not lead to the executable"
     [ -x "$program_dir/quebra-encerrante" ] && [ ! -L "$program_dir/quebra-encerrante" ] ||
         fail "the executable is not in /usr/lib/quebra-encerrante"
+
+    # The batch program beside it, with its command link and its manual
+    # pages in English and Brazilian Portuguese; it starts from the package.
+    batch=$root/usr/bin/quebra-encerrante-lote
+    [ -L "$batch" ] && [[ "$(readlink "$batch")" != /* ]] || fail "/usr/bin/quebra-encerrante-lote is not a relative link"
+    [ "$(readlink -f "$batch")" = "$(readlink -f "$program_dir/quebra-encerrante-lote")" ] ||
+        fail "/usr/bin/quebra-encerrante-lote does not lead to the executable"
+    [ -x "$program_dir/quebra-encerrante-lote" ] && [ ! -L "$program_dir/quebra-encerrante-lote" ] ||
+        fail "the batch executable is not in /usr/lib/quebra-encerrante"
+    "$batch" --help | grep -q -- '--mes-anterior' || fail "the unpacked batch program does not tell its usage"
+    for page in man1 pt_BR/man1; do
+        text=$(MANWIDTH=200 man -l "$root/usr/share/man/$page/quebra-encerrante-lote.1.gz" 2>/dev/null)
+        [[ "$text" == *"senha_arquivo"* ]] || fail "the manual page $page/quebra-encerrante-lote.1.gz is not the batch program's"
+    done
 
     for file in usr/share/applications/quebra-encerrante.desktop \
         usr/share/icons/hicolor/{16x16,24x24,32x32,48x48,256x256}/apps/quebra-encerrante.png \

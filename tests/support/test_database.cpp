@@ -51,20 +51,31 @@ void DrainResults(MYSQL *mysql, const std::string &sql, bool firstTaken = false)
 
 }  // namespace
 
+namespace {
+
+TestServer ServerFromEnvironment(const std::string &prefix) {
+    TestServer s;
+    s.host = Env((prefix + "_HOST").c_str());
+    s.port = std::atoi(Env((prefix + "_PORT").c_str()).c_str());
+    s.user = Env((prefix + "_USER").c_str());
+    s.password = Env((prefix + "_PASSWORD").c_str());
+    s.generalLogPath = Env((prefix + "_GENERAL_LOG").c_str());
+    if (s.host.empty() || s.port == 0)
+        Fail(prefix + "_HOST/" + prefix +
+             "_PORT are not set: run the tests through scripts/test.sh "
+             "(or scripts/test-db-server.sh ctest ...)");
+    return s;
+}
+
+}  // namespace
+
 const TestServer &TestServer::Get() {
-    static const TestServer server = [] {
-        TestServer s;
-        s.host = Env("QE_TEST_DB_HOST");
-        s.port = std::atoi(Env("QE_TEST_DB_PORT").c_str());
-        s.user = Env("QE_TEST_DB_USER");
-        s.password = Env("QE_TEST_DB_PASSWORD");
-        s.generalLogPath = Env("QE_TEST_DB_GENERAL_LOG");
-        if (s.host.empty() || s.port == 0)
-            Fail(
-                "QE_TEST_DB_HOST/QE_TEST_DB_PORT are not set: run the tests through scripts/test.sh "
-                "(or scripts/test-db-server.sh ctest ...)");
-        return s;
-    }();
+    static const TestServer server = ServerFromEnvironment("QE_TEST_DB");
+    return server;
+}
+
+const TestServer &TestServer::Second() {
+    static const TestServer server = ServerFromEnvironment("QE_TEST_DB2");
     return server;
 }
 
@@ -76,9 +87,10 @@ std::string ReadFixture(const std::string &fixtureName) {
     return text.str();
 }
 
-TestDatabase::TestDatabase(bool withSchema) {
+TestDatabase::TestDatabase(bool withSchema) : TestDatabase(TestServer::Get(), withSchema) {}
+
+TestDatabase::TestDatabase(const TestServer &server, bool withSchema) {
     static std::atomic<int> counter{0};
-    const TestServer &server = TestServer::Get();
     name_ = "qe_t" + std::to_string(::getpid()) + "_" + std::to_string(counter++);
 
     MYSQL *mysql = mysql_init(nullptr);

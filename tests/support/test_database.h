@@ -15,6 +15,10 @@ struct TestServer {
 
     // Fails the calling test when the variables are missing.
     static const TestServer &Get();
+    // A second private server, for a test that needs two: the same variables
+    // with the prefix QE_TEST_DB2_ (scripts/test-db-server.sh run again with
+    // QE_TEST_DB_EXPORT_PREFIX=QE_TEST_DB2 inside the first).
+    static const TestServer &Second();
 };
 
 using TestRow = std::vector<std::optional<std::string>>;
@@ -25,6 +29,8 @@ class TestDatabase {
 public:
     // Creates the database and loads the station schema when withSchema.
     explicit TestDatabase(bool withSchema = true);
+    // The same on another server.
+    explicit TestDatabase(const TestServer &server, bool withSchema = true);
     ~TestDatabase();
     TestDatabase(const TestDatabase &) = delete;
     TestDatabase &operator=(const TestDatabase &) = delete;

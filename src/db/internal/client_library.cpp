@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <QDir>
 #include <QFileInfo>
+#include <mutex>
 
 #include "calc/exception.h"
 #include "util/scope_exit.h"
@@ -37,6 +38,8 @@ bool Resolve(void *handle, const char *name, Fn &slot) {
 bool ResolveAll(void *handle, ClientApi &api) {
     if (!Resolve(handle, "mysql_library_init", api.libraryInit))
         Resolve(handle, "mysql_server_init", api.libraryInit);
+    Resolve(handle, "mysql_thread_init", api.threadInit);
+    Resolve(handle, "mysql_thread_end", api.threadEnd);
     return Resolve(handle, "mysql_init", api.init) && Resolve(handle, "mysql_options", api.options) &&
            Resolve(handle, "mysql_real_connect", api.realConnect) &&
            Resolve(handle, "mysql_close", api.close) &&
@@ -73,6 +76,8 @@ std::unique_ptr<ClientLibrary> ClientLibrary::Load(const QString &location) {
 
     DlHandle handle;
     {
+        static std::mutex oneLoadAtATime;
+        const std::lock_guard<std::mutex> lock(oneLoadAtATime);
         // The library is loaded from its own folder, as the current
         // directory, which is restored on every way out.
         const ScopeExit restoreDirectory([previous = QDir::currentPath()] { QDir::setCurrent(previous); });

@@ -9,6 +9,8 @@
 // loaded. The MariaDB headers give the types only; nothing links them.
 struct ClientApi {
     decltype(&::mysql_server_init) libraryInit = nullptr;  // optional: older builds lack it
+    decltype(&::mysql_thread_init) threadInit = nullptr;   // optional
+    decltype(&::mysql_thread_end) threadEnd = nullptr;     // optional
     decltype(&::mysql_init) init = nullptr;
     decltype(&::mysql_options) options = nullptr;
     decltype(&::mysql_real_connect) realConnect = nullptr;
@@ -36,7 +38,9 @@ struct ClientApi {
 };
 
 // One loaded client library file and its entry points. Loading tries that
-// one file only, with the file's folder as the current directory meanwhile.
+// one file only, with the file's folder as the current directory meanwhile;
+// loads on several threads take turns, so that each puts back the folder
+// that was current before it.
 class ClientLibrary {
 public:
     // Raises the plain Exception of the load errors (file missing, file not a

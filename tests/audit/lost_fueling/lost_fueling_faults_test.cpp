@@ -32,24 +32,10 @@ protected:
     }
 };
 
-// An item without a product stops the command at the lookup, before the
-// operator is asked, with the conversion error; nothing is written.
-TEST_F(LostFuelingFaults, AnItemWithoutProductFailsWithTheConversionError) {
-    station.Analyze();
-    station.SelectGap(7);
-    const int rows = station.table.RecordCount();
-
-    const auto error = Thrown<EVariantTypeCastError>([&] { station.Generate(window.Hooks()); });
-    EXPECT_EQ(error.Message(), "Could not convert variant of type (Null) into type (Int64)");
-    EXPECT_EQ(window.events, (Events{"wait", "reset"}));
-    EXPECT_EQ(station.table.RecordCount(), rows);
-    EXPECT_TRUE(station.connection.AutoCommit());
-    ExpectBooksUntouched();
-}
-
-// The later sale or its item 1 gone since the analysis, or an item without a
-// unit price: the operator is told why before any question, nothing is
-// written, and the list is analysed again.
+// The later sale or its item 1 gone since the analysis, an item without a
+// unit price or without a product: the operator is told why, naming the
+// sale, before any question; nothing is written, and the list is analysed
+// again.
 TEST_F(LostFuelingFaults, AGapThatCannotBePlannedIsRefusedBeforeAsking) {
     struct Case {
         const char *what;
@@ -65,6 +51,7 @@ TEST_F(LostFuelingFaults, AGapThatCannotBePlannedIsRefusedBeforeAsking) {
         {"item without a price", 5, "", ItemWithoutPriceMessage(51).toStdString()},
         {"item priced 0", 3, "UPDATE itens_vendas SET valUn = 0 WHERE idVenda = 31",
          ItemWithoutPriceMessage(31).toStdString()},
+        {"item without a product", 7, "", ItemWithoutProductMessage(71).toStdString()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -180,6 +167,27 @@ TEST_F(LostFuelingFaults, KilledSessionLeavesNothingAndTheNextAnalysisReconnects
     station.Generate(window.Hooks());
     EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
     ExpectCommittedSale("100001", 1);
+}
+
+// Another program holds getId's counter row (it is taking a sale id in a
+// transaction of its own): the write waits for the bound, then says that the
+// counter is locked, naming the sale, not that another window writes this
+// gap; nothing is written and the counter is where it was.
+TEST_F(LostFuelingFaults, ACounterLockedByAnotherConnectionIsReportedAsTheCounters) {
+    station.Analyze();
+    station.SelectGap(1);
+    db.Exec("START TRANSACTION");
+    db.Exec("SELECT ultimo FROM ids WHERE tabela = 'vendas' FOR UPDATE");
+
+    const auto error = Thrown<LostFuelingRefused>([&] { station.Generate(window.Hooks()); });
+    db.Exec("ROLLBACK");
+
+    EXPECT_EQ(error.Message(), CounterLockedMessage(11).toStdString());
+    EXPECT_NE(error.Message(), GapBeingWrittenMessage().toStdString());
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
+    EXPECT_TRUE(station.connection.AutoCommit());
+    ExpectBooksUntouched();
+    EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 // Two windows on two connections confirm at the same moment, each on its

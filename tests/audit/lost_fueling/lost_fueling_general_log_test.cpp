@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -155,6 +157,73 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
     EXPECT_EQ(statements, expected);
     EXPECT_EQ(window.events,
               (std::vector<std::string>{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
+}
+
+// The statements of the window's session since `session` was taken, but
+// for the one inside getId (the station's, not ours).
+std::vector<std::string> SessionStatements(TestDatabase &log, std::int64_t session) {
+    std::vector<std::string> statements;
+    for (const TestRow &row : log.Query("SELECT CONVERT(argument USING utf8mb4) FROM mysql.general_log "
+                                        "WHERE command_type = 'Query' AND thread_id = " +
+                                        std::to_string(session) + " AND argument NOT LIKE 'UPDATE ids %'"))
+        statements.push_back(row[0].value_or("NULL"));
+    return statements;
+}
+
+// From the lock wait's setting to the end of the transaction.
+std::vector<std::string> WriteOf(const std::vector<std::string> &statements) {
+    const auto begin =
+        std::find(statements.begin(), statements.end(), "SET SESSION innodb_lock_wait_timeout = 5");
+    const auto end = std::find(begin, statements.end(), "SET autocommit=1");
+    return {begin, end == statements.end() ? end : end + 1};
+}
+
+// A selection written with one confirmation sends each gap's lookup, then
+// for each sale exactly the statements of its double-click's write, in the
+// list's order, one transaction each; the analysis comes after.
+TEST(LostFuelingGeneralLog, ASelectionSendsEachSalesDoubleClickStatementsInOrder) {
+    const std::vector<int> nozzles{1, 2, 3};
+    TestDatabase db, apart;
+    LoadGaps(db);
+    LoadGaps(apart);
+    Station selection(db), doubleClicks(apart);
+    selection.Analyze();
+    doubleClicks.Analyze();
+    const std::int64_t selectionSession = selection.SessionId();
+    const std::int64_t doubleClickSession = doubleClicks.SessionId();
+
+    std::vector<std::string> batch, single;
+    {
+        GeneralLog log(db);
+        BatchWriteHooks hooks;
+        hooks.confirm = [](const LostFuelingBatchPlan &) { return true; };
+        selection.WriteSelected(nozzles, hooks);
+        // Without an analysis between them, all on one session.
+        for (int bico : nozzles) {
+            doubleClicks.SelectGap(bico);
+            WindowHooks window;
+            doubleClicks.Generate(window.Hooks());
+        }
+        batch = SessionStatements(db, selectionSession);
+        single = SessionStatements(db, doubleClickSession);
+    }
+
+    std::vector<std::string> lookups, writes;
+    std::vector<std::string> rest = single;
+    for (std::size_t i = 0; i < nozzles.size(); ++i) {
+        lookups.push_back(rest.front());
+        const std::vector<std::string> write = WriteOf(rest);
+        ASSERT_FALSE(write.empty());
+        writes.insert(writes.end(), write.begin(), write.end());
+        rest.erase(rest.begin(),
+                   std::search(rest.begin(), rest.end(), write.begin(), write.end()) + write.size());
+    }
+    std::vector<std::string> expected = lookups;
+    expected.insert(expected.end(), writes.begin(), writes.end());
+    EXPECT_EQ(batch, expected);
+    EXPECT_EQ(std::count(batch.begin(), batch.end(), "COMMIT"), 3);
+    EXPECT_EQ(db.Scalar("SELECT GROUP_CONCAT(idBico ORDER BY idVenda) FROM vendas WHERE tipo = 'ABS'"),
+              "1,2,3");
 }
 
 }  // namespace

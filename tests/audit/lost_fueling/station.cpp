@@ -1,5 +1,6 @@
 #include "station.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "calc/variant.h"
@@ -22,6 +23,16 @@ void Station::Analyze() {
 
 void Station::Generate(const GenerateHooks &hooks) {
     GenerateLostFueling(connection, table.CurrentRow(), Abastecimento, zqId, zqVendas, zqItens, hooks);
+}
+
+void Station::WriteSelected(const std::vector<int> &nozzles, const BatchWriteHooks &hooks) {
+    std::vector<Gap> selected;
+    for (int row = 0; row < table.RecordCount(); ++row)
+        if (std::find(nozzles.begin(), nozzles.end(), table.Row(row).Bico) != nozzles.end())
+            selected.push_back(table.Row(row));
+    if (selected.size() != nozzles.size())
+        throw std::runtime_error("a nozzle of the selection is not listed");
+    WriteSelectedLostFuelings(connection, selected, zqId, zqVendas, zqItens, hooks);
 }
 
 void Station::SelectGap(int bico) {

@@ -11,6 +11,7 @@
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
 #include "audit/lost_fueling.h"
+#include "audit/lost_fueling_batch.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "test_server.h"
@@ -31,6 +32,9 @@ public:
     void Analyze();
     // The double-click on the grid with the given hooks.
     void Generate(const GenerateHooks &hooks);
+    // The selection of the gap rows of these nozzles, in row order, written
+    // with one confirmation.
+    void WriteSelected(const std::vector<int> &nozzles, const BatchWriteHooks &hooks);
     // Makes the gap row of a nozzle current; throws when it is not listed.
     void SelectGap(int bico);
     // The nozzles of the gap rows, in row order; the current row is kept.

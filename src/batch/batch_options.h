@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Stations analysed at once when --paralelo is not given, and the most.
+inline constexpr int kDefaultParallel = 4;
+inline constexpr int kMaxParallel = 32;
+
+// What one run of the batch program is asked to do.
+struct BatchOptions {
+    QString stationsFile;  // --postos
+    QDate start;           // --de, or the first day of the month before today
+    QDate end;             // --ate, or its last day
+    int nozzle = 0;        // --bico; 0: every nozzle
+    int parallel = kDefaultParallel;
+    QString outputFolder;  // --saida
+};
+
+// The command line read: the options, or a request for the help text, or
+// the reason it cannot be used (in Portuguese, naming the option).
+struct CommandLine {
+    std::optional<BatchOptions> options;
+    bool help = false;
+    QString error;
+};
+
+// Reads the arguments after the program's name. Each option takes its value
+// as the next argument or after "="; none may be given twice. `today` is the
+// local date that --mes-anterior counts from.
+CommandLine ReadCommandLine(const QStringList &arguments, const QDate &today);
+
+// The calendar month before the one that holds `today`.
+std::pair<QDate, QDate> PreviousMonth(const QDate &today);
+
+// The --help text, in Portuguese.
+QString BatchHelpText();

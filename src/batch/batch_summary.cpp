@@ -1,0 +1,65 @@
+#include "batch/batch_summary.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "app/display_format.h"
+#include "app/gap_export.h"
+
+namespace {
+
+QString Litres(const GapSum &sum, const QLocale &locale) {
+    return FormatPlain(sum.Litres.ToDouble(), 2, locale);
+}
+
+QString Money(const GapSum &sum, const QLocale &locale) {
+    return FormatPlain(sum.Total.ToDouble(), CurrencyDecimals(locale), locale);
+}
+
+}  // namespace
+
+QByteArray SummaryCsv(const std::vector<StationOutcome> &outcomes, const QDate &start, const QDate &end,
+                      const QLocale &locale) {
+    const QChar separator = CsvSeparator(locale);
+    const QString iso = QStringLiteral("yyyy-MM-dd");
+    const QString period = QStringLiteral("%1 a %2").arg(start.toString(iso), end.toString(iso));
+    QString text =
+        CsvLine({QStringLiteral("Posto"), QStringLiteral("Período"),
+                 QStringLiteral("Abastecimentos perdidos"), QStringLiteral("Litros"), QStringLiteral("Total"),
+                 QStringLiteral("Descontinuidades"), QStringLiteral("Situação")},
+                separator);
+    for (const StationOutcome &outcome : outcomes) {
+        if (!outcome.Analysed()) {
+            text += CsvLine({outcome.name, period, {}, {}, {}, {}, QStringLiteral("Erro: ") + outcome.error},
+                            separator);
+            continue;
+        }
+        const GapSum &sum = *outcome.sums;
+        text += CsvLine({outcome.name, period, QString::number(sum.LostFuelings), Litres(sum, locale),
+                         Money(sum, locale), QString::number(sum.Discontinuities),
+                         sum.LostFuelings > 0 ? QStringLiteral("Abastecimentos perdidos")
+                                              : QStringLiteral("Sem abastecimentos perdidos")},
+                        separator);
+    }
+    return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+int BatchExitCode(const std::vector<StationOutcome> &outcomes) {
+    if (std::any_of(outcomes.begin(), outcomes.end(), [](const StationOutcome &o) { return !o.Analysed(); }))
+        return 2;
+    if (std::any_of(outcomes.begin(), outcomes.end(),
+                    [](const StationOutcome &o) { return o.sums->LostFuelings > 0; }))
+        return 1;
+    return 0;
+}
+
+QString ProgressLine(const StationOutcome &outcome, const QLocale &locale) {
+    const QString time = locale.toString(outcome.seconds, 'f', 1);
+    const GapSum &sum = *outcome.sums;
+    return QStringLiteral("%1: %2 abastecimentos perdidos, %3 L, total %4, %5 descontinuidades (%6 s)")
+        .arg(outcome.name)
+        .arg(sum.LostFuelings)
+        .arg(Litres(sum, locale), Money(sum, locale))
+        .arg(sum.Discontinuities)
+        .arg(time);
+}

@@ -1,0 +1,98 @@
+// quebra-encerrante-lote: the window's analysis and exits over a list of
+// stations, for scheduled runs. It has no path to the code that writes to a
+// station database: it links only the audit's read side.
+#include <unistd.h>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <cstdio>
+
+#include "app/error_text.h"
+#include "app/file_size_limit.h"
+#include "app/whole_save_file.h"
+#include "batch/batch_options.h"
+#include "batch/batch_run.h"
+#include "batch/batch_summary.h"
+#include "batch/station_list.h"
+#include "calc/extended.h"
+#include "config-quebra-encerrante.h"
+#include "db/client_threads.h"
+
+namespace {
+
+constexpr int kFailed = 2;
+
+void Print(std::FILE *stream, const QString &line) {
+    std::fputs((line + u'\n').toLocal8Bit().constData(), stream);
+    std::fflush(stream);
+}
+
+// Qt's own remarks (a missing runtime folder without a session, say) are no
+// concern of a scheduled run: only its errors are told.
+void QtMessages(QtMsgType type, const QMessageLogContext &, const QString &message) {
+    if (type == QtCriticalMsg || type == QtFatalMsg) Print(stderr, message);
+}
+
+int Fail(const QString &why) {
+    Print(stderr, QStringLiteral("quebra-encerrante-lote: ") + why);
+    return kFailed;
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine commandLine = ReadCommandLine(arguments, QDate::currentDate());
+    if (commandLine.help) {
+        std::fputs(BatchHelpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (!commandLine.options) return Fail(commandLine.error);
+    const BatchOptions &options = *commandLine.options;
+
+    // The report is painted without a screen: Qt gets only the program's
+    // name, and no display is looked for.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qInstallMessageHandler(QtMessages);
+    int qtArgumentCount = 1;
+    QGuiApplication application(qtArgumentCount, argv);
+    SetArithmeticEnvironment();
+    IgnoreFileSizeLimitSignal();
+
+    try {
+        const std::vector<StationEntry> stations = ReadStationList(options.stationsFile);
+        const QString output = QDir(options.outputFolder).absolutePath();
+        if (!QDir().mkpath(output))
+            return Fail(QStringLiteral("a pasta de saída \"%1\" não pôde ser criada.").arg(output));
+
+        StationJob job;
+        job.listFolder = QFileInfo(options.stationsFile).absolutePath();
+        job.outputFolder = output;
+        job.libraryLocation = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
+                              QStringLiteral(QE_CLIENT_LIBRARY_NAME);
+        job.start = options.start;
+        job.end = options.end;
+        job.nozzle = options.nozzle;
+        job.locale = QLocale::system();
+        PrepareClientThreads(job.libraryLocation);
+
+        // One line per station on a terminal; errors always, on stderr.
+        const bool terminal = isatty(fileno(stdout)) == 1;
+        const std::vector<StationOutcome> outcomes =
+            AuditStations(stations, job, options.parallel, [&](const StationOutcome &outcome) {
+                if (!outcome.Analysed())
+                    Print(stderr, QStringLiteral("Posto \"%1\": %2").arg(outcome.name, outcome.error));
+                else if (terminal)
+                    Print(stdout, ProgressLine(outcome, job.locale));
+            });
+
+        const QString summary = QDir(output).filePath(QStringLiteral("resumo.csv"));
+        SaveFileAtomically(summary, SummaryCsv(outcomes, job.start, job.end, job.locale));
+        if (terminal) Print(stdout, QStringLiteral("Resumo: %1").arg(summary));
+        return BatchExitCode(outcomes);
+    } catch (const std::exception &error) {
+        return Fail(ErrorDisplayText(error));
+    }
+}

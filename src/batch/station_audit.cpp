@@ -1,0 +1,65 @@
+#include "batch/station_audit.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTime>
+
+#include "app/error_text.h"
+#include "app/gap_export.h"
+#include "app/gap_report.h"
+#include "app/whole_save_file.h"
+#include "audit/analysis.h"
+#include "audit/gap_table.h"
+#include "batch/station_list.h"
+#include "batch/station_login.h"
+#include "db/connection.h"
+#include "db/date_time.h"
+
+namespace {
+
+void WriteStationFiles(const StationJob &job, const QString &name, const TGapTable &table,
+                       const GapReportHeading &heading) {
+    const QDir folder(job.outputFolder);
+    WholeSaveFile csv(folder.filePath(name + QStringLiteral(".csv")));
+    WholeSaveFile pdf(folder.filePath(name + QStringLiteral(".pdf")));
+    OpenForSaving(csv);
+    OpenForSaving(pdf);
+    WriteWhole(csv, GapTableAsCsv(table, job.locale));
+    // A failed write ends the report at once; the commit then tells of it.
+    WriteGapReportPdf(pdf, table, heading, job.locale,
+                      [&pdf](int, int) { return pdf.error() == QFileDevice::NoError; });
+    CommitSaved(csv);
+    CommitSaved(pdf);
+}
+
+}  // namespace
+
+StationOutcome AuditStation(const StationEntry &station, const StationJob &job) {
+    QElapsedTimer timer;
+    timer.start();
+    StationOutcome outcome;
+    outcome.name = station.name;
+    try {
+        const ConnectionSettings settings = StationLogin(station, job.listFolder);
+        TZConnection connection;
+        connection.LibraryLocation = job.libraryLocation;
+        TGapTable table;
+        table.CreateDataSet();
+        // The period as the window's pickers hold it: the last day to its
+        // last millisecond.
+        AnalyzeGaps(connection, table, settings, EncodeDate(job.start),
+                    EncodeDate(job.end) + EncodeTime(QTime(23, 59, 59, 999)), job.nozzle, {});
+        connection.Disconnect();
+        const GapReportHeading heading{settings.database, settings.hostName, job.start,
+                                       job.end,           job.nozzle,        QDateTime::currentDateTime()};
+        WriteStationFiles(job, station.name, table, heading);
+        outcome.sums = SumGaps(table).Overall;
+    } catch (const std::exception &error) {
+        outcome.error = ErrorDisplayText(error);
+    } catch (...) {
+        outcome.error = QStringLiteral("erro desconhecido.");
+    }
+    outcome.seconds = static_cast<double>(timer.elapsed()) / 1000.0;
+    return outcome;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QDate>
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+#include "audit/gap_sums.h"
+
+struct StationEntry;
+
+// What every station of a run shares.
+struct StationJob {
+    QString listFolder;    // where a relative senha_arquivo is looked for
+    QString outputFolder;  // absolute
+    QString libraryLocation;
+    QDate start;
+    QDate end;
+    int nozzle = 0;  // 0: every nozzle
+    QLocale locale;  // the numbers and dates of the files, as the window's exits take them
+};
+
+// What one station came to: its sums when analysed and written, else why not.
+struct StationOutcome {
+    QString name;
+    std::optional<GapSum> sums;
+    QString error;  // in Portuguese or the server's words; empty when analysed
+    double seconds = 0;
+
+    bool Analysed() const { return sums.has_value(); }
+};
+
+// One station, on its own connection: the window's Analyze command over the
+// period, then <nome>.csv and <nome>.pdf in the output folder as the window's
+// exits write them (both written whole before either takes its name; a
+// failure leaves neither). Sends nothing but the analysis. Never throws: a
+// failure is the outcome's error.
+StationOutcome AuditStation(const StationEntry &station, const StationJob &job);
