@@ -35,6 +35,20 @@ std::vector<GapRow> ReadRows(TGapTable &table);
 
 TDateTime At(int y, int m, int d, int h = 0, int mi = 0, int s = 0);
 
+// The sets of indexes a station's vendas may have, each made from the one
+// before by its change: the chain index, the nozzle alone, the date alone,
+// the primary key alone. Every reading plan is tried on each.
+struct IndexSet {
+    const char *name;
+    const char *change;
+};
+inline constexpr IndexSet kIndexSets[] = {
+    {"chain index", ""},
+    {"nozzle index", "ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY ix_vendas_idbico (idBico)"},
+    {"date index only", "ALTER TABLE vendas DROP KEY ix_vendas_idbico"},
+    {"primary key only", "ALTER TABLE vendas DROP KEY ix_vendas_data"},
+};
+
 // A fresh station database on the private server, a connection pointed at
 // the client library, and a gap table as the window creates it.
 class AnalysisDatabase : public ::testing::Test {

@@ -16,18 +16,6 @@ const TDateTime kJanuaryStart = At(2027, 1, 1);
 const TDateTime kFebruaryStart = At(2027, 2, 1);
 const TDateTime kFebruaryEnd = At(2027, 2, 28);
 
-// The station's indexes on vendas, each made from the one before.
-struct Indexes {
-    const char *name;
-    const char *change;
-};
-const Indexes kIndexes[] = {
-    {"chain index", ""},
-    {"nozzle index", "ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY ix_vendas_idbico (idBico)"},
-    {"date index only", "ALTER TABLE vendas DROP KEY ix_vendas_idbico"},
-    {"primary key only", "ALTER TABLE vendas DROP KEY ix_vendas_data"},
-};
-
 // 1: an open sale of January starts inside the gap across February's start
 //    (sale 10 ends where 11 does: a tie, before it by id).
 // 2: the same with the open sale dated inside February.
@@ -125,7 +113,7 @@ constexpr GapKind Jump = GapKind::Discontinuity;
 TEST_F(AnalysisOpenSales, AnOpenSaleOfAnyDateInsideAGapMakesItADiscontinuity) {
     const std::vector<Listed> february = {
         {1, 11, 13, Jump}, {2, 21, 23, Jump}, {3, 33, 34, Jump}, {4, 41, 42, Lost}};
-    for (const Indexes &indexes : kIndexes) {
+    for (const IndexSet &indexes : kIndexSets) {
         SCOPED_TRACE(indexes.name);
         if (*indexes.change) db.Exec(indexes.change);
         EXPECT_EQ(Listing(kFebruaryStart, kFebruaryEnd), february);
@@ -156,7 +144,7 @@ TEST_F(AnalysisOpenSales, TheGapOfAnOpenSaleIsNeverWrittenAndItsSaleIsShown) {
 // An open sale typed in after the analysis, dated in another month, inside a
 // listed lost fueling: the write refuses it as the discontinuity it now is.
 TEST_F(AnalysisOpenSales, TheWriteRefusesAGapInWhichAnOpenSaleNowStarts) {
-    for (const Indexes &indexes : kIndexes) {
+    for (const IndexSet &indexes : kIndexSets) {
         SCOPED_TRACE(indexes.name);
         if (*indexes.change) db.Exec(indexes.change);
         db.Exec("DELETE FROM vendas WHERE idVenda = 43");
@@ -211,7 +199,7 @@ TEST_F(AnalysisOpenSales, ASaleChangedBetweenTheStatementsTouchesOnlyItsNozzle) 
         "DELETE FROM vendas WHERE idVenda = 13",
         "UPDATE vendas SET dtVenda = '2027-03-01' WHERE idVenda = 33",
     };
-    for (const Indexes &indexes : kIndexes) {
+    for (const IndexSet &indexes : kIndexSets) {
         if (*indexes.change) db.Exec(indexes.change);
         for (const char *change : changes) {
             SCOPED_TRACE(std::string(indexes.name) + ", " + change);

@@ -28,18 +28,6 @@ const GapRow kFirstSalesOfNozzle3 =
     Gap(3, "05/11/2026 08:00:00 - 06/11/2026 08:00:00", 510.00, 512.00, 31, 32);
 const GapRow kAfterAnOlderSale = Gap(5, "01/03/2025 10:00:00 - 08/11/2026 09:00:00", 600.00, 601.00, 51, 52);
 
-// The station's indexes on the nozzle, each made from the one before: the
-// chain order, the nozzle alone, none.
-struct Indexes {
-    const char *name;
-    const char *change;
-};
-const Indexes kIndexes[] = {
-    {"chain index", ""},
-    {"nozzle index", "ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY ix_vendas_idbico (idBico)"},
-    {"no nozzle index", "ALTER TABLE vendas DROP KEY ix_vendas_idbico"},
-};
-
 class AnalysisPeriodEdges : public AnalysisDatabase {
 protected:
     void SetUp() override { Load("analysis_period_edges.sql"); }
@@ -77,7 +65,7 @@ TEST_F(AnalysisPeriodEdges, AGapBelongsToThePeriodOfItsLaterSaleWhateverTheIndex
         {"November, nozzle 5", kNovemberStart, kNovemberEnd, 5, {kAfterAnOlderSale}},
         {"a month without sales", At(2026, 1, 1), At(2026, 1, 31), 0, {}},
     };
-    for (const Indexes &indexes : kIndexes) {
+    for (const IndexSet &indexes : kIndexSets) {
         if (*indexes.change) db.Exec(indexes.change);
         for (const Case &c : cases) {
             Analyze(c.start, c.end, c.nozzle);
