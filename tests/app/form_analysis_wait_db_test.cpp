@@ -175,6 +175,19 @@ TEST_F(WindowWaiting, AfterCancelarAGapIsWrittenWhereTheListCameFrom) {
 }
 
 TEST_F(WindowWaiting, TellsOncePerStationWithoutABoxWhenTheChainIndexIsMissing) {
+    struct Case {
+        const char *indexes;
+        const char *change;  // to the station schema's
+        bool told;
+    };
+    const Case cases[] = {
+        {"chain index", "", false},
+        {"nozzle index", "DROP KEY ix_vendas_bico, ADD KEY ix_vendas_idbico (idBico)", true},
+        {"date index only", "DROP KEY ix_vendas_bico", true},
+        {"primary key only", "DROP KEY ix_vendas_bico, DROP KEY ix_vendas_data", true},
+        {"chain index under another name",
+         "DROP KEY ix_vendas_bico, ADD KEY cadeia (idBico, encerranteFinal)", false},
+    };
     ModalAnswerer answerer({QMessageBox::Ok});
     // The notice the analysis leaves above the list's line.
     const auto analyse = [this] {
@@ -182,27 +195,20 @@ TEST_F(WindowWaiting, TellsOncePerStationWithoutABoxWhenTheChainIndexIsMissing) 
         EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 1);  // the same list whatever the indexes
         return form.StatusLine->Notice();
     };
-    EXPECT_EQ(analyse(), QString());
-
-    db.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico");
-    EXPECT_EQ(analyse(), ChainIndexNotice::Text());
-    // The whole of it shows beside the button, the list's line below it.
-    EXPECT_TRUE(form.StatusLine->text().startsWith(ChainIndexNotice::Text() + u'\n'));
-    EXPECT_LE(form.StatusLine->heightForWidth(form.StatusLine->width()), form.StatusLine->height());
-    EXPECT_EQ(analyse(), QString());  // once per station and run
-
-    // Another station with an index on the nozzle alone, which does not order its chain.
-    TestDatabase other;
-    other.ExecFile("window_station.sql");
-    other.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY ix_vendas_idbico (idBico)");
-    form.edtLocalDataBase->setText(QString::fromStdString(other.Name()));
-    EXPECT_EQ(analyse(), ChainIndexNotice::Text());
-    // And one with the chain index under another name.
-    TestDatabase third;
-    third.ExecFile("window_station.sql");
-    third.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY cadeia (idBico, encerranteFinal)");
-    form.edtLocalDataBase->setText(QString::fromStdString(third.Name()));
-    EXPECT_EQ(analyse(), QString());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.indexes);
+        TestDatabase station;
+        station.ExecFile("window_station.sql");
+        if (*c.change) station.Exec(std::string("ALTER TABLE vendas ") + c.change);
+        form.edtLocalDataBase->setText(QString::fromStdString(station.Name()));
+        EXPECT_EQ(analyse(), c.told ? ChainIndexNotice::Text() : QString());
+        if (c.told) {
+            // The whole of it shows beside the button, the list's line below it.
+            EXPECT_TRUE(form.StatusLine->text().startsWith(ChainIndexNotice::Text() + u'\n'));
+            EXPECT_LE(form.StatusLine->heightForWidth(form.StatusLine->width()), form.StatusLine->height());
+        }
+        EXPECT_EQ(analyse(), QString());  // once per station and run
+    }
     EXPECT_TRUE(answerer.Seen().empty());
 }
 
