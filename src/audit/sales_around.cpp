@@ -67,12 +67,12 @@ std::vector<SaleAround> ReadSalesAround(TZConnection &connection, const Gap &gap
     std::vector<SaleAround> sales;
     for (; !query.Eof(); query.Next()) {
         SaleAround sale;
-        sale.IdVenda = id.AsVariant().ToInt64();
-        if (!when.IsNull()) sale.When = when.AsDateTime();
-        if (!inicial.IsNull()) sale.EncerranteInicial = inicial.AsCurrency();
-        if (!final_.IsNull()) sale.EncerranteFinal = final_.AsCurrency();
-        sale.Tipo = tipo.AsString();
-        sale.OfTheGap = sale.IdVenda == gap.idVendaAnterior || sale.IdVenda == gap.idVendaPosterior;
+        sale.idVenda = id.AsVariant().ToInt64();
+        if (!when.IsNull()) sale.when = when.AsDateTime();
+        if (!inicial.IsNull()) sale.encerranteInicial = inicial.AsCurrency();
+        if (!final_.IsNull()) sale.encerranteFinal = final_.AsCurrency();
+        sale.tipo = tipo.AsString();
+        sale.ofTheGap = sale.idVenda == gap.idVendaAnterior || sale.idVenda == gap.idVendaPosterior;
         sales.push_back(std::move(sale));
     }
     return sales;

@@ -13,12 +13,12 @@ class TZConnection;
 
 // A sale of the nozzle near a gap, as the operator sees it before deciding.
 struct SaleAround {
-    std::int64_t IdVenda = 0;
-    std::optional<TDateTime> When;
-    std::optional<Currency> EncerranteInicial;
-    std::optional<Currency> EncerranteFinal;
-    QString Tipo;
-    bool OfTheGap = false;  // one of the gap's two sales
+    std::int64_t idVenda = 0;
+    std::optional<TDateTime> when;
+    std::optional<Currency> encerranteInicial;
+    std::optional<Currency> encerranteFinal;
+    QString tipo;
+    bool ofTheGap = false;  // one of the gap's two sales
 };
 
 // How many sales are read on each side of the gap's two sales.

@@ -70,7 +70,7 @@ protected:
         std::vector<Listed> listed;
         for (int r = 0; r < FDMemTable1.RecordCount(); ++r) {
             const Gap &gap = FDMemTable1.Row(r);
-            listed.push_back({gap.Bico, gap.idVendaAnterior, gap.idVendaPosterior, gap.Kind});
+            listed.push_back({gap.Bico, gap.idVendaAnterior, gap.idVendaPosterior, gap.kind});
         }
         return listed;
     }
@@ -91,7 +91,7 @@ protected:
         };
         hooks.refuseDiscontinuity = [&told, shown](const Gap &gap, const std::vector<SaleAround> &around) {
             if (shown) *shown = around;
-            told = gap.KindReason.toStdString();
+            told = gap.kindReason.toStdString();
         };
         hooks.runAnalysis = [this] { Analyze(kFebruaryStart, kFebruaryEnd); };
         try {
@@ -120,7 +120,7 @@ TEST_F(AnalysisOpenSales, AnOpenSaleOfAnyDateInsideAGapMakesItADiscontinuity) {
         // The same gaps over two months: judged alike, whatever the period.
         EXPECT_EQ(Listing(kJanuaryStart, kFebruaryEnd), february);
         Listing(kFebruaryStart, kFebruaryEnd);
-        EXPECT_EQ(FDMemTable1.Row(0).KindReason,
+        EXPECT_EQ(FDMemTable1.Row(0).kindReason,
                   QStringLiteral("A venda 12 não tem encerrante final e começa dentro desta quebra (em "
                                  "1.010,00): estes litros são dela."));
     }
@@ -136,9 +136,9 @@ TEST_F(AnalysisOpenSales, TheGapOfAnOpenSaleIsNeverWrittenAndItsSaleIsShown) {
     EXPECT_EQ(Counter(), counter);
     EXPECT_EQ(Written(), "0");
     std::vector<std::int64_t> ids;
-    for (const SaleAround &sale : shown) ids.push_back(sale.IdVenda);
+    for (const SaleAround &sale : shown) ids.push_back(sale.idVenda);
     EXPECT_EQ(ids, (std::vector<std::int64_t>{10, 11, 13, 12}));
-    EXPECT_FALSE(shown.back().EncerranteFinal.has_value());
+    EXPECT_FALSE(shown.back().encerranteFinal.has_value());
 }
 
 // An open sale typed in after the analysis, dated in another month, inside a

@@ -122,8 +122,8 @@ TEST_F(GapTable, AppendComputesQtdeAndTotal) {
 
 TEST_F(GapTable, ModelHandsOutRawValuesAndTheKindInItsRoles) {
     Gap jump = Row(7, QStringLiteral("14/09/2018 - 30/12/1899"), 0.0, 500.0, 4.5);
-    jump.Kind = GapKind::Discontinuity;
-    jump.KindReason = QStringLiteral("500,00 L em 1 minuto");
+    jump.kind = GapKind::Discontinuity;
+    jump.kindReason = QStringLiteral("500,00 L em 1 minuto");
     table.Append(jump);
     AddRow(8, QStringLiteral("x"), 1.0, 2.0, 1.0);
     const QModelIndex bico = table.index(0, TGapTable::Bico);
