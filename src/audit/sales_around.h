@@ -33,5 +33,12 @@ inline constexpr int kSalesAroundEachSide = 3;
 // each part.
 QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior);
 
-// Runs it on the connection. Errors propagate.
+// The same sales read in one pass over the nozzle's sales (over the table in
+// its own order where no index leads with idBico), for a station without the
+// chain index.
+QStringList SalesAroundInOnePassLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior,
+                                      bool byPrimaryKey);
+
+// Reads the station's indexes, then the sales by the statement that fits
+// them, on the connection. Errors propagate.
 std::vector<SaleAround> ReadSalesAround(TZConnection &connection, const Gap &gap);

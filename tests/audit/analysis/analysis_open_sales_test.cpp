@@ -129,16 +129,29 @@ TEST_F(AnalysisOpenSales, AnOpenSaleOfAnyDateInsideAGapMakesItADiscontinuity) {
 // The double-click on the gap across February's start writes nothing, and
 // the sales shown around it include the open sale that owns its litres.
 TEST_F(AnalysisOpenSales, TheGapOfAnOpenSaleIsNeverWrittenAndItsSaleIsShown) {
-    Listing(kFebruaryStart, kFebruaryEnd);
-    const std::string counter = Counter();
-    std::vector<SaleAround> shown;
-    EXPECT_NE(Generate(1, &shown).find("A venda 12 não tem encerrante final"), std::string::npos);
-    EXPECT_EQ(Counter(), counter);
-    EXPECT_EQ(Written(), "0");
-    std::vector<std::int64_t> ids;
-    for (const SaleAround &sale : shown) ids.push_back(sale.idVenda);
-    EXPECT_EQ(ids, (std::vector<std::int64_t>{10, 11, 13, 12}));
-    EXPECT_FALSE(shown.back().encerranteFinal.has_value());
+    // More sales of nozzle 1 above the gap than the details show.
+    db.Exec(
+        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES"
+        " (14, 1, '2027-02-01', '01:00:00', 1040, 1050), (15, 1, '2027-02-01', '02:00:00', 1050, 1060),"
+        " (16, 1, '2027-02-01', '03:00:00', 1060, 1070), (17, 1, '2027-02-01', '04:00:00', 1070, 1080),"
+        " (9, 1, '2027-01-31', '23:00:00', 990, 995), (8, 1, '2027-01-31', '22:00:00', 980, 990),"
+        " (7, 1, '2027-01-31', '21:00:00', 970, 980)");
+    for (const IndexSet &indexes : kIndexSets) {
+        SCOPED_TRACE(indexes.name);
+        if (*indexes.change) db.Exec(indexes.change);
+        Listing(kFebruaryStart, kFebruaryEnd);
+        const std::string counter = Counter();
+        std::vector<SaleAround> shown;
+        EXPECT_NE(Generate(1, &shown).find("A venda 12 não tem encerrante final"), std::string::npos);
+        EXPECT_EQ(Counter(), counter);
+        EXPECT_EQ(Written(), "0");
+        // Three below the earlier sale (10 ties with 11 and sorts first), the
+        // two, three above the later one, then the open sale.
+        std::vector<std::int64_t> ids;
+        for (const SaleAround &sale : shown) ids.push_back(sale.idVenda);
+        EXPECT_EQ(ids, (std::vector<std::int64_t>{8, 9, 10, 11, 13, 14, 15, 16, 12}));
+        EXPECT_FALSE(shown.back().encerranteFinal.has_value());
+    }
 }
 
 // An open sale typed in after the analysis, dated in another month, inside a
