@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "gap_rows.h"
+
 #include <optional>
 
 #include "audit/analysis.h"
@@ -13,17 +15,8 @@ protected:
     SumGapsOf() { table.CreateDataSet(); }
 
     void AddRow(int bico, double from, double to, std::optional<double> price, bool discontinuity = false) {
-        Gap gap;
-        gap.Bico = bico;
-        gap.Data = QStringLiteral("x");
-        gap.EncerranteInicial = Currency::FromDouble(from);
-        gap.EncerranteFinal = Currency::FromDouble(to);
-        if (price) gap.valUn = Currency::FromDouble(*price);
-        if (discontinuity) {
-            gap.kind = GapKind::Discontinuity;
-            gap.kindReason = QStringLiteral("troca de placa");
-        }
-        table.Append(gap);
+        table.Append(GapOf({bico, QStringLiteral("x"), from, to, 0, 0, price,
+                            discontinuity ? QStringLiteral("troca de placa") : QString()}));
     }
 
     static std::int64_t Raw(double amount) { return Currency::FromDouble(amount).Raw(); }
