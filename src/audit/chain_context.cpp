@@ -139,6 +139,13 @@ std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows) {
     return stretches;
 }
 
+QStringList AnyOtherDateLines(TDateTime periodStart, TDateTime periodEnd,
+                              const std::vector<NozzleStretch> &stretches) {
+    return {QStringLiteral("SELECT x.idVenda FROM vendas x"),
+            QStringLiteral("WHERE ") + OtherDate(periodStart, periodEnd),
+            QStringLiteral("  AND x.idBico IN (") + NozzleList(stretches) + u')', QStringLiteral("LIMIT 1")};
+}
+
 QStringList StretchCountLines(const std::vector<NozzleStretch> &stretches) {
     QStringList conditions;
     for (const NozzleStretch &stretch : stretches)
@@ -221,6 +228,15 @@ std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, const Statio
                                           TDateTime periodStart, TDateTime periodEnd,
                                           const std::vector<NozzleStretch> &stretches) {
     if (stretches.empty()) return {};
+    // A period that holds every sale of its nozzles (a long one, typically)
+    // has nothing around it: one probe, stopped at the first sale of another
+    // date, says so.
+    {
+        TZQuery probe(&connection);
+        probe.SQL().SetLines(AnyOtherDateLines(periodStart, periodEnd, stretches));
+        probe.Open();
+        if (probe.Eof()) return {};
+    }
     if (indexes.chainIndex) {
         // A stretch holds sales of other dates where the server counts more
         // sales in it than the period has.
