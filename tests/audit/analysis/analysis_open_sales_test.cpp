@@ -22,10 +22,12 @@ const TDateTime kFebruaryEnd = At(2027, 2, 28);
 // 3: an open sale of January inside a gap between two February sales.
 // 4: a plain lost fueling in February.
 // 5: a March sale stands between two of February: no gap.
+// 6: the sale before February's lies 50 000 L below it (a lost fueling over
+//    weeks): far below any stretch, read by the statement for such sales.
 const std::string kNozzles =
     "INSERT INTO produtos (idProduto, descricao, valVenda) VALUES (2, 'DIESEL S10', 5.899);"
     "INSERT INTO tanques (idTanque, idProduto) VALUES (2, 2);"
-    "INSERT INTO bicos (idBico, idTanque) VALUES (1, 2), (2, 2), (3, 2), (4, 2), (5, 2);";
+    "INSERT INTO bicos (idBico, idTanque) VALUES (1, 2), (2, 2), (3, 2), (4, 2), (5, 2), (6, 2);";
 const std::string kSales =
     "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES"
     " (10, 1, '2027-01-31', '23:30:00',  995.000, 1010.000),"
@@ -43,7 +45,9 @@ const std::string kSales =
     " (42, 4, '2027-02-03', '09:00:00',  512.000,  520.000),"
     " (51, 5, '2027-02-05', '08:00:00',  100.000,  110.000),"
     " (52, 5, '2027-03-01', '08:00:00',  110.000,  120.000),"
-    " (53, 5, '2027-02-06', '08:00:00',  120.000,  130.000);"
+    " (53, 5, '2027-02-06', '08:00:00',  120.000,  130.000),"
+    " (61, 6, '2027-01-10', '08:00:00',  100.000,  110.000),"
+    " (62, 6, '2027-02-03', '08:00:00', 50110.000, 50120.000);"
     "DELETE FROM itens_vendas;"
     "INSERT INTO itens_vendas (idVenda, idItem, tipo, dtInclusao, idEstoque, idProduto, nome, un, cstICMS,"
     " pICMS, qtde, custoUn, vAquisicao, valUn, vSubTotal, vTotal) VALUES"
@@ -112,7 +116,7 @@ constexpr GapKind Jump = GapKind::Discontinuity;
 
 TEST_F(AnalysisOpenSales, AnOpenSaleOfAnyDateInsideAGapMakesItADiscontinuity) {
     const std::vector<Listed> february = {
-        {1, 11, 13, Jump}, {2, 21, 23, Jump}, {3, 33, 34, Jump}, {4, 41, 42, Lost}};
+        {1, 11, 13, Jump}, {2, 21, 23, Jump}, {3, 33, 34, Jump}, {4, 41, 42, Lost}, {6, 61, 62, Lost}};
     for (const IndexSet &indexes : kIndexSets) {
         SCOPED_TRACE(indexes.name);
         if (*indexes.change) db.Exec(indexes.change);
@@ -207,7 +211,7 @@ TEST_F(AnalysisOpenSales, AGapWhoseSalesChangedSinceTheAnalysisIsRefused) {
 // the reading of the sales around the period changes no other nozzle's rows.
 TEST_F(AnalysisOpenSales, ASaleChangedBetweenTheStatementsTouchesOnlyItsNozzle) {
     const std::vector<Listed> february = {
-        {1, 11, 13, Jump}, {2, 21, 23, Jump}, {3, 33, 34, Jump}, {4, 41, 42, Lost}};
+        {1, 11, 13, Jump}, {2, 21, 23, Jump}, {3, 33, 34, Jump}, {4, 41, 42, Lost}, {6, 61, 62, Lost}};
     const char *changes[] = {
         "DELETE FROM vendas WHERE idVenda = 13",
         "UPDATE vendas SET dtVenda = '2027-03-01' WHERE idVenda = 33",
@@ -222,9 +226,10 @@ TEST_F(AnalysisOpenSales, ASaleChangedBetweenTheStatementsTouchesOnlyItsNozzle) 
             betweenStatements = nullptr;
             // Nozzles 2, 4 and 5 as they were (5 lists nothing); nozzles 1
             // and 3 as one of the two moments left them.
-            ASSERT_EQ(listed.size(), 4u);
+            ASSERT_EQ(listed.size(), 5u);
             EXPECT_EQ(listed[1], february[1]);
             EXPECT_EQ(listed[3], february[3]);
+            EXPECT_EQ(listed[4], february[4]);
         }
     }
 }
