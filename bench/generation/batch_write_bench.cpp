@@ -43,7 +43,7 @@ struct Period {
 std::vector<int> LostFuelingRows(const TGapTable &table, int limit) {
     std::vector<int> rows;
     for (int row = 0; row < table.RecordCount() && static_cast<int>(rows.size()) < limit; ++row)
-        if (table.Row(row).Kind == GapKind::LostFueling) rows.push_back(row);
+        if (table.Row(row).kind == GapKind::LostFueling) rows.push_back(row);
     return rows;
 }
 

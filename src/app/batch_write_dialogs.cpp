@@ -163,7 +163,7 @@ QString BatchWriteNotes(const LostFuelingBatchPlan &batch, const QLocale &locale
         QStringList notes;
         if (const QString note = PriceNotTheListsNote(sale.gap, sale.plan, locale); !note.isEmpty())
             notes << note;
-        if (sale.gap.RunsBackwardsInTime) notes << BackwardsInTimeWarning();
+        if (sale.gap.runsBackwardsInTime) notes << BackwardsInTimeWarning();
         for (const QString &note : notes) lines << QStringLiteral("%1: %2").arg(RowName(sale.gap), note);
     }
     AddLeftOut(lines, batch.leftOut);

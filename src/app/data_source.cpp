@@ -21,7 +21,7 @@ TGapTable *TDataSource::DataSet() const {
 bool TDataSource::IsDiscontinuity(const QModelIndex &index) const {
     // One row of the grid is the same row of the table.
     return dataSet_ && index.row() < dataSet_->RecordCount() &&
-           dataSet_->Row(index.row()).Kind == GapKind::Discontinuity;
+           dataSet_->Row(index.row()).kind == GapKind::Discontinuity;
 }
 
 QColor DiscontinuityColour() {
@@ -51,7 +51,7 @@ QVariant TDataSource::data(const QModelIndex &index, int role) const {
         case Qt::AccessibleDescriptionRole:
             if (IsDiscontinuity(index))
                 return QStringLiteral("Descontinuidade de encerrante: ") +
-                       dataSet_->Row(index.row()).KindReason + QStringLiteral(" Não é gravada como ABS.");
+                       dataSet_->Row(index.row()).kindReason + QStringLiteral(" Não é gravada como ABS.");
             return {};
         case Qt::AccessibleTextRole: {
             // A screen reader hears the kind with every cell of a discontinuity.
@@ -69,7 +69,7 @@ QVariant TDataSource::headerData(int section, Qt::Orientation orientation, int r
         // The indicator column draws the current-row arrow and a
         // discontinuity's mark itself; its cell tells the row's kind.
         if (!dataSet_ || section < 0 || section >= dataSet_->RecordCount()) return {};
-        const GapKind kind = dataSet_->Row(section).Kind;
+        const GapKind kind = dataSet_->Row(section).kind;
         if (role == GridIndicator::kDiscontinuityMarkRole) return kind == GapKind::Discontinuity;
         if (role == Qt::AccessibleTextRole) return GapKindText(kind);
         return {};

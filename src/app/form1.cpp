@@ -244,7 +244,7 @@ void TForm1::BuildKeys() {
 void TForm1::ShowWhatTheListIs() {
     if (!listShown_ || !analysed_) return;
     StatusLine->ShowListLine(
-        ListLineText(*analysed_, SumGaps(*FDMemTable1).Overall, rowsTakenOff_, QLocale::system()));
+        ListLineText(*analysed_, SumGaps(*FDMemTable1).overall, rowsTakenOff_, QLocale::system()));
 }
 
 GapReportHeading TForm1::HeadingFromBoxes() const {

@@ -56,7 +56,7 @@ QString GapConfirmationDetails(const Gap &gap, const LostFuelingPlan &plan, cons
     };
     if (const QString note = PriceNotTheListsNote(gap, plan, locale); !note.isEmpty())
         lines << QString() << note;
-    if (gap.RunsBackwardsInTime) lines << QString() << BackwardsInTimeWarning();
+    if (gap.runsBackwardsInTime) lines << QString() << BackwardsInTimeWarning();
     return lines.join(u'\n');
 }
 
@@ -69,25 +69,25 @@ QString DiscontinuityRefusalText(const Gap &gap, const QLocale &locale) {
                "manutenção da bomba no sistema do posto, ou corrija a leitura lá.\n\n"
                "Nada foi gravado.")
         .arg(gap.Bico)
-        .arg(Reading(gap.EncerranteInicial, locale), Reading(gap.EncerranteFinal, locale), gap.KindReason);
+        .arg(Reading(gap.EncerranteInicial, locale), Reading(gap.EncerranteFinal, locale), gap.kindReason);
 }
 
 QString SalesAroundText(const std::vector<SaleAround> &sales, const QLocale &locale) {
     QStringList lines{QStringLiteral("Vendas do bico em volta da quebra, na ordem do encerrante:")};
     for (const SaleAround &sale : sales) {
-        const QString when = sale.When ? DateTimeText(*sale.When, locale) : QStringLiteral("sem data");
+        const QString when = sale.when ? DateTimeText(*sale.when, locale) : QStringLiteral("sem data");
         const QString from =
-            sale.EncerranteInicial ? Reading(*sale.EncerranteInicial, locale) : QStringLiteral("vazio");
+            sale.encerranteInicial ? Reading(*sale.encerranteInicial, locale) : QStringLiteral("vazio");
         // An open sale: started, never closed; one inside a gap owns its litres.
-        const QString to = sale.EncerranteFinal ? Reading(*sale.EncerranteFinal, locale)
+        const QString to = sale.encerranteFinal ? Reading(*sale.encerranteFinal, locale)
                                                 : QStringLiteral("sem encerrante final");
-        const QString litres = sale.EncerranteInicial && sale.EncerranteFinal
-                                   ? Reading(*sale.EncerranteFinal - *sale.EncerranteInicial, locale)
+        const QString litres = sale.encerranteInicial && sale.encerranteFinal
+                                   ? Reading(*sale.encerranteFinal - *sale.encerranteInicial, locale)
                                    : QStringLiteral("?");
         lines << QStringLiteral("%1 venda %2  %3  %4 -> %5  %6 L  %7")
-                     .arg(sale.OfTheGap ? QStringLiteral(">") : QStringLiteral(" "))
-                     .arg(sale.IdVenda)
-                     .arg(when, from, to, litres, sale.Tipo);
+                     .arg(sale.ofTheGap ? QStringLiteral(">") : QStringLiteral(" "))
+                     .arg(sale.idVenda)
+                     .arg(when, from, to, litres, sale.tipo);
     }
     return lines.join(u'\n');
 }

@@ -80,7 +80,7 @@ QString GapRowsAsTabText(const TGapTable &table, const QList<int> &rows, const Q
     for (int row : rows) {
         QStringList cells;
         for (const QString &value : GapGridTexts(table, row, locale)) cells << OneCell(value);
-        cells << GapKindText(table.Row(row).Kind);
+        cells << GapKindText(table.Row(row).kind);
         text += cells.join(u'\t') + u'\n';
     }
     return text;
@@ -107,7 +107,7 @@ QByteArray GapTableAsCsv(const TGapTable &table, const QLocale &locale) {
             fields << (value.isNull() ? QString() : QString::number(value.toLongLong()));
         }
         const Gap &gap = table.Row(row);
-        fields << IsoText(gap.earlierWhen) << IsoText(gap.laterWhen) << GapKindText(gap.Kind);
+        fields << IsoText(gap.earlierWhen) << IsoText(gap.laterWhen) << GapKindText(gap.kind);
         text += CsvLine(fields, separator);
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();

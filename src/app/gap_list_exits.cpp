@@ -148,7 +148,7 @@ void GapListExits::PopUpAt(const QPoint &viewportPos) {
 
 GapReportHeading GapListExits::ReportHeading() const {
     GapReportHeading heading = listHeading_();
-    heading.MadeAt = Now ? Now() : QDateTime::currentDateTime();
+    heading.madeAt = Now ? Now() : QDateTime::currentDateTime();
     return heading;
 }
 
@@ -156,7 +156,7 @@ QString GapListExits::SuggestedExportPath(const QString &extension) const {
     const GapReportHeading heading = ReportHeading();
     // The folder of the last file saved in this run, else the documents.
     const QString folder = lastFolder_.isEmpty() ? DocumentsOrHome() : lastFolder_;
-    return QDir(folder).filePath(DefaultExportFileName(heading.Start, heading.End, extension));
+    return QDir(folder).filePath(DefaultExportFileName(heading.start, heading.end, extension));
 }
 
 void GapListExits::CopyGapRows() {

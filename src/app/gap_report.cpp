@@ -23,15 +23,15 @@ constexpr int kResolution = 720;
 
 ReportPageHeading PageHeading(const GapReportHeading &heading, const QLocale &locale) {
     const QString nozzle =
-        heading.Nozzle > 0 ? QString::number(heading.Nozzle) : QStringLiteral("todos os bicos");
+        heading.nozzle > 0 ? QString::number(heading.nozzle) : QStringLiteral("todos os bicos");
     return {
         kTitle,
-        {{QStringLiteral("Banco de dados:"), QStringLiteral("%1 em %2").arg(heading.Database, heading.Host)},
+        {{QStringLiteral("Banco de dados:"), QStringLiteral("%1 em %2").arg(heading.database, heading.host)},
          {QStringLiteral("Período:"),
-          QStringLiteral("%1 a %2").arg(locale.toString(heading.Start, QLocale::ShortFormat),
-                                        locale.toString(heading.End, QLocale::ShortFormat))},
+          QStringLiteral("%1 a %2").arg(locale.toString(heading.start, QLocale::ShortFormat),
+                                        locale.toString(heading.end, QLocale::ShortFormat))},
          {QStringLiteral("Bico:"), nozzle},
-         {QStringLiteral("Gerado em:"), locale.toString(heading.MadeAt, QLocale::ShortFormat)}}};
+         {QStringLiteral("Gerado em:"), locale.toString(heading.madeAt, QLocale::ShortFormat)}}};
 }
 
 // Columns as wide as their widest text; where they do not fit the page
@@ -78,12 +78,12 @@ std::vector<ReportColumn> GapColumns(const ReportPageFlow &flow, const TGapTable
 
 QStringList SumTexts(const QString &label, const GapSum &sum, const QLocale &locale) {
     return {label,
-            QString::number(sum.LostFuelings),
-            FormatGrouped(sum.Litres.ToDouble(), 2, locale),
-            FormatCurrencyAmount(sum.Total.ToDouble(), locale),
-            QString::number(sum.GapsWithoutPrice),
-            FormatGrouped(sum.LitresWithoutPrice.ToDouble(), 2, locale),
-            QString::number(sum.Discontinuities)};
+            QString::number(sum.lostFuelings),
+            FormatGrouped(sum.litres.ToDouble(), 2, locale),
+            FormatCurrencyAmount(sum.total.ToDouble(), locale),
+            QString::number(sum.gapsWithoutPrice),
+            FormatGrouped(sum.litresWithoutPrice.ToDouble(), 2, locale),
+            QString::number(sum.discontinuities)};
 }
 
 // What the report holds, in order. Drawn twice: once to count the pages,
@@ -99,14 +99,14 @@ public:
             flow.Paragraph(QStringLiteral("Nenhuma quebra na lista."), true);
             return;
         }
-        flow.SectionTitle(QStringLiteral("Abastecimentos perdidos (%1)").arg(sums_.Overall.LostFuelings));
-        if (sums_.Overall.LostFuelings == 0)
+        flow.SectionTitle(QStringLiteral("Abastecimentos perdidos (%1)").arg(sums_.overall.lostFuelings));
+        if (sums_.overall.lostFuelings == 0)
             flow.Paragraph(QStringLiteral("Nenhum abastecimento perdido na lista."));
         else
             GapRows(flow, gapColumns, GapKind::LostFueling);
 
-        if (sums_.Overall.Discontinuities > 0) {
-            flow.SectionTitle(QStringLiteral("Descontinuidades (%1)").arg(sums_.Overall.Discontinuities));
+        if (sums_.overall.discontinuities > 0) {
+            flow.SectionTitle(QStringLiteral("Descontinuidades (%1)").arg(sums_.overall.discontinuities));
             flow.Paragraph(QStringLiteral(
                 "Saltos do encerrante que nenhum bico entrega (troca de placa, virada do encerrante, leitura "
                 "errada): não são vendas, nunca são gravados como abastecimento e não entram nas somas."));
@@ -115,9 +115,9 @@ public:
 
         flow.SectionTitle(QStringLiteral("Somas por bico"));
         flow.BeginTable(sumColumns);
-        for (const NozzleSum &nozzle : sums_.Nozzles)
-            flow.TableRow(SumTexts(QString::number(nozzle.Bico), nozzle.Sum, locale_));
-        flow.TableRow(SumTexts(QStringLiteral("Todos"), sums_.Overall, locale_), true);
+        for (const NozzleSum &nozzle : sums_.nozzles)
+            flow.TableRow(SumTexts(QString::number(nozzle.bico), nozzle.sum, locale_));
+        flow.TableRow(SumTexts(QStringLiteral("Todos"), sums_.overall, locale_), true);
         flow.EndTable();
         flow.Paragraph(QStringLiteral(
             "Somente os abastecimentos perdidos entram nas somas; as descontinuidades são apenas contadas. "
@@ -132,9 +132,9 @@ public:
                              QStringLiteral("Litros"), QStringLiteral("Total"), QStringLiteral("Sem preço"),
                              QStringLiteral("Litros sem preço"), QStringLiteral("Descontinuidades")},
                             {false, true, true, true, true, true, true});
-        for (const NozzleSum &nozzle : sums_.Nozzles)
-            widths.Widen(SumTexts(QString::number(nozzle.Bico), nozzle.Sum, locale_));
-        widths.Widen(SumTexts(QStringLiteral("Todos"), sums_.Overall, locale_), true);
+        for (const NozzleSum &nozzle : sums_.nozzles)
+            widths.Widen(SumTexts(QString::number(nozzle.bico), nozzle.sum, locale_));
+        widths.Widen(SumTexts(QStringLiteral("Todos"), sums_.overall, locale_), true);
         return widths.Columns();
     }
 
@@ -142,9 +142,9 @@ private:
     void GapRows(ReportPageFlow &flow, const std::vector<ReportColumn> &columns, GapKind kind) const {
         flow.BeginTable(columns);
         for (int row = 0; row < table_.rowCount() && !flow.Stopped(); ++row) {
-            if (table_.Row(row).Kind != kind) continue;
+            if (table_.Row(row).kind != kind) continue;
             const QString reason = kind == GapKind::Discontinuity
-                                       ? QStringLiteral("Motivo: ") + table_.Row(row).KindReason
+                                       ? QStringLiteral("Motivo: ") + table_.Row(row).kindReason
                                        : QString();
             flow.TableRow(flow.Counting() ? QStringList() : GapGridTexts(table_, row, locale_), false,
                           reason);

@@ -13,12 +13,12 @@ class TGapTable;
 
 // Where a gap list comes from, for the report's heading.
 struct GapReportHeading {
-    QString Database;
-    QString Host;
-    QDate Start;
-    QDate End;
-    int Nozzle = 0;  // 0 or less: every nozzle
-    QDateTime MadeAt;
+    QString database;
+    QString host;
+    QDate start;
+    QDate end;
+    int nozzle = 0;  // 0 or less: every nozzle
+    QDateTime madeAt;
 };
 
 // The report as a PDF document (A4, portrait, black on white), drawn page by

@@ -7,8 +7,8 @@ namespace {
 
 QString Period(const GapReportHeading &list, const QLocale &locale) {
     const QString format = ShortDateFormat(locale);
-    return QStringLiteral("%1 a %2").arg(locale.toString(list.Start, format),
-                                         locale.toString(list.End, format));
+    return QStringLiteral("%1 a %2").arg(locale.toString(list.start, format),
+                                         locale.toString(list.end, format));
 }
 
 QString Counted(int count, const char *one, const char *many) {
@@ -32,15 +32,15 @@ QString DatabaseOnHostText(const QString &database, const QString &host) {
 QString ListLineText(const GapReportHeading &list, const GapSum &sum, int rowsTakenOff,
                      const QLocale &locale) {
     const QString nozzle =
-        list.Nozzle > 0 ? QStringLiteral("bico %1").arg(list.Nozzle) : QStringLiteral("todos os bicos");
+        list.nozzle > 0 ? QStringLiteral("bico %1").arg(list.nozzle) : QStringLiteral("todos os bicos");
     QString text = QStringLiteral("%1, %2, %3: ")
-                       .arg(DatabaseOnHostText(list.Database, list.Host), Period(list, locale), nozzle);
-    if (sum.LostFuelings == 0 && sum.Discontinuities == 0 && rowsTakenOff == 0)
+                       .arg(DatabaseOnHostText(list.database, list.host), Period(list, locale), nozzle);
+    if (sum.lostFuelings == 0 && sum.discontinuities == 0 && rowsTakenOff == 0)
         return text + QStringLiteral("nenhuma quebra.");
     text += QStringLiteral("%1, %2, %3; %4.")
-                .arg(Counted(sum.LostFuelings, "abastecimento perdido", "abastecimentos perdidos"),
-                     Litres(sum.Litres, locale), Money(sum.Total, locale),
-                     Counted(sum.Discontinuities, "descontinuidade", "descontinuidades"));
+                .arg(Counted(sum.lostFuelings, "abastecimento perdido", "abastecimentos perdidos"),
+                     Litres(sum.litres, locale), Money(sum.total, locale),
+                     Counted(sum.discontinuities, "descontinuidade", "descontinuidades"));
     if (rowsTakenOff > 0)
         text += u' ' + Counted(rowsTakenOff, "linha tirada da lista.", "linhas tiradas da lista.");
     return text;
@@ -48,7 +48,7 @@ QString ListLineText(const GapReportHeading &list, const GapSum &sum, int rowsTa
 
 QString EmptyListText(const GapReportHeading &list, const QLocale &locale) {
     const QString nozzle =
-        list.Nozzle > 0 ? QStringLiteral("no bico %1").arg(list.Nozzle) : QStringLiteral("em nenhum bico");
+        list.nozzle > 0 ? QStringLiteral("no bico %1").arg(list.nozzle) : QStringLiteral("em nenhum bico");
     return QStringLiteral("Nenhuma quebra de %1 %2.").arg(Period(list, locale), nozzle);
 }
 

@@ -139,6 +139,13 @@ std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows) {
     return stretches;
 }
 
+QStringList AnyOtherDateLines(TDateTime periodStart, TDateTime periodEnd,
+                              const std::vector<NozzleStretch> &stretches) {
+    return {QStringLiteral("SELECT x.idVenda FROM vendas x"),
+            QStringLiteral("WHERE ") + OtherDate(periodStart, periodEnd),
+            QStringLiteral("  AND x.idBico IN (") + NozzleList(stretches) + u')', QStringLiteral("LIMIT 1")};
+}
+
 QStringList StretchCountLines(const std::vector<NozzleStretch> &stretches) {
     QStringList conditions;
     for (const NozzleStretch &stretch : stretches)
@@ -186,18 +193,26 @@ QStringList ChainDivesLines(TDateTime periodStart, TDateTime periodEnd,
 
 QStringList OnePassLines(TDateTime periodStart, TDateTime periodEnd,
                          const std::vector<NozzleStretch> &stretches, bool byPrimaryKey) {
-    QStringList conditions;
+    // Each nozzle's readings from a little below its stretch to its end. The
+    // bounds are picked by one CASE on the nozzle rather than an OR per
+    // nozzle: the server then compares two amounts a row, not one pair per
+    // nozzle, which is most of the pass's cost.
+    QString low = QStringLiteral("CASE x.idBico");
+    QString high = QStringLiteral("CASE x.idBico");
     for (const NozzleStretch &stretch : stretches) {
-        const Currency low = *stretch.first.encerranteFinal - kPredecessorWindow;
-        conditions << u'(' + Nozzle(stretch) +
-                          QStringLiteral(" AND (x.encerranteFinal IS NULL OR x.encerranteFinal BETWEEN ") +
-                          SqlDecimal(low) + QStringLiteral(" AND ") +
-                          SqlDecimal(*stretch.last.encerranteFinal) + QStringLiteral("))");
+        const QString when = QStringLiteral(" WHEN ") + SqlInteger(stretch.idBico) + QStringLiteral(" THEN ");
+        low += when + SqlDecimal(*stretch.first.encerranteFinal - kPredecessorWindow);
+        high += when + SqlDecimal(*stretch.last.encerranteFinal);
     }
-    QStringList lines{QStringLiteral("SELECT ") + kColumns, From(byPrimaryKey),
-                      QStringLiteral("WHERE ") + OtherDate(periodStart, periodEnd)};
-    lines << AnyOf(conditions);
-    return lines;
+    low += QStringLiteral(" END");
+    high += QStringLiteral(" END");
+    return {QStringLiteral("SELECT ") + kColumns,
+            From(byPrimaryKey),
+            QStringLiteral("WHERE ") + OtherDate(periodStart, periodEnd),
+            QStringLiteral("  AND x.idBico IN (") + NozzleList(stretches) + u')',
+            QStringLiteral("  AND (x.encerranteFinal IS NULL"),
+            QStringLiteral("       OR x.encerranteFinal BETWEEN ") + low,
+            QStringLiteral("                                AND ") + high + u')'};
 }
 
 QStringList FarPredecessorLines(const std::vector<NozzleStretch> &stretches, bool byPrimaryKey) {
@@ -221,6 +236,15 @@ std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, const Statio
                                           TDateTime periodStart, TDateTime periodEnd,
                                           const std::vector<NozzleStretch> &stretches) {
     if (stretches.empty()) return {};
+    // A period that holds every sale of its nozzles (a long one, typically)
+    // has nothing around it: one probe, stopped at the first sale of another
+    // date, says so.
+    {
+        TZQuery probe(&connection);
+        probe.SQL().SetLines(AnyOtherDateLines(periodStart, periodEnd, stretches));
+        probe.Open();
+        if (probe.Eof()) return {};
+    }
     if (indexes.chainIndex) {
         // A stretch holds sales of other dates where the server counts more
         // sales in it than the period has.

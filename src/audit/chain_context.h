@@ -37,10 +37,13 @@ std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows);
 // decimal digits; each stretch's ends go in as literals, so that a sale that
 // changes between the analysis query and these affects only its own nozzle.
 //
-// With the chain index: an index-only count of each stretch, then one
+// First a probe for any sale of the nozzles of another date (none: nothing
+// more is read). Then, with the chain index: an index-only count of each stretch, then one
 // statement of index dives: each nozzle's open sales, the sale just before
 // its stretch, and the sales of other dates inside the stretches whose count
 // says that there are some.
+QStringList AnyOtherDateLines(TDateTime periodStart, TDateTime periodEnd,
+                              const std::vector<NozzleStretch> &stretches);
 QStringList StretchCountLines(const std::vector<NozzleStretch> &stretches);
 QStringList ChainDivesLines(TDateTime periodStart, TDateTime periodEnd,
                             const std::vector<NozzleStretch> &stretches,

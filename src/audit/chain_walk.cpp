@@ -109,9 +109,9 @@ void WalkAnalysisRows(ChainSales &sales, TGapTable &FDMemTable1) {
                     // holds the nozzle's price. A nozzle without a tank or
                     // product has none: Val. Un stays empty, the walk goes on.
                     gap.valUn = sales.Period().ValVenda();
-                    gap.Kind = judgement.Kind;
-                    gap.KindReason = judgement.Reason;
-                    gap.RunsBackwardsInTime = judgement.RunsBackwardsInTime;
+                    gap.kind = judgement.kind;
+                    gap.kindReason = judgement.reason;
+                    gap.runsBackwardsInTime = judgement.runsBackwardsInTime;
                     FDMemTable1.Append(std::move(gap));
                 }
             }

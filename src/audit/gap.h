@@ -29,7 +29,7 @@ struct Gap {
     std::optional<double> Total;  // valUn x Qtde rounded to two places; none without a price
 
     // Judged by the analysis.
-    GapKind Kind = GapKind::LostFueling;
-    QString KindReason;                // why a discontinuity is one, with the figures
-    bool RunsBackwardsInTime = false;  // the earlier sale in totalizer order was made after the later one
+    GapKind kind = GapKind::LostFueling;
+    QString kindReason;                // why a discontinuity is one, with the figures
+    bool runsBackwardsInTime = false;  // the earlier sale in totalizer order was made after the later one
 };

@@ -21,7 +21,7 @@ struct OpenSaleInside {
 struct GapClosed {
     // The first sale of the nozzle that now stands between the two sales in
     // the analysis order, when that is the reason.
-    std::optional<std::int64_t> ClosedBy;
+    std::optional<std::int64_t> closedBy;
     // The gap is a discontinuity: an open sale starts inside it.
     std::optional<OpenSaleInside> openSale;
 };

@@ -70,18 +70,18 @@ GapJudgement JudgeGap(const ChainSale &earlier, const ChainSale &later, Currency
     GapJudgement judgement;
     std::optional<std::int64_t> seconds;
     if (earlier.dtHrVenda && later.dtHrVenda) seconds = SecondsBetween(*earlier.dtHrVenda, *later.dtHrVenda);
-    judgement.RunsBackwardsInTime = seconds && *seconds < 0;
+    judgement.runsBackwardsInTime = seconds && *seconds < 0;
 
     const auto discontinuity = [&judgement](QString reason) {
-        judgement.Kind = GapKind::Discontinuity;
-        judgement.Reason = std::move(reason);
+        judgement.kind = GapKind::Discontinuity;
+        judgement.reason = std::move(reason);
         return judgement;
     };
     for (const ChainSale *sale : {&earlier, &later})
         if (ReadsBackwards(*sale)) return discontinuity(ReadsBackwardsReason(*sale, locale));
     for (const SaleWithoutFinal &sale : salesWithoutFinal)
-        if (StartsInsideGap(sale.EncerranteInicial, from, to))
-            return discontinuity(OpenSaleInsideReason(sale.IdVenda, sale.EncerranteInicial, locale));
+        if (StartsInsideGap(sale.encerranteInicial, from, to))
+            return discontinuity(OpenSaleInsideReason(sale.idVenda, sale.encerranteInicial, locale));
     const Currency litres = to - from;
     // Without both date-times, or backwards in time, no time is known to lie
     // between the sales: only the one-minute floor counts.

@@ -13,14 +13,14 @@
 
 // A sale of the nozzle without a final reading: where it starts.
 struct SaleWithoutFinal {
-    std::int64_t IdVenda = 0;
-    Currency EncerranteInicial;
+    std::int64_t idVenda = 0;
+    Currency encerranteInicial;
 };
 
 struct GapJudgement {
-    GapKind Kind = GapKind::LostFueling;
-    QString Reason;  // for a discontinuity: why, in plain Portuguese with the figures
-    bool RunsBackwardsInTime = false;
+    GapKind kind = GapKind::LostFueling;
+    QString reason;  // for a discontinuity: why, in plain Portuguese with the figures
+    bool runsBackwardsInTime = false;
 };
 
 // An open sale that starts at `start` lies inside the gap from `from` to

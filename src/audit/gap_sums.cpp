@@ -7,18 +7,18 @@
 namespace {
 
 void AddRow(GapSum &sum, const Gap &row) {
-    if (row.Kind == GapKind::Discontinuity) {
-        ++sum.Discontinuities;
+    if (row.kind == GapKind::Discontinuity) {
+        ++sum.discontinuities;
         return;
     }
     const Currency litres = row.EncerranteFinal - row.EncerranteInicial;
-    ++sum.LostFuelings;
-    sum.Litres = sum.Litres + litres;
+    ++sum.lostFuelings;
+    sum.litres = sum.litres + litres;
     // The total as the table rounded it, to four places (none without a price).
-    if (row.Total) sum.Total = sum.Total + Currency::FromDouble(*row.Total);
+    if (row.Total) sum.total = sum.total + Currency::FromDouble(*row.Total);
     if (!row.valUn) {
-        ++sum.GapsWithoutPrice;
-        sum.LitresWithoutPrice = sum.LitresWithoutPrice + litres;
+        ++sum.gapsWithoutPrice;
+        sum.litresWithoutPrice = sum.litresWithoutPrice + litres;
     }
 }
 
@@ -30,8 +30,8 @@ GapSums SumGaps(const TGapTable &table) {
     for (int row = 0; row < table.RecordCount(); ++row) {
         const Gap &gap = table.Row(row);
         AddRow(byNozzle[gap.Bico], gap);
-        AddRow(sums.Overall, gap);
+        AddRow(sums.overall, gap);
     }
-    for (const auto &[bico, sum] : byNozzle) sums.Nozzles.push_back({bico, sum});
+    for (const auto &[bico, sum] : byNozzle) sums.nozzles.push_back({bico, sum});
     return sums;
 }

@@ -11,22 +11,22 @@ class TGapTable;
 // counted apart and adds nothing to the sums. Litres and money are summed as
 // exact Currency amounts, never from the texts the grid shows.
 struct GapSum {
-    int LostFuelings = 0;
-    Currency Litres;           // EncerranteFinal - EncerranteInicial of every lost fueling
-    Currency Total;            // the lost fuelings' Total, each as the table rounded it
-    int GapsWithoutPrice = 0;  // lost fuelings whose valUn is empty: their Total reads 0
-    Currency LitresWithoutPrice;
-    int Discontinuities = 0;
+    int lostFuelings = 0;
+    Currency litres;           // EncerranteFinal - EncerranteInicial of every lost fueling
+    Currency total;            // the lost fuelings' Total, each as the table rounded it
+    int gapsWithoutPrice = 0;  // lost fuelings whose valUn is empty: their Total reads 0
+    Currency litresWithoutPrice;
+    int discontinuities = 0;
 };
 
 struct NozzleSum {
-    int Bico = 0;
-    GapSum Sum;
+    int bico = 0;
+    GapSum sum;
 };
 
 struct GapSums {
-    std::vector<NozzleSum> Nozzles;  // ascending Bico
-    GapSum Overall;
+    std::vector<NozzleSum> nozzles;  // ascending Bico
+    GapSum overall;
 };
 
 // Sums every row of the table by nozzle and overall. Reads the rows without

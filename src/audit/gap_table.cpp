@@ -221,9 +221,9 @@ QVariant TGapTable::data(const QModelIndex &index, int role) const {
         case Qt::EditRole:
             return FieldValue(row, Column(index.column()));
         case KindRole:
-            return GapKindText(row.Kind);
+            return GapKindText(row.kind);
         case ReasonRole:
-            return row.KindReason;
+            return row.kindReason;
         default:
             return {};
     }

@@ -42,7 +42,7 @@ void GenerateLostFueling(TZConnection &connection, const std::optional<Gap> &gap
 
     // A jump of the totalizer is never a sale: the operator hears why and
     // sees the sales around it; nothing starts at the server beyond reading them.
-    if (gap->Kind == GapKind::Discontinuity) {
+    if (gap->kind == GapKind::Discontinuity) {
         const std::vector<SaleAround> around = ReadSalesAround(connection, *gap);
         resetCursor();
         if (hooks.refuseDiscontinuity) hooks.refuseDiscontinuity(*gap, around);

@@ -35,8 +35,8 @@ Currency LostFuelingBatchPlan::Total() const {
 LostFuelingBatchPlan PlanLostFuelings(TZConnection &connection, const std::vector<Gap> &selected) {
     LostFuelingBatchPlan batch;
     for (const Gap &gap : selected) {
-        if (gap.Kind == GapKind::Discontinuity) {
-            batch.leftOut.push_back({gap, gap.KindReason, true});
+        if (gap.kind == GapKind::Discontinuity) {
+            batch.leftOut.push_back({gap, gap.kindReason, true});
             continue;
         }
         TZQuery zqTemp(&connection);

@@ -8,9 +8,9 @@ QString GapClosedMessage(const GapClosed &closed) {
         return QStringLiteral("Descontinuidade de encerrante: ") +
                OpenSaleInsideReason(closed.openSale->idVenda, closed.openSale->encerranteInicial) +
                QStringLiteral(" Não é gravada como ABS. Nada foi gravado.");
-    if (closed.ClosedBy)
+    if (closed.closedBy)
         return QStringLiteral("Esta quebra já foi fechada pela venda %1. Nada foi gravado.")
-            .arg(*closed.ClosedBy);
+            .arg(*closed.closedBy);
     return GapNoLongerOpenMessage();
 }
 

@@ -1,6 +1,7 @@
 #include "audit/sales_around.h"
 
 #include "audit/chain_order.h"
+#include "audit/station_indexes.h"
 #include "db/connection.h"
 #include "db/query.h"
 
@@ -55,9 +56,51 @@ QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVen
     return lines;
 }
 
+QStringList SalesAroundInOnePassLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior,
+                                      bool byPrimaryKey) {
+    const QString x = QStringLiteral("x");
+    const QString ids = SqlInteger(idVendaAnterior) + QStringLiteral(", ") + SqlInteger(idVendaPosterior);
+    const QString around = QString::number(kSalesAroundEachSide);
+    // Each sale of the nozzle is read once and given its side: 0 the gap's
+    // two sales and the open sales shown, 1 below the earlier sale, 2 above
+    // the later one, 3 none; then the nearest of each side are numbered.
+    return {
+        QStringLiteral("SELECT idVenda, DtHrVenda, encerranteInicial, encerranteFinal, tipo FROM ("),
+        QStringLiteral("  SELECT s.*,"),
+        QStringLiteral("    ROW_NUMBER() OVER (PARTITION BY s.Lado ORDER BY ") +
+            SqlChainOrder(QStringLiteral("s"), true) + QStringLiteral(") AS Abaixo,"),
+        QStringLiteral("    ROW_NUMBER() OVER (PARTITION BY s.Lado ORDER BY ") +
+            SqlChainOrder(QStringLiteral("s")) + QStringLiteral(") AS Acima"),
+        QStringLiteral("  FROM ("),
+        QStringLiteral("    SELECT ") + kColumns + u',',
+        QStringLiteral("      CASE WHEN x.idVenda IN (") + ids + QStringLiteral(") THEN 0"),
+        QStringLiteral("           WHEN x.encerranteFinal IS NULL THEN IF(x.encerranteInicial BETWEEN "
+                       "a.encerranteFinal - 0.01 AND b.encerranteFinal, 0, 3)"),
+        QStringLiteral("           WHEN ") + SqlBeforeRow(x, QStringLiteral("a")) + QStringLiteral(" THEN 1"),
+        QStringLiteral("           WHEN ") + SqlAfterRow(x, QStringLiteral("b")) + QStringLiteral(" THEN 2"),
+        QStringLiteral("           ELSE 3 END AS Lado"),
+        QStringLiteral("    FROM vendas a, vendas b, vendas x") +
+            (byPrimaryKey ? QStringLiteral(" FORCE INDEX (PRIMARY)") : QString()),
+        QStringLiteral("    WHERE a.idVenda = ") + SqlInteger(idVendaAnterior) +
+            QStringLiteral(" AND b.idVenda = ") + SqlInteger(idVendaPosterior) +
+            QStringLiteral(" AND x.idBico = b.idBico"),
+        QStringLiteral("  ) AS s"),
+        QStringLiteral(") AS around"),
+        QStringLiteral("WHERE Lado = 0 OR (Lado = 1 AND Abaixo <= ") + around +
+            QStringLiteral(") OR (Lado = 2 AND Acima <= ") + around + u')',
+        QStringLiteral("ORDER BY encerranteFinal IS NULL, encerranteFinal, idVenda"),
+    };
+}
+
 std::vector<SaleAround> ReadSalesAround(TZConnection &connection, const Gap &gap) {
+    // With the chain index each side is a few index entries; without it one
+    // pass over the nozzle's sales (or the table) reads all sides at once.
+    const StationIndexes indexes = ReadStationIndexes(connection);
     TZQuery query(&connection);
-    query.SQL().SetLines(SalesAroundGapLines(gap.idVendaAnterior, gap.idVendaPosterior));
+    query.SQL().SetLines(indexes.chainIndex
+                             ? SalesAroundGapLines(gap.idVendaAnterior, gap.idVendaPosterior)
+                             : SalesAroundInOnePassLines(gap.idVendaAnterior, gap.idVendaPosterior,
+                                                         indexes.primaryKey && !indexes.nozzleIndex));
     query.Open();
     TZField &id = query.FieldByName(QStringLiteral("idVenda"));
     TZField &when = query.FieldByName(QStringLiteral("DtHrVenda"));
@@ -67,12 +110,12 @@ std::vector<SaleAround> ReadSalesAround(TZConnection &connection, const Gap &gap
     std::vector<SaleAround> sales;
     for (; !query.Eof(); query.Next()) {
         SaleAround sale;
-        sale.IdVenda = id.AsVariant().ToInt64();
-        if (!when.IsNull()) sale.When = when.AsDateTime();
-        if (!inicial.IsNull()) sale.EncerranteInicial = inicial.AsCurrency();
-        if (!final_.IsNull()) sale.EncerranteFinal = final_.AsCurrency();
-        sale.Tipo = tipo.AsString();
-        sale.OfTheGap = sale.IdVenda == gap.idVendaAnterior || sale.IdVenda == gap.idVendaPosterior;
+        sale.idVenda = id.AsVariant().ToInt64();
+        if (!when.IsNull()) sale.when = when.AsDateTime();
+        if (!inicial.IsNull()) sale.encerranteInicial = inicial.AsCurrency();
+        if (!final_.IsNull()) sale.encerranteFinal = final_.AsCurrency();
+        sale.tipo = tipo.AsString();
+        sale.ofTheGap = sale.idVenda == gap.idVendaAnterior || sale.idVenda == gap.idVendaPosterior;
         sales.push_back(std::move(sale));
     }
     return sales;

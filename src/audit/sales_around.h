@@ -13,12 +13,12 @@ class TZConnection;
 
 // A sale of the nozzle near a gap, as the operator sees it before deciding.
 struct SaleAround {
-    std::int64_t IdVenda = 0;
-    std::optional<TDateTime> When;
-    std::optional<Currency> EncerranteInicial;
-    std::optional<Currency> EncerranteFinal;
-    QString Tipo;
-    bool OfTheGap = false;  // one of the gap's two sales
+    std::int64_t idVenda = 0;
+    std::optional<TDateTime> when;
+    std::optional<Currency> encerranteInicial;
+    std::optional<Currency> encerranteFinal;
+    QString tipo;
+    bool ofTheGap = false;  // one of the gap's two sales
 };
 
 // How many sales are read on each side of the gap's two sales.
@@ -33,5 +33,12 @@ inline constexpr int kSalesAroundEachSide = 3;
 // each part.
 QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior);
 
-// Runs it on the connection. Errors propagate.
+// The same sales read in one pass over the nozzle's sales (over the table in
+// its own order where no index leads with idBico), for a station without the
+// chain index.
+QStringList SalesAroundInOnePassLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior,
+                                      bool byPrimaryKey);
+
+// Reads the station's indexes, then the sales by the statement that fits
+// them, on the connection. Errors propagate.
 std::vector<SaleAround> ReadSalesAround(TZConnection &connection, const Gap &gap);

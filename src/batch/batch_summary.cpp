@@ -9,11 +9,11 @@
 namespace {
 
 QString Litres(const GapSum &sum, const QLocale &locale) {
-    return FormatPlain(sum.Litres.ToDouble(), 2, locale);
+    return FormatPlain(sum.litres.ToDouble(), 2, locale);
 }
 
 QString Money(const GapSum &sum, const QLocale &locale) {
-    return FormatPlain(sum.Total.ToDouble(), CurrencyDecimals(locale), locale);
+    return FormatPlain(sum.total.ToDouble(), CurrencyDecimals(locale), locale);
 }
 
 }  // namespace
@@ -35,9 +35,9 @@ QByteArray SummaryCsv(const std::vector<StationOutcome> &outcomes, const QDate &
             continue;
         }
         const GapSum &sum = *outcome.sums;
-        text += CsvLine({outcome.name, period, QString::number(sum.LostFuelings), Litres(sum, locale),
-                         Money(sum, locale), QString::number(sum.Discontinuities),
-                         sum.LostFuelings > 0 ? QStringLiteral("Abastecimentos perdidos")
+        text += CsvLine({outcome.name, period, QString::number(sum.lostFuelings), Litres(sum, locale),
+                         Money(sum, locale), QString::number(sum.discontinuities),
+                         sum.lostFuelings > 0 ? QStringLiteral("Abastecimentos perdidos")
                                               : QStringLiteral("Sem abastecimentos perdidos")},
                         separator);
     }
@@ -48,7 +48,7 @@ int BatchExitCode(const std::vector<StationOutcome> &outcomes) {
     if (std::any_of(outcomes.begin(), outcomes.end(), [](const StationOutcome &o) { return !o.Analysed(); }))
         return 2;
     if (std::any_of(outcomes.begin(), outcomes.end(),
-                    [](const StationOutcome &o) { return o.sums->LostFuelings > 0; }))
+                    [](const StationOutcome &o) { return o.sums->lostFuelings > 0; }))
         return 1;
     return 0;
 }
@@ -58,8 +58,8 @@ QString ProgressLine(const StationOutcome &outcome, const QLocale &locale) {
     const GapSum &sum = *outcome.sums;
     return QStringLiteral("%1: %2 abastecimentos perdidos, %3 L, total %4, %5 descontinuidades (%6 s)")
         .arg(outcome.name)
-        .arg(sum.LostFuelings)
+        .arg(sum.lostFuelings)
         .arg(Litres(sum, locale), Money(sum, locale))
-        .arg(sum.Discontinuities)
+        .arg(sum.discontinuities)
         .arg(time);
 }

@@ -54,7 +54,7 @@ StationOutcome AuditStation(const StationEntry &station, const StationJob &job) 
         const GapReportHeading heading{settings.database, settings.hostName, job.start,
                                        job.end,           job.nozzle,        QDateTime::currentDateTime()};
         WriteStationFiles(job, station.name, table, heading);
-        outcome.sums = SumGaps(table).Overall;
+        outcome.sums = SumGaps(table).overall;
     } catch (const std::exception &error) {
         outcome.error = ErrorDisplayText(error);
     } catch (...) {

@@ -94,7 +94,7 @@ TEST_F(DemoStation, AnalyzeListsTheMonthsGapsAndADoubleClickWritesOne) {
     }());
     ASSERT_TRUE(rows.count(2) && rows.count(6) && rows.count(8) && rows.count(11));
     for (auto [nozzle, row] : rows)
-        EXPECT_EQ(form.FDMemTable1->Row(row).Kind,
+        EXPECT_EQ(form.FDMemTable1->Row(row).kind,
                   nozzle == 6 ? GapKind::Discontinuity : GapKind::LostFueling)
             << nozzle;
     EXPECT_EQ(Cell(rows[6], TGapTable::Qtde), "250.000,00");

@@ -37,8 +37,8 @@ inline Gap GapOf(const GapRow &row) {
     if (row.earlierWhen) gap.earlierWhen = EncodeDateTime(*row.earlierWhen);
     if (row.laterWhen) gap.laterWhen = EncodeDateTime(*row.laterWhen);
     if (!row.discontinuity.isEmpty()) {
-        gap.Kind = GapKind::Discontinuity;
-        gap.KindReason = row.discontinuity;
+        gap.kind = GapKind::Discontinuity;
+        gap.kindReason = row.discontinuity;
     }
     return gap;
 }

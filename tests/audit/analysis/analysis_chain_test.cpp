@@ -82,7 +82,7 @@ TEST_F(AnalysisDbChain, MarksTheGapWhereTheChainRunsBackwardsInTime) {
 
     std::vector<bool> backwards;
     for (int row = 0; row < FDMemTable1.RecordCount(); ++row)
-        backwards.push_back(FDMemTable1.Row(row).RunsBackwardsInTime);
+        backwards.push_back(FDMemTable1.Row(row).runsBackwardsInTime);
     EXPECT_EQ(backwards, (std::vector<bool>{false, false, false, true}));
 }
 
@@ -122,7 +122,7 @@ TEST_F(AnalysisDbChain, SalesInTheSameSecondDoNotRunBackwardsInTime) {
     ASSERT_EQ(FDMemTable1.RecordCount(), static_cast<int>(std::size(cases)));
     for (int row = 0; row < FDMemTable1.RecordCount(); ++row) {
         SCOPED_TRACE(cases[row].what);
-        EXPECT_EQ(FDMemTable1.Row(row).RunsBackwardsInTime, cases[row].backwards);
+        EXPECT_EQ(FDMemTable1.Row(row).runsBackwardsInTime, cases[row].backwards);
     }
 }
 

@@ -22,10 +22,12 @@ const TDateTime kFebruaryEnd = At(2027, 2, 28);
 // 3: an open sale of January inside a gap between two February sales.
 // 4: a plain lost fueling in February.
 // 5: a March sale stands between two of February: no gap.
+// 6: the sale before February's lies 50 000 L below it (a lost fueling over
+//    weeks): far below any stretch, read by the statement for such sales.
 const std::string kNozzles =
     "INSERT INTO produtos (idProduto, descricao, valVenda) VALUES (2, 'DIESEL S10', 5.899);"
     "INSERT INTO tanques (idTanque, idProduto) VALUES (2, 2);"
-    "INSERT INTO bicos (idBico, idTanque) VALUES (1, 2), (2, 2), (3, 2), (4, 2), (5, 2);";
+    "INSERT INTO bicos (idBico, idTanque) VALUES (1, 2), (2, 2), (3, 2), (4, 2), (5, 2), (6, 2);";
 const std::string kSales =
     "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES"
     " (10, 1, '2027-01-31', '23:30:00',  995.000, 1010.000),"
@@ -43,7 +45,9 @@ const std::string kSales =
     " (42, 4, '2027-02-03', '09:00:00',  512.000,  520.000),"
     " (51, 5, '2027-02-05', '08:00:00',  100.000,  110.000),"
     " (52, 5, '2027-03-01', '08:00:00',  110.000,  120.000),"
-    " (53, 5, '2027-02-06', '08:00:00',  120.000,  130.000);"
+    " (53, 5, '2027-02-06', '08:00:00',  120.000,  130.000),"
+    " (61, 6, '2027-01-10', '08:00:00',  100.000,  110.000),"
+    " (62, 6, '2027-02-03', '08:00:00', 50110.000, 50120.000);"
     "DELETE FROM itens_vendas;"
     "INSERT INTO itens_vendas (idVenda, idItem, tipo, dtInclusao, idEstoque, idProduto, nome, un, cstICMS,"
     " pICMS, qtde, custoUn, vAquisicao, valUn, vSubTotal, vTotal) VALUES"
@@ -70,7 +74,7 @@ protected:
         std::vector<Listed> listed;
         for (int r = 0; r < FDMemTable1.RecordCount(); ++r) {
             const Gap &gap = FDMemTable1.Row(r);
-            listed.push_back({gap.Bico, gap.idVendaAnterior, gap.idVendaPosterior, gap.Kind});
+            listed.push_back({gap.Bico, gap.idVendaAnterior, gap.idVendaPosterior, gap.kind});
         }
         return listed;
     }
@@ -91,7 +95,7 @@ protected:
         };
         hooks.refuseDiscontinuity = [&told, shown](const Gap &gap, const std::vector<SaleAround> &around) {
             if (shown) *shown = around;
-            told = gap.KindReason.toStdString();
+            told = gap.kindReason.toStdString();
         };
         hooks.runAnalysis = [this] { Analyze(kFebruaryStart, kFebruaryEnd); };
         try {
@@ -112,7 +116,7 @@ constexpr GapKind Jump = GapKind::Discontinuity;
 
 TEST_F(AnalysisOpenSales, AnOpenSaleOfAnyDateInsideAGapMakesItADiscontinuity) {
     const std::vector<Listed> february = {
-        {1, 11, 13, Jump}, {2, 21, 23, Jump}, {3, 33, 34, Jump}, {4, 41, 42, Lost}};
+        {1, 11, 13, Jump}, {2, 21, 23, Jump}, {3, 33, 34, Jump}, {4, 41, 42, Lost}, {6, 61, 62, Lost}};
     for (const IndexSet &indexes : kIndexSets) {
         SCOPED_TRACE(indexes.name);
         if (*indexes.change) db.Exec(indexes.change);
@@ -120,7 +124,7 @@ TEST_F(AnalysisOpenSales, AnOpenSaleOfAnyDateInsideAGapMakesItADiscontinuity) {
         // The same gaps over two months: judged alike, whatever the period.
         EXPECT_EQ(Listing(kJanuaryStart, kFebruaryEnd), february);
         Listing(kFebruaryStart, kFebruaryEnd);
-        EXPECT_EQ(FDMemTable1.Row(0).KindReason,
+        EXPECT_EQ(FDMemTable1.Row(0).kindReason,
                   QStringLiteral("A venda 12 não tem encerrante final e começa dentro desta quebra (em "
                                  "1.010,00): estes litros são dela."));
     }
@@ -129,16 +133,29 @@ TEST_F(AnalysisOpenSales, AnOpenSaleOfAnyDateInsideAGapMakesItADiscontinuity) {
 // The double-click on the gap across February's start writes nothing, and
 // the sales shown around it include the open sale that owns its litres.
 TEST_F(AnalysisOpenSales, TheGapOfAnOpenSaleIsNeverWrittenAndItsSaleIsShown) {
-    Listing(kFebruaryStart, kFebruaryEnd);
-    const std::string counter = Counter();
-    std::vector<SaleAround> shown;
-    EXPECT_NE(Generate(1, &shown).find("A venda 12 não tem encerrante final"), std::string::npos);
-    EXPECT_EQ(Counter(), counter);
-    EXPECT_EQ(Written(), "0");
-    std::vector<std::int64_t> ids;
-    for (const SaleAround &sale : shown) ids.push_back(sale.IdVenda);
-    EXPECT_EQ(ids, (std::vector<std::int64_t>{10, 11, 13, 12}));
-    EXPECT_FALSE(shown.back().EncerranteFinal.has_value());
+    // More sales of nozzle 1 above the gap than the details show.
+    db.Exec(
+        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES"
+        " (14, 1, '2027-02-01', '01:00:00', 1040, 1050), (15, 1, '2027-02-01', '02:00:00', 1050, 1060),"
+        " (16, 1, '2027-02-01', '03:00:00', 1060, 1070), (17, 1, '2027-02-01', '04:00:00', 1070, 1080),"
+        " (9, 1, '2027-01-31', '23:00:00', 990, 995), (8, 1, '2027-01-31', '22:00:00', 980, 990),"
+        " (7, 1, '2027-01-31', '21:00:00', 970, 980)");
+    for (const IndexSet &indexes : kIndexSets) {
+        SCOPED_TRACE(indexes.name);
+        if (*indexes.change) db.Exec(indexes.change);
+        Listing(kFebruaryStart, kFebruaryEnd);
+        const std::string counter = Counter();
+        std::vector<SaleAround> shown;
+        EXPECT_NE(Generate(1, &shown).find("A venda 12 não tem encerrante final"), std::string::npos);
+        EXPECT_EQ(Counter(), counter);
+        EXPECT_EQ(Written(), "0");
+        // Three below the earlier sale (10 ties with 11 and sorts first), the
+        // two, three above the later one, then the open sale.
+        std::vector<std::int64_t> ids;
+        for (const SaleAround &sale : shown) ids.push_back(sale.idVenda);
+        EXPECT_EQ(ids, (std::vector<std::int64_t>{8, 9, 10, 11, 13, 14, 15, 16, 12}));
+        EXPECT_FALSE(shown.back().encerranteFinal.has_value());
+    }
 }
 
 // An open sale typed in after the analysis, dated in another month, inside a
@@ -194,7 +211,7 @@ TEST_F(AnalysisOpenSales, AGapWhoseSalesChangedSinceTheAnalysisIsRefused) {
 // the reading of the sales around the period changes no other nozzle's rows.
 TEST_F(AnalysisOpenSales, ASaleChangedBetweenTheStatementsTouchesOnlyItsNozzle) {
     const std::vector<Listed> february = {
-        {1, 11, 13, Jump}, {2, 21, 23, Jump}, {3, 33, 34, Jump}, {4, 41, 42, Lost}};
+        {1, 11, 13, Jump}, {2, 21, 23, Jump}, {3, 33, 34, Jump}, {4, 41, 42, Lost}, {6, 61, 62, Lost}};
     const char *changes[] = {
         "DELETE FROM vendas WHERE idVenda = 13",
         "UPDATE vendas SET dtVenda = '2027-03-01' WHERE idVenda = 33",
@@ -209,9 +226,10 @@ TEST_F(AnalysisOpenSales, ASaleChangedBetweenTheStatementsTouchesOnlyItsNozzle) 
             betweenStatements = nullptr;
             // Nozzles 2, 4 and 5 as they were (5 lists nothing); nozzles 1
             // and 3 as one of the two moments left them.
-            ASSERT_EQ(listed.size(), 4u);
+            ASSERT_EQ(listed.size(), 5u);
             EXPECT_EQ(listed[1], february[1]);
             EXPECT_EQ(listed[3], february[3]);
+            EXPECT_EQ(listed[4], february[4]);
         }
     }
 }

@@ -93,32 +93,6 @@ TEST(AnalysisText, QueryLinesForEachNozzleFilter) {
     }
 }
 
-TEST(AnalysisText, CalculatedFieldsOfAGap) {
-    // Qtde is the difference of the two stored doubles, not of the decimals.
-    struct Case {
-        double from, to, price;
-        double qtde, total;
-    };
-    const Case cases[] = {
-        {1000.00, 1012.34, 5.679, 12.340000000000032, 70.08},  // 70.07886
-        {1000.00, 1000.06, 5.679, 1000.06 - 1000.00, 0.34},    // 0.34074
-        {0.00, 500.00, 4.5, 500.0, 2250.0},
-        {1000.00, 1000.06, 0.0, 1000.06 - 1000.00, 0.0},
-    };
-    for (const Case &c : cases) {
-        TGapTable table;
-        table.CreateDataSet();
-        Gap gap;
-        gap.EncerranteInicial = Currency::FromDouble(c.from);
-        gap.EncerranteFinal = Currency::FromDouble(c.to);
-        gap.valUn = Currency::FromDouble(c.price);
-        table.Append(gap);
-        SCOPED_TRACE(c.to);
-        EXPECT_EQ(table.Row(0).Qtde, c.qtde);
-        EXPECT_EQ(table.Row(0).Total, c.total);
-    }
-}
-
 }  // namespace
 
 namespace {

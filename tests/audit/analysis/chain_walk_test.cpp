@@ -89,7 +89,7 @@ std::vector<Gap> Walk(const std::vector<Sale> &sales) {
 
 std::vector<Listed> ListedOf(const std::vector<Gap> &gaps) {
     std::vector<Listed> listed;
-    for (const Gap &g : gaps) listed.push_back({g.Bico, g.idVendaAnterior, g.idVendaPosterior, g.Kind});
+    for (const Gap &g : gaps) listed.push_back({g.Bico, g.idVendaAnterior, g.idVendaPosterior, g.kind});
     return listed;
 }
 
@@ -195,7 +195,7 @@ TEST(ChainWalk, AGapCarriesBothSalesDateTimesAndReadings) {
     ASSERT_TRUE(gaps[0].earlierWhen && gaps[0].laterWhen);
     EXPECT_EQ(DateTimeOf(*gaps[0].earlierWhen), QDateTime(QDate(2018, 8, 31), QTime(23, 40)));
     EXPECT_EQ(DateTimeOf(*gaps[0].laterWhen), QDateTime(QDate(2018, 9, 1), QTime(0, 10, 5)));
-    EXPECT_EQ(gaps[0].Kind, GapKind::LostFueling);
+    EXPECT_EQ(gaps[0].kind, GapKind::LostFueling);
 }
 
 TEST(ChainWalk, TheReasonNamesTheOpenSaleOfAnotherDate) {
@@ -205,8 +205,8 @@ TEST(ChainWalk, TheReasonNamesTheOpenSaleOfAnotherDate) {
         {1, 3, "2018-02-01 00:10:00", 1030, 1040},
     });
     ASSERT_EQ(gaps.size(), 1u);
-    EXPECT_EQ(gaps[0].Kind, GapKind::Discontinuity);
-    EXPECT_EQ(gaps[0].KindReason,
+    EXPECT_EQ(gaps[0].kind, GapKind::Discontinuity);
+    EXPECT_EQ(gaps[0].kindReason,
               QStringLiteral("A venda 2 não tem encerrante final e começa dentro desta quebra (em 1.010,00): "
                              "estes litros são dela."));
 }

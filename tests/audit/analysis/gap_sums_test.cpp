@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "gap_rows.h"
+
 #include <optional>
 
 #include "audit/analysis.h"
@@ -13,17 +15,8 @@ protected:
     SumGapsOf() { table.CreateDataSet(); }
 
     void AddRow(int bico, double from, double to, std::optional<double> price, bool discontinuity = false) {
-        Gap gap;
-        gap.Bico = bico;
-        gap.Data = QStringLiteral("x");
-        gap.EncerranteInicial = Currency::FromDouble(from);
-        gap.EncerranteFinal = Currency::FromDouble(to);
-        if (price) gap.valUn = Currency::FromDouble(*price);
-        if (discontinuity) {
-            gap.Kind = GapKind::Discontinuity;
-            gap.KindReason = QStringLiteral("troca de placa");
-        }
-        table.Append(gap);
+        table.Append(GapOf({bico, QStringLiteral("x"), from, to, 0, 0, price,
+                            discontinuity ? QStringLiteral("troca de placa") : QString()}));
     }
 
     static std::int64_t Raw(double amount) { return Currency::FromDouble(amount).Raw(); }
@@ -49,7 +42,7 @@ TEST_F(SumGapsOf, AddTheTablesAmountsByNozzleAndOverallWithUnpricedRowsAndDiscon
     const GapSums sums = SumGaps(table);
 
     EXPECT_EQ(table.RecNo(), 2);  // reading the rows moved nothing
-    ASSERT_EQ(sums.Nozzles.size(), 3u);
+    ASSERT_EQ(sums.nozzles.size(), 3u);
     struct Expected {
         int bico;
         int lostFuelings;
@@ -68,31 +61,31 @@ TEST_F(SumGapsOf, AddTheTablesAmountsByNozzleAndOverallWithUnpricedRowsAndDiscon
         {7, 0, 0.0, 0.0, 0, 0.0, 1},
     };
     for (std::size_t i = 0; i < std::size(expected); ++i) {
-        const NozzleSum &nozzle = sums.Nozzles[i];
+        const NozzleSum &nozzle = sums.nozzles[i];
         const Expected &e = expected[i];
-        EXPECT_EQ(nozzle.Bico, e.bico);
-        EXPECT_EQ(nozzle.Sum.LostFuelings, e.lostFuelings) << e.bico;
-        EXPECT_EQ(nozzle.Sum.Litres.Raw(), Raw(e.litres)) << e.bico;
-        EXPECT_EQ(nozzle.Sum.Total.Raw(), Raw(e.total)) << e.bico;
-        EXPECT_EQ(nozzle.Sum.GapsWithoutPrice, e.withoutPrice) << e.bico;
-        EXPECT_EQ(nozzle.Sum.LitresWithoutPrice.Raw(), Raw(e.litresWithoutPrice)) << e.bico;
-        EXPECT_EQ(nozzle.Sum.Discontinuities, e.discontinuities) << e.bico;
+        EXPECT_EQ(nozzle.bico, e.bico);
+        EXPECT_EQ(nozzle.sum.lostFuelings, e.lostFuelings) << e.bico;
+        EXPECT_EQ(nozzle.sum.litres.Raw(), Raw(e.litres)) << e.bico;
+        EXPECT_EQ(nozzle.sum.total.Raw(), Raw(e.total)) << e.bico;
+        EXPECT_EQ(nozzle.sum.gapsWithoutPrice, e.withoutPrice) << e.bico;
+        EXPECT_EQ(nozzle.sum.litresWithoutPrice.Raw(), Raw(e.litresWithoutPrice)) << e.bico;
+        EXPECT_EQ(nozzle.sum.discontinuities, e.discontinuities) << e.bico;
     }
-    EXPECT_EQ(sums.Overall.LostFuelings, 5);
-    EXPECT_EQ(sums.Overall.Discontinuities, 2);
-    EXPECT_EQ(sums.Overall.Litres.Raw(), 143350);  // 14.3350 exactly
-    EXPECT_EQ(sums.Overall.Total.Raw(), 710700);   // 71.07
-    EXPECT_EQ(sums.Overall.GapsWithoutPrice, 1);
-    EXPECT_EQ(sums.Overall.LitresWithoutPrice.Raw(), 9951);
+    EXPECT_EQ(sums.overall.lostFuelings, 5);
+    EXPECT_EQ(sums.overall.discontinuities, 2);
+    EXPECT_EQ(sums.overall.litres.Raw(), 143350);  // 14.3350 exactly
+    EXPECT_EQ(sums.overall.total.Raw(), 710700);   // 71.07
+    EXPECT_EQ(sums.overall.gapsWithoutPrice, 1);
+    EXPECT_EQ(sums.overall.litresWithoutPrice.Raw(), 9951);
 }
 
 TEST_F(SumGapsOf, AnEmptyTableSumsToNothing) {
     const GapSums sums = SumGaps(table);
-    EXPECT_TRUE(sums.Nozzles.empty());
-    EXPECT_EQ(sums.Overall.LostFuelings, 0);
-    EXPECT_EQ(sums.Overall.Discontinuities, 0);
-    EXPECT_EQ(sums.Overall.Litres.Raw(), 0);
-    EXPECT_EQ(sums.Overall.Total.Raw(), 0);
+    EXPECT_TRUE(sums.nozzles.empty());
+    EXPECT_EQ(sums.overall.lostFuelings, 0);
+    EXPECT_EQ(sums.overall.discontinuities, 0);
+    EXPECT_EQ(sums.overall.litres.Raw(), 0);
+    EXPECT_EQ(sums.overall.total.Raw(), 0);
 }
 
 }  // namespace

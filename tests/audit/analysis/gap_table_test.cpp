@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "gap_rows.h"
+
 #include <QAbstractItemModelTester>
 #include <QSignalSpy>
 
@@ -15,15 +17,7 @@ protected:
     GapTable() { table.CreateDataSet(); }
 
     static Gap Row(int bico, const QString &data, double from, double to, std::optional<double> price) {
-        Gap gap;
-        gap.Bico = bico;
-        gap.Data = data;
-        gap.EncerranteInicial = Currency::FromDouble(from);
-        gap.EncerranteFinal = Currency::FromDouble(to);
-        gap.idVendaAnterior = 5000000000LL + bico;
-        gap.idVendaPosterior = 5000000001LL + bico;
-        if (price) gap.valUn = Currency::FromDouble(*price);
-        return gap;
+        return GapOf({bico, data, from, to, 5000000000LL + bico, 5000000001LL + bico, price});
     }
 
     void AddRow(int bico, const QString &data, double from, double to, std::optional<double> price) {
@@ -102,14 +96,20 @@ TEST_F(GapTable, AppendComputesQtdeAndTotal) {
     AddRow(2, QStringLiteral("b"), 1000.004, 1000.056, 4.5);  // 4.5 x 0.052 = 0.234
     AddRow(9, QStringLiteral("c"), 100.0, 101.5, std::nullopt);
     AddRow(3, QStringLiteral("d"), 0.0, 0.0, 0.0);
+    // Qtde is the difference of the two stored doubles, not of the decimals.
+    AddRow(4, QStringLiteral("e"), 1000.00, 1000.06, 5.679);  // 0.34074
+    AddRow(5, QStringLiteral("f"), 0.00, 500.00, 4.5);
+    AddRow(6, QStringLiteral("g"), 1000.00, 1000.06, 0.0);
 
     struct Expected {
         double qtde;
         std::optional<double> total;
     };
-    const Expected expected[] = {
-        {12.340000000000032, 70.08}, {1000.056 - 1000.004, 0.23}, {1.5, std::nullopt}, {0.0, 0.0}};
-    for (int r = 0; r < 4; ++r) {
+    const Expected expected[] = {{12.340000000000032, 70.08}, {1000.056 - 1000.004, 0.23},
+                                 {1.5, std::nullopt},         {0.0, 0.0},
+                                 {1000.06 - 1000.00, 0.34},   {500.0, 2250.0},
+                                 {1000.06 - 1000.00, 0.0}};
+    for (int r = 0; r < static_cast<int>(std::size(expected)); ++r) {
         SCOPED_TRACE(r);
         EXPECT_EQ(table.Row(r).Qtde, expected[r].qtde);
         EXPECT_EQ(table.Row(r).Total, expected[r].total);
@@ -122,8 +122,8 @@ TEST_F(GapTable, AppendComputesQtdeAndTotal) {
 
 TEST_F(GapTable, ModelHandsOutRawValuesAndTheKindInItsRoles) {
     Gap jump = Row(7, QStringLiteral("14/09/2018 - 30/12/1899"), 0.0, 500.0, 4.5);
-    jump.Kind = GapKind::Discontinuity;
-    jump.KindReason = QStringLiteral("500,00 L em 1 minuto");
+    jump.kind = GapKind::Discontinuity;
+    jump.kindReason = QStringLiteral("500,00 L em 1 minuto");
     table.Append(jump);
     AddRow(8, QStringLiteral("x"), 1.0, 2.0, 1.0);
     const QModelIndex bico = table.index(0, TGapTable::Bico);

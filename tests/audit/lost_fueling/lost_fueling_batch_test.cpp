@@ -123,7 +123,7 @@ TEST_F(LostFuelingBatch, FiveLostFuelingsWrittenInOrderAndTheDiscontinuityLeftOu
     ASSERT_EQ(asked->leftOut.size(), 1u);
     EXPECT_EQ(asked->leftOut[0].gap.Bico, 9);
     EXPECT_TRUE(asked->leftOut[0].discontinuity);
-    EXPECT_EQ(asked->leftOut[0].reason, asked->leftOut[0].gap.KindReason);
+    EXPECT_EQ(asked->leftOut[0].reason, asked->leftOut[0].gap.kindReason);
 
     EXPECT_EQ(WrittenSales(), (std::vector<TestRow>{
                                   kSale1,
@@ -164,7 +164,7 @@ TEST_F(LostFuelingBatch, UnplannableRowsAreNamedAndCancelWritesNothing) {
                            "5 " + ItemWithoutPriceMessage(51).toStdString(),
                            "7 " + ItemWithoutProductMessage(71).toStdString(),
                            "8 " + closed,
-                           "9 " + asked->leftOut.back().gap.KindReason.toStdString(),
+                           "9 " + asked->leftOut.back().gap.kindReason.toStdString(),
                        }));
     EXPECT_EQ(events, (Events{"wait", "reset", "confirm", "reset"}));
     EXPECT_FALSE(result);

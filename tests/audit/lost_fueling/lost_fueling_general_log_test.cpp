@@ -74,6 +74,12 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         "  JOIN vendas     AS v  ON (v.idVenda = i.idVenda)\r\n"
         "WHERE v.idVenda = 11\r\n"
         "  AND i.idItem = 1",
+        // The station's indexes, which choose how the sales around are read.
+        "SELECT INDEX_NAME, SEQ_IN_INDEX, COLUMN_NAME\r\n"
+        "FROM information_schema.STATISTICS\r\n"
+        "WHERE TABLE_SCHEMA = DATABASE()\r\n"
+        "  AND TABLE_NAME = 'vendas'\r\n"
+        "ORDER BY INDEX_NAME, SEQ_IN_INDEX",
         // The sales around the gap, shown with the question, and the
         // nozzle's open sales that start among them.
         "SELECT idVenda, DtHrVenda, encerranteInicial, encerranteFinal, tipo FROM (\r\n"

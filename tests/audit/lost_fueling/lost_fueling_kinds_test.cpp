@@ -71,9 +71,9 @@ TEST_F(GapKinds, EachGapIsJudgedWhenListed) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bico);
         const Gap &gap = GapOf(c.bico);
-        EXPECT_EQ(gap.Kind, c.kind);
-        EXPECT_EQ(gap.KindReason, QString::fromUtf8(c.reason));
-        EXPECT_EQ(gap.RunsBackwardsInTime, c.backwardsInTime);
+        EXPECT_EQ(gap.kind, c.kind);
+        EXPECT_EQ(gap.kindReason, QString::fromUtf8(c.reason));
+        EXPECT_EQ(gap.runsBackwardsInTime, c.backwardsInTime);
     }
 }
 
@@ -139,14 +139,14 @@ TEST_F(GapKinds, TheSalesAroundAGapAreReadInTotalizerOrder) {
     std::vector<std::int64_t> ids;
     std::vector<bool> ofTheGap;
     for (const SaleAround &sale : sales) {
-        ids.push_back(sale.IdVenda);
-        ofTheGap.push_back(sale.OfTheGap);
+        ids.push_back(sale.idVenda);
+        ofTheGap.push_back(sale.ofTheGap);
     }
     EXPECT_EQ(ids, (std::vector<std::int64_t>{312, 313, 314, 301, 302, 321, 322, 323}));
     EXPECT_EQ(ofTheGap, (std::vector<bool>{false, false, false, true, true, false, false, false}));
-    EXPECT_EQ(sales[3].EncerranteFinal, Currency::FromDouble(5000.0));
-    EXPECT_EQ(sales[4].EncerranteInicial, Currency::FromDouble(7400.0));
-    EXPECT_EQ(sales[4].Tipo, QStringLiteral("VEN"));
+    EXPECT_EQ(sales[3].encerranteFinal, Currency::FromDouble(5000.0));
+    EXPECT_EQ(sales[4].encerranteInicial, Currency::FromDouble(7400.0));
+    EXPECT_EQ(sales[4].tipo, QStringLiteral("VEN"));
 }
 
 }  // namespace
