@@ -18,18 +18,6 @@
 
 namespace {
 
-QString Reading(Currency value, const QLocale &locale) {
-    return DisplayText(DisplayKind::Grouped2, value.ToDouble(), locale);
-}
-
-QString Price(Currency value, const QLocale &locale) {
-    return DisplayText(DisplayKind::Fixed3, value.ToDouble(), locale);
-}
-
-QString Money(Currency value, const QLocale &locale) {
-    return DisplayText(DisplayKind::Currency, value.ToDouble(), locale);
-}
-
 QString SaleCount(qsizetype count) {
     return count == 1 ? QStringLiteral("1 venda") : QStringLiteral("%1 vendas").arg(count);
 }
@@ -43,9 +31,9 @@ QString WrittenSaleText(const PlannedLostFueling &sale, const QLocale &locale) {
     const TAbastecimento &a = sale.plan.Abastecimento;
     return QStringLiteral("bico %1, %2, %3 -> %4, %5 L, %6")
         .arg(a.IdBico)
-        .arg(DateTimeText(a.DtVenda + a.HrVenda, locale), Reading(a.EncerranteInicial, locale),
-             Reading(a.EncerranteFinal, locale), Reading(sale.plan.qtde, locale),
-             Money(sale.plan.subTotal, locale));
+        .arg(DateTimeText(a.DtVenda + a.HrVenda, locale), ReadingText(a.EncerranteInicial, locale),
+             ReadingText(a.EncerranteFinal, locale), ReadingText(sale.plan.qtde, locale),
+             MoneyText(sale.plan.subTotal, locale));
 }
 
 void AddLeftOut(QStringList &lines, const std::vector<LeftOutGap> &leftOut) {
@@ -104,12 +92,12 @@ BatchWriteConfirmation::BatchWriteConfirmation(const LostFuelingBatchPlan &batch
         const QStringList cells{
             QString::number(a.IdBico),
             DateTimeText(a.DtVenda + a.HrVenda, locale),
-            Reading(a.EncerranteInicial, locale),
-            Reading(a.EncerranteFinal, locale),
-            Reading(sale.plan.qtde, locale),
+            ReadingText(a.EncerranteInicial, locale),
+            ReadingText(a.EncerranteFinal, locale),
+            ReadingText(sale.plan.qtde, locale),
             a.Nome,
-            Price(a.ValUn, locale),
-            Money(sale.plan.subTotal, locale),
+            PriceText(a.ValUn, locale),
+            MoneyText(sale.plan.subTotal, locale),
         };
         for (int column = 0; column < cells.size(); ++column) {
             auto *item = new QTableWidgetItem(cells[column]);
@@ -122,8 +110,9 @@ BatchWriteConfirmation::BatchWriteConfirmation(const LostFuelingBatchPlan &batch
 
     Sums = new QLabel(this);
     Sums->setObjectName(QStringLiteral("Sums"));
-    Sums->setText(QStringLiteral("%1, %2 L, total %3")
-                      .arg(SaleCount(count), Reading(batch.Litres(), locale), Money(batch.Total(), locale)));
+    Sums->setText(
+        QStringLiteral("%1, %2 L, total %3")
+            .arg(SaleCount(count), ReadingText(batch.Litres(), locale), MoneyText(batch.Total(), locale)));
 
     Notes = new QPlainTextEdit(this);
     Notes->setObjectName(QStringLiteral("Notes"));

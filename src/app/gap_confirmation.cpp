@@ -5,22 +5,6 @@
 #include "app/grid_columns.h"
 #include "audit/date_time_text.h"
 
-namespace {
-
-QString Reading(Currency value, const QLocale &locale) {
-    return DisplayText(DisplayKind::Grouped2, value.ToDouble(), locale);
-}
-
-QString Price(Currency value, const QLocale &locale) {
-    return DisplayText(DisplayKind::Fixed3, value.ToDouble(), locale);
-}
-
-QString Money(Currency value, const QLocale &locale) {
-    return DisplayText(DisplayKind::Currency, value.ToDouble(), locale);
-}
-
-}  // namespace
-
 QString BackwardsInTimeWarning() {
     return QStringLiteral(
         "Atenção: aqui o encerrante volta no tempo (a venda anterior é mais recente que a seguinte). "
@@ -30,11 +14,11 @@ QString BackwardsInTimeWarning() {
 QString PriceNotTheListsNote(const Gap &gap, const LostFuelingPlan &plan, const QLocale &locale) {
     const TAbastecimento &a = plan.Abastecimento;
     if (gap.valUn == a.ValUn) return {};
-    const QString listed = gap.valUn ? Price(*gap.valUn, locale) : QStringLiteral("vazio");
+    const QString listed = gap.valUn ? PriceText(*gap.valUn, locale) : QStringLiteral("vazio");
     return QStringLiteral(
                "O preço gravado (%1) é o do item da venda seguinte (%2), não o Val. Un da lista "
                "(%3), que é o preço atual do bico.")
-        .arg(Price(a.ValUn, locale))
+        .arg(PriceText(a.ValUn, locale))
         .arg(gap.idVendaPosterior)
         .arg(listed);
 }
@@ -47,12 +31,12 @@ QString GapConfirmationDetails(const Gap &gap, const LostFuelingPlan &plan, cons
         QString(),
         QStringLiteral("Será gravado:"),
         QStringLiteral("Data e hora: %1").arg(DateTimeText(a.DtVenda + a.HrVenda, locale)),
-        QStringLiteral("EncerranteInicial: %1").arg(Reading(a.EncerranteInicial, locale)),
-        QStringLiteral("EncerranteFinal: %1").arg(Reading(a.EncerranteFinal, locale)),
-        QStringLiteral("Qtde: %1").arg(Reading(plan.qtde, locale)),
+        QStringLiteral("EncerranteInicial: %1").arg(ReadingText(a.EncerranteInicial, locale)),
+        QStringLiteral("EncerranteFinal: %1").arg(ReadingText(a.EncerranteFinal, locale)),
+        QStringLiteral("Qtde: %1").arg(ReadingText(plan.qtde, locale)),
         QStringLiteral("Produto: %1").arg(a.Nome),
-        QStringLiteral("Val. Un: %1").arg(Price(a.ValUn, locale)),
-        QStringLiteral("Total: %1").arg(Money(plan.subTotal, locale)),
+        QStringLiteral("Val. Un: %1").arg(PriceText(a.ValUn, locale)),
+        QStringLiteral("Total: %1").arg(MoneyText(plan.subTotal, locale)),
     };
     if (const QString note = PriceNotTheListsNote(gap, plan, locale); !note.isEmpty())
         lines << QString() << note;
@@ -69,7 +53,8 @@ QString DiscontinuityRefusalText(const Gap &gap, const QLocale &locale) {
                "manutenção da bomba no sistema do posto, ou corrija a leitura lá.\n\n"
                "Nada foi gravado.")
         .arg(gap.Bico)
-        .arg(Reading(gap.EncerranteInicial, locale), Reading(gap.EncerranteFinal, locale), gap.kindReason);
+        .arg(ReadingText(gap.EncerranteInicial, locale), ReadingText(gap.EncerranteFinal, locale),
+             gap.kindReason);
 }
 
 QString SalesAroundText(const std::vector<SaleAround> &sales, const QLocale &locale) {
@@ -77,12 +62,12 @@ QString SalesAroundText(const std::vector<SaleAround> &sales, const QLocale &loc
     for (const SaleAround &sale : sales) {
         const QString when = sale.when ? DateTimeText(*sale.when, locale) : QStringLiteral("sem data");
         const QString from =
-            sale.encerranteInicial ? Reading(*sale.encerranteInicial, locale) : QStringLiteral("vazio");
+            sale.encerranteInicial ? ReadingText(*sale.encerranteInicial, locale) : QStringLiteral("vazio");
         // An open sale: started, never closed; one inside a gap owns its litres.
-        const QString to = sale.encerranteFinal ? Reading(*sale.encerranteFinal, locale)
+        const QString to = sale.encerranteFinal ? ReadingText(*sale.encerranteFinal, locale)
                                                 : QStringLiteral("sem encerrante final");
         const QString litres = sale.encerranteInicial && sale.encerranteFinal
-                                   ? Reading(*sale.encerranteFinal - *sale.encerranteInicial, locale)
+                                   ? ReadingText(*sale.encerranteFinal - *sale.encerranteInicial, locale)
                                    : QStringLiteral("?");
         lines << QStringLiteral("%1 venda %2  %3  %4 -> %5  %6 L  %7")
                      .arg(sale.ofTheGap ? QStringLiteral(">") : QStringLiteral(" "))

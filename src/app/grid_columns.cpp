@@ -45,3 +45,15 @@ QString DisplayText(DisplayKind kind, const QVariant &value, const QLocale &loca
     }
     return {};
 }
+
+QString ReadingText(Currency value, const QLocale &locale) {
+    return DisplayText(DisplayKind::Grouped2, value.ToDouble(), locale);
+}
+
+QString PriceText(Currency value, const QLocale &locale) {
+    return DisplayText(DisplayKind::Fixed3, value.ToDouble(), locale);
+}
+
+QString MoneyText(Currency value, const QLocale &locale) {
+    return DisplayText(DisplayKind::Currency, value.ToDouble(), locale);
+}

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QLocale>
+
 #include <QString>
 #include <QVariant>
 #include <array>
+#include "calc/currency.h"
 
 #include "audit/gap_table.h"
 
@@ -36,3 +38,9 @@ const GridColumn *GapGridColumnFor(int field);
 
 // The text of a raw field value; an empty (null) value gives an empty text.
 QString DisplayText(DisplayKind kind, const QVariant &value, const QLocale &locale);
+
+// An amount as the grid's columns show it, for the texts that name one: a
+// reading or litres (two places, grouped), a unit price (three places), money.
+QString ReadingText(Currency value, const QLocale &locale);
+QString PriceText(Currency value, const QLocale &locale);
+QString MoneyText(Currency value, const QLocale &locale);
