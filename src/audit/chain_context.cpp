@@ -44,11 +44,11 @@ QStringList AnyOf(const QStringList &conditions) {
     return lines;
 }
 
-QString From(bool byPrimaryKey, const QString &alias = QStringLiteral("x")) {
+QString From(bool byPrimaryKey) {
     // Without an index that orders a nozzle's sales by reading, a range on
     // the nozzle or the date alone reads most of the table one row at a time;
     // one pass in the table's own order reads it once.
-    return QStringLiteral("FROM vendas ") + alias +
+    return QStringLiteral("FROM vendas x") +
            (byPrimaryKey ? QStringLiteral(" FORCE INDEX (PRIMARY)") : QString());
 }
 

@@ -46,15 +46,6 @@ QString SqlBefore(const QString &x, const ChainPlace &p) {
         .arg(x, reading, id);
 }
 
-QString SqlAfter(const QString &x, const ChainPlace &p) {
-    const QString id = SqlInteger(p.idVenda);
-    if (!p.encerranteFinal)
-        return QStringLiteral("(%1.encerranteFinal IS NOT NULL OR %1.idVenda > %2)").arg(x, id);
-    const QString reading = SqlDecimal(*p.encerranteFinal);
-    return QStringLiteral("(%1.encerranteFinal > %2 OR (%1.encerranteFinal = %2 AND %1.idVenda > %3))")
-        .arg(x, reading, id);
-}
-
 QString SqlWithin(const QString &x, const ChainPlace &first, const ChainPlace &last) {
     // The outer BETWEEN is what the index reads; the two tie conditions keep
     // the sales beside the ends out.

@@ -44,9 +44,8 @@ QStringList ChainOrderColumns();
 // readings in the column's own type and is read by an index on
 // (idBico, encerranteFinal, idVenda) as a range.
 
-// x stands before / after the literal place p.
+// x stands before the literal place p.
 QString SqlBefore(const QString &x, const ChainPlace &p);
-QString SqlAfter(const QString &x, const ChainPlace &p);
 // x lies from place first to place last, both included (both with a reading).
 QString SqlWithin(const QString &x, const ChainPlace &first, const ChainPlace &last);
 // x stands before / after the row y.
