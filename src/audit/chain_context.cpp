@@ -44,6 +44,57 @@ QStringList AnyOf(const QStringList &conditions) {
     return lines;
 }
 
+// Nozzle numbers close together (the usual 1 to N) give each its position
+// in ELT by a subtraction; scattered ones by FIELD, a search of the list.
+struct NozzleNumbers {
+    std::int64_t lowest = 0;
+    std::int64_t highest = 0;
+    bool closeTogether = false;
+};
+
+NozzleNumbers NumbersOf(const std::vector<NozzleStretch> &stretches) {
+    NozzleNumbers numbers{stretches.front().idBico, stretches.front().idBico};
+    for (const NozzleStretch &stretch : stretches) {
+        numbers.lowest = std::min<std::int64_t>(numbers.lowest, stretch.idBico);
+        numbers.highest = std::max<std::int64_t>(numbers.highest, stretch.idBico);
+    }
+    // A few FALSE places for numbers left out cost less than a search.
+    numbers.closeTogether =
+        numbers.highest - numbers.lowest < 4 * static_cast<std::int64_t>(stretches.size()) + 16;
+    return numbers;
+}
+
+// The position (1, 2, ...) of x's nozzle; 0 or past the end for a nozzle
+// without a stretch, which ELT answers with NULL.
+QString NozzlePosition(const std::vector<NozzleStretch> &stretches) {
+    const NozzleNumbers numbers = NumbersOf(stretches);
+    if (!numbers.closeTogether) return QStringLiteral("FIELD(x.idBico, ") + NozzleList(stretches) + u')';
+    if (numbers.lowest == 1) return QStringLiteral("x.idBico");
+    return QStringLiteral("x.idBico - ") + SqlInteger(numbers.lowest - 1);
+}
+
+// The range of each position, FALSE where no stretch's nozzle stands.
+QStringList RangeByPosition(const std::vector<NozzleStretch> &stretches) {
+    const auto range = [](const NozzleStretch &stretch) {
+        return QStringLiteral("x.encerranteFinal BETWEEN %1 AND %2")
+            .arg(SqlDecimal(*stretch.first.encerranteFinal - kPredecessorWindow),
+                 SqlDecimal(*stretch.last.encerranteFinal));
+    };
+    QStringList ranges;
+    const NozzleNumbers numbers = NumbersOf(stretches);
+    if (!numbers.closeTogether) {
+        for (const NozzleStretch &stretch : stretches) ranges << range(stretch);
+        return ranges;
+    }
+    std::map<std::int64_t, const NozzleStretch *> byNozzle;
+    for (const NozzleStretch &stretch : stretches) byNozzle[stretch.idBico] = &stretch;
+    for (std::int64_t nozzle = numbers.lowest; nozzle <= numbers.highest; ++nozzle) {
+        const auto found = byNozzle.find(nozzle);
+        ranges << (found == byNozzle.end() ? QStringLiteral("FALSE") : range(*found->second));
+    }
+    return ranges;
+}
+
 QString From(bool byPrimaryKey) {
     // Without an index that orders a nozzle's sales by reading, a range on
     // the nozzle or the date alone reads most of the table one row at a time;
@@ -194,25 +245,21 @@ QStringList ChainDivesLines(TDateTime periodStart, TDateTime periodEnd,
 QStringList OnePassLines(TDateTime periodStart, TDateTime periodEnd,
                          const std::vector<NozzleStretch> &stretches, bool byPrimaryKey) {
     // Each nozzle's readings from a little below its stretch to its end. The
-    // bounds are picked by one CASE on the nozzle rather than an OR per
-    // nozzle: the server then compares two amounts a row, not one pair per
-    // nozzle, which is most of the pass's cost.
-    QString low = QStringLiteral("CASE x.idBico");
-    QString high = QStringLiteral("CASE x.idBico");
-    for (const NozzleStretch &stretch : stretches) {
-        const QString when = QStringLiteral(" WHEN ") + SqlInteger(stretch.idBico) + QStringLiteral(" THEN ");
-        low += when + SqlDecimal(*stretch.first.encerranteFinal - kPredecessorWindow);
-        high += when + SqlDecimal(*stretch.last.encerranteFinal);
-    }
-    low += QStringLiteral(" END");
-    high += QStringLiteral(" END");
-    return {QStringLiteral("SELECT ") + kColumns,
-            From(byPrimaryKey),
-            QStringLiteral("WHERE ") + OtherDate(periodStart, periodEnd),
-            QStringLiteral("  AND x.idBico IN (") + NozzleList(stretches) + u')',
-            QStringLiteral("  AND (x.encerranteFinal IS NULL"),
-            QStringLiteral("       OR x.encerranteFinal BETWEEN ") + low,
-            QStringLiteral("                                AND ") + high + u')'};
+    // nozzle picks its own range by position in ELT, not by a CASE or an OR
+    // per nozzle that the server would try one after the other on every row
+    // of the table: most of the pass's cost beyond reading the rows. The
+    // range comes first because it turns away nearly every row; the date is
+    // tested on what is left.
+    QStringList lines{QStringLiteral("SELECT ") + kColumns, From(byPrimaryKey),
+                      QStringLiteral("WHERE (ELT(") + NozzlePosition(stretches) + u','};
+    const QStringList ranges = RangeByPosition(stretches);
+    for (qsizetype i = 0; i < ranges.size(); ++i)
+        lines << QStringLiteral("           ") + ranges[i] +
+                     (i + 1 == ranges.size() ? QStringLiteral(")") : QStringLiteral(","));
+    lines << QStringLiteral("       OR x.encerranteFinal IS NULL AND x.idBico IN (") + NozzleList(stretches) +
+                 QStringLiteral("))")
+          << QStringLiteral("  AND ") + OtherDate(periodStart, periodEnd);
+    return lines;
 }
 
 QStringList FarPredecessorLines(const std::vector<NozzleStretch> &stretches, bool byPrimaryKey) {

@@ -130,6 +130,31 @@ TEST_F(AnalysisOpenSales, AnOpenSaleOfAnyDateInsideAGapMakesItADiscontinuity) {
     }
 }
 
+// Nozzle numbers with holes (6 renumbered 9) and far apart (each times 1000)
+// are read alike: the one pass without the chain index finds each nozzle's
+// range by its number.
+TEST_F(AnalysisOpenSales, NozzleNumbersWithHolesOrFarApartAreJudgedAlike) {
+    const auto renumber = [this](const std::string &to) {
+        db.Exec("UPDATE bicos SET idBico = " + to + "; UPDATE vendas SET idBico = " + to + ";");
+    };
+    const auto february = [](int factor, int sixth) {
+        return std::vector<Listed>{{factor, 11, 13, Jump},
+                                   {2 * factor, 21, 23, Jump},
+                                   {3 * factor, 33, 34, Jump},
+                                   {4 * factor, 41, 42, Lost},
+                                   {sixth * factor, 61, 62, Lost}};
+    };
+    for (const IndexSet &indexes : kIndexSets) {
+        SCOPED_TRACE(indexes.name);
+        if (*indexes.change) db.Exec(indexes.change);
+        renumber("IF(idBico = 6, 9, idBico)");
+        EXPECT_EQ(Listing(kFebruaryStart, kFebruaryEnd), february(1, 9));
+        renumber("idBico * 1000");
+        EXPECT_EQ(Listing(kFebruaryStart, kFebruaryEnd), february(1000, 9));
+        renumber("IF(idBico = 9000, 6, idBico DIV 1000)");
+    }
+}
+
 // The double-click on the gap across February's start writes nothing, and
 // the sales shown around it include the open sale that owns its litres.
 TEST_F(AnalysisOpenSales, TheGapOfAnOpenSaleIsNeverWrittenAndItsSaleIsShown) {
