@@ -198,13 +198,20 @@ QStringList AnyOtherDateLines(TDateTime periodStart, TDateTime periodEnd,
 }
 
 QStringList StretchCountLines(const std::vector<NozzleStretch> &stretches) {
-    QStringList conditions;
-    for (const NozzleStretch &stretch : stretches)
-        conditions << u'(' + Nozzle(stretch) + QStringLiteral(" AND ") +
-                          SqlWithin(QStringLiteral("x"), stretch.first, stretch.last) + u')';
-    QStringList lines{QStringLiteral("SELECT x.idBico, COUNT(*) AS Vendas"), QStringLiteral("FROM vendas x"),
-                      QStringLiteral("WHERE TRUE")};
-    lines << AnyOf(conditions) << QStringLiteral("GROUP BY x.idBico");
+    // One index range a nozzle, counted without reading a row. The readings
+    // alone bound it: a sale that ties the first or the last reading but
+    // stands outside the stretch by its id only raises the count, and then
+    // the dives read the stretch exactly. Each part tests its own nozzle's
+    // range only, which halves the count's cost over one OR of them all.
+    QStringList lines;
+    for (const NozzleStretch &stretch : stretches) {
+        if (!lines.isEmpty()) lines << QStringLiteral("UNION ALL");
+        lines << QStringLiteral("SELECT %1 AS idBico, COUNT(*) AS Vendas FROM vendas x")
+                     .arg(SqlInteger(stretch.idBico))
+              << QStringLiteral(" WHERE x.idBico = %1 AND x.encerranteFinal BETWEEN %2 AND %3")
+                     .arg(SqlInteger(stretch.idBico), SqlDecimal(*stretch.first.encerranteFinal),
+                          SqlDecimal(*stretch.last.encerranteFinal));
+    }
     return lines;
 }
 

@@ -38,7 +38,7 @@ std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows);
 // changes between the analysis query and these affects only its own nozzle.
 //
 // First a probe for any sale of the nozzles of another date (none: nothing
-// more is read). Then, with the chain index: an index-only count of each stretch, then one
+// more is read). Then, with the chain index: an index-only count of each stretch's readings, then one
 // statement of index dives: each nozzle's open sales, the sale just before
 // its stretch, and the sales of other dates inside the stretches whose count
 // says that there are some.

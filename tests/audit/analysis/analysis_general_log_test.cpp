@@ -55,7 +55,9 @@ TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAn
                 << c.what << statements[3];
         }
         if (c.statements > 4) {
-            EXPECT_EQ(statements[4].rfind("SELECT x.idBico, COUNT(*) AS Vendas\r\nFROM vendas x\r\n", 0), 0u)
+            EXPECT_NE(
+                statements[4].find(" AS idBico, COUNT(*) AS Vendas FROM vendas x\r\n WHERE x.idBico = "),
+                std::string::npos)
                 << c.what << statements[4];
             EXPECT_EQ(statements[5].rfind("(SELECT x.idBico, x.idVenda,", 0), 0u) << c.what << statements[5];
         }
