@@ -26,7 +26,7 @@ void AnalysisQueryRows::First() {
         encerranteFinal_ = &query_.FieldByName(QStringLiteral("encerranteFinal"));
         valVenda_ = &query_.FieldByName(QStringLiteral("ValVenda"));
     }
-    Read();
+    saleRead_ = false;
 }
 
 bool AnalysisQueryRows::Eof() const {
@@ -35,17 +35,29 @@ bool AnalysisQueryRows::Eof() const {
 
 void AnalysisQueryRows::Next() {
     query_.Next();
-    Read();
+    saleRead_ = false;
 }
 
-void AnalysisQueryRows::Read() {
-    if (query_.Eof()) return;
-    sale_.idBico = idBico_->AsInteger();
-    sale_.idVenda = idVenda_->AsVariant().ToInt64();
-    sale_.dtHrVenda = DateTimeOf(*dtHrVenda_);
-    sale_.encerranteInicial = CurrencyOf(*encerranteInicial_);
-    sale_.encerranteFinal = CurrencyOf(*encerranteFinal_);
-    sale_.ofPeriod = true;
+const ChainSale &AnalysisQueryRows::Current() const {
+    if (!saleRead_ && !query_.Eof()) {
+        sale_.idBico = idBico_->AsInteger();
+        sale_.idVenda = idVenda_->AsVariant().ToInt64();
+        sale_.dtHrVenda = DateTimeOf(*dtHrVenda_);
+        sale_.encerranteInicial = CurrencyOf(*encerranteInicial_);
+        sale_.encerranteFinal = CurrencyOf(*encerranteFinal_);
+        sale_.ofPeriod = true;
+        saleRead_ = true;
+    }
+    return sale_;
+}
+
+std::int32_t AnalysisQueryRows::CurrentNozzle() const {
+    return saleRead_ ? sale_.idBico : idBico_->AsInteger();
+}
+
+ChainPlace AnalysisQueryRows::CurrentPlace() const {
+    if (saleRead_) return PlaceOf(sale_);
+    return {CurrencyOf(*encerranteFinal_), idVenda_->AsVariant().ToInt64()};
 }
 
 std::optional<Currency> AnalysisQueryRows::ValVenda() const {

@@ -21,6 +21,9 @@ public:
     virtual void Next() = 0;
     // The current sale (ofPeriod set); valid until the next move.
     virtual const ChainSale &Current() const = 0;
+    // Its nozzle and place in the chain alone, for a pass that needs no more.
+    virtual std::int32_t CurrentNozzle() const { return Current().idBico; }
+    virtual ChainPlace CurrentPlace() const { return PlaceOf(Current()); }
     // The nozzle's current price on the current row; none without tank or product.
     virtual std::optional<Currency> ValVenda() const = 0;
 };
@@ -32,14 +35,17 @@ public:
     void First() override;
     bool Eof() const override;
     void Next() override;
-    const ChainSale &Current() const override { return sale_; }
+    const ChainSale &Current() const override;
+    std::int32_t CurrentNozzle() const override;
+    ChainPlace CurrentPlace() const override;
     std::optional<Currency> ValVenda() const override;
 
 private:
-    void Read();
-
     TZQuery &query_;
-    ChainSale sale_;
+    // The current row's sale, read from its fields on first use: a pass
+    // that needs only places leaves the dates unread.
+    mutable ChainSale sale_;
+    mutable bool saleRead_ = false;
     const TZField *dtHrVenda_ = nullptr;
     const TZField *idBico_ = nullptr;
     const TZField *idVenda_ = nullptr;
