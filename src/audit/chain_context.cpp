@@ -20,9 +20,9 @@ const QString kColumns = QStringLiteral(
     "x.idBico, x.idVenda, ADDTIME(x.dtVenda, x.hrVenda) AS DtHrVenda, x.encerranteInicial, "
     "x.encerranteFinal");
 
-QString OtherDate(TDateTime periodStart, TDateTime periodEnd) {
-    return QStringLiteral("(x.dtVenda IS NULL OR x.dtVenda NOT BETWEEN ") + dataMySQL(periodStart, 0) +
-           QStringLiteral(" AND ") + dataMySQL(periodEnd, 0) + u')';
+QString OtherDate(TDateTime periodStart, TDateTime periodEnd, QChar alias = u'x') {
+    return QStringLiteral("(%1.dtVenda IS NULL OR %1.dtVenda NOT BETWEEN ").arg(alias) +
+           dataMySQL(periodStart, 0) + QStringLiteral(" AND ") + dataMySQL(periodEnd, 0) + u')';
 }
 
 QString Nozzle(const NozzleStretch &stretch) {
@@ -64,19 +64,20 @@ NozzleNumbers NumbersOf(const std::vector<NozzleStretch> &stretches) {
     return numbers;
 }
 
-// The position (1, 2, ...) of x's nozzle; 0 or past the end for a nozzle
+// The position (1, 2, ...) of y's nozzle; 0 or past the end for a nozzle
 // without a stretch, which ELT answers with NULL.
 QString NozzlePosition(const std::vector<NozzleStretch> &stretches) {
     const NozzleNumbers numbers = NumbersOf(stretches);
-    if (!numbers.closeTogether) return QStringLiteral("FIELD(x.idBico, ") + NozzleList(stretches) + u')';
-    if (numbers.lowest == 1) return QStringLiteral("x.idBico");
-    return QStringLiteral("x.idBico - ") + SqlInteger(numbers.lowest - 1);
+    if (!numbers.closeTogether) return QStringLiteral("FIELD(y.idBico, ") + NozzleList(stretches) + u')';
+    if (numbers.lowest == 1) return QStringLiteral("y.idBico");
+    return QStringLiteral("y.idBico - ") + SqlInteger(numbers.lowest - 1);
 }
 
-// The range of each position, FALSE where no stretch's nozzle stands.
+// The range of each position, FALSE where no stretch's nozzle stands. An
+// open sale (no reading) is inside whatever the range: IS NOT FALSE.
 QStringList RangeByPosition(const std::vector<NozzleStretch> &stretches) {
     const auto range = [](const NozzleStretch &stretch) {
-        return QStringLiteral("x.encerranteFinal BETWEEN %1 AND %2")
+        return QStringLiteral("(y.encerranteFinal BETWEEN %1 AND %2) IS NOT FALSE")
             .arg(SqlDecimal(*stretch.first.encerranteFinal - kPredecessorWindow),
                  SqlDecimal(*stretch.last.encerranteFinal));
     };
@@ -252,21 +253,25 @@ QStringList ChainDivesLines(TDateTime periodStart, TDateTime periodEnd,
 
 QStringList OnePassLines(TDateTime periodStart, TDateTime periodEnd,
                          const std::vector<NozzleStretch> &stretches, bool byPrimaryKey) {
-    // Each nozzle's readings from a little below its stretch to its end. The
-    // nozzle picks its own range by position in ELT, not by a CASE or an OR
-    // per nozzle that the server would try one after the other on every row
-    // of the table: most of the pass's cost beyond reading the rows. The
-    // range comes first because it turns away nearly every row; the date is
-    // tested on what is left.
-    QStringList lines{QStringLiteral("SELECT ") + kColumns, From(byPrimaryKey),
-                      QStringLiteral("WHERE (ELT(") + NozzlePosition(stretches) + u','};
+    // Each nozzle's open sales and its readings from a little below its
+    // stretch to its end. The nozzle picks its own range by its position in
+    // ELT, not by a CASE or an OR per nozzle that the server would try one
+    // after the other on every row of the table: most of the pass's cost
+    // beyond reading the rows. The pass reads only the columns it tests and
+    // the rows found are read again by their key: the LIMIT, which removes
+    // nothing, keeps the server from merging the two into one pass that
+    // reads every column of every row.
+    QStringList lines{QStringLiteral("SELECT ") + kColumns,
+                      QStringLiteral("FROM (SELECT y.idVenda FROM vendas y") +
+                          (byPrimaryKey ? QStringLiteral(" FORCE INDEX (PRIMARY)") : QString()),
+                      QStringLiteral("      WHERE ELT(") + NozzlePosition(stretches) + u','};
     const QStringList ranges = RangeByPosition(stretches);
     for (qsizetype i = 0; i < ranges.size(); ++i)
-        lines << QStringLiteral("           ") + ranges[i] +
+        lines << QStringLiteral("                ") + ranges[i] +
                      (i + 1 == ranges.size() ? QStringLiteral(")") : QStringLiteral(","));
-    lines << QStringLiteral("       OR x.encerranteFinal IS NULL AND x.idBico IN (") + NozzleList(stretches) +
-                 QStringLiteral("))")
-          << QStringLiteral("  AND ") + OtherDate(periodStart, periodEnd);
+    lines << QStringLiteral("        AND ") + OtherDate(periodStart, periodEnd, u'y')
+          << QStringLiteral("      LIMIT 18446744073709551615) AS k")
+          << QStringLiteral("JOIN vendas x ON x.idVenda = k.idVenda");
     return lines;
 }
 
