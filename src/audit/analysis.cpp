@@ -10,6 +10,7 @@
 #include "audit/analysis_wait.h"
 #include "audit/chain_context.h"
 #include "audit/chain_order.h"
+#include "audit/chain_read_ahead.h"
 #include "audit/chain_sales.h"
 #include "audit/chain_walk.h"
 #include "audit/gap_table.h"
@@ -71,6 +72,8 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         connection.Disconnect();
         settings.ApplyTo(connection);
         connection.Connect();
+        // Stopped, if still at work, when it goes out of scope.
+        ChainReadAheadSession readAhead(connection, periodStart, periodEnd, nozzle);
         zqAbs = std::make_unique<TZQuery>();
         zqAbs->SetConnection(&connection);
         zqAbs->SQL().SetLines(AnalysisQueryLines(periodStart, periodEnd, nozzle));
@@ -79,10 +82,12 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         const std::vector<NozzleStretch> stretches = PeriodStretches(periodRows);
         std::vector<ChainSale> otherDates;
         if (!stretches.empty()) {
-            const StationIndexes indexes = ReadStationIndexes(connection);
+            const std::optional<ChainReadAhead> ahead = readAhead.Take(hooks.keepWaiting);
+            const StationIndexes indexes = ahead ? ahead->indexes : ReadStationIndexes(connection);
             if (hooks.stationIndexesRead) hooks.stationIndexesRead(indexes);
             Call(hooks.betweenStatements);
-            otherDates = ReadOtherDateSales(connection, indexes, periodStart, periodEnd, stretches);
+            otherDates = ReadOtherDateSales(connection, indexes, periodStart, periodEnd, stretches,
+                                            ahead && ahead->around ? &*ahead->around : nullptr);
         }
         ChainSales sales(periodRows, std::move(otherDates));
         WalkAnalysisRows(sales, table);

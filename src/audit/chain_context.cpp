@@ -292,48 +292,93 @@ QStringList FarPredecessorLines(const std::vector<NozzleStretch> &stretches, boo
     return lines;
 }
 
+namespace {
+
+bool AnyOtherDate(TZConnection &connection, TDateTime periodStart, TDateTime periodEnd,
+                  const std::vector<NozzleStretch> &stretches) {
+    TZQuery probe(&connection);
+    probe.SQL().SetLines(AnyOtherDateLines(periodStart, periodEnd, stretches));
+    probe.Open();
+    return !probe.Eof();
+}
+
+// Whether `read` holds each of `stretches`, nozzle by nozzle, by readings.
+bool HoldsEvery(const std::vector<NozzleStretch> &read, const std::vector<NozzleStretch> &stretches) {
+    std::map<std::int32_t, const NozzleStretch *> byNozzle;
+    for (const NozzleStretch &stretch : read) byNozzle[stretch.idBico] = &stretch;
+    for (const NozzleStretch &stretch : stretches) {
+        const auto found = byNozzle.find(stretch.idBico);
+        if (found == byNozzle.end() ||
+            *found->second->first.encerranteFinal > *stretch.first.encerranteFinal ||
+            *found->second->last.encerranteFinal < *stretch.last.encerranteFinal)
+            return false;
+    }
+    return true;
+}
+
+std::vector<ChainSale> ReadByChainIndex(TZConnection &connection, TDateTime periodStart, TDateTime periodEnd,
+                                        const std::vector<NozzleStretch> &stretches) {
+    // A stretch holds sales of other dates where the server counts more
+    // sales in it than the period has.
+    std::vector<NozzleStretch> withOtherDatesInside;
+    std::map<std::int32_t, std::int64_t> counted;
+    {
+        TZQuery count(&connection);
+        count.SQL().SetLines(StretchCountLines(stretches));
+        count.Open();
+        if (!count.Eof()) {
+            const TZField &idBico = count.FieldByName(QStringLiteral("idBico"));
+            const TZField &sales = count.FieldByName(QStringLiteral("Vendas"));
+            for (; !count.Eof(); count.Next()) counted[idBico.AsInteger()] = sales.AsVariant().ToInt64();
+        }
+    }
+    for (const NozzleStretch &stretch : stretches)
+        if (counted[stretch.idBico] != stretch.salesWithReading) withOtherDatesInside.push_back(stretch);
+    return KeepWhatTheChainNeeds(
+               Read(connection, ChainDivesLines(periodStart, periodEnd, stretches, withOtherDatesInside)),
+               stretches)
+        .sales;
+}
+
+}  // namespace
+
+ChainReadAround ReadAroundInOnePass(TZConnection &connection, const StationIndexes &indexes,
+                                    TDateTime periodStart, TDateTime periodEnd,
+                                    std::vector<NozzleStretch> stretches) {
+    ChainReadAround around;
+    around.stretches = std::move(stretches);
+    if (around.stretches.empty()) return around;
+    around.nothingAround = !AnyOtherDate(connection, periodStart, periodEnd, around.stretches);
+    if (around.nothingAround) return around;
+    around.sales =
+        Read(connection, OnePassLines(periodStart, periodEnd, around.stretches, indexes.primaryKey));
+    const Kept kept = KeepWhatTheChainNeeds(around.sales, around.stretches);
+    if (!kept.withoutSaleBefore.empty()) {
+        const std::vector<ChainSale> far =
+            Read(connection, FarPredecessorLines(kept.withoutSaleBefore, indexes.primaryKey));
+        around.sales.insert(around.sales.end(), far.begin(), far.end());
+    }
+    return around;
+}
+
 std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, const StationIndexes &indexes,
                                           TDateTime periodStart, TDateTime periodEnd,
-                                          const std::vector<NozzleStretch> &stretches) {
+                                          const std::vector<NozzleStretch> &stretches,
+                                          const ChainReadAround *readAhead) {
     if (stretches.empty()) return {};
-    // A period that holds every sale of its nozzles (a long one, typically)
-    // has nothing around it: one probe, stopped at the first sale of another
-    // date, says so.
-    {
-        TZQuery probe(&connection);
-        probe.SQL().SetLines(AnyOtherDateLines(periodStart, periodEnd, stretches));
-        probe.Open();
-        if (probe.Eof()) return {};
-    }
     if (indexes.chainIndex) {
-        // A stretch holds sales of other dates where the server counts more
-        // sales in it than the period has.
-        std::vector<NozzleStretch> withOtherDatesInside;
-        std::map<std::int32_t, std::int64_t> counted;
-        {
-            TZQuery count(&connection);
-            count.SQL().SetLines(StretchCountLines(stretches));
-            count.Open();
-            if (!count.Eof()) {
-                const TZField &idBico = count.FieldByName(QStringLiteral("idBico"));
-                const TZField &sales = count.FieldByName(QStringLiteral("Vendas"));
-                for (; !count.Eof(); count.Next()) counted[idBico.AsInteger()] = sales.AsVariant().ToInt64();
-            }
-        }
-        for (const NozzleStretch &stretch : stretches)
-            if (counted[stretch.idBico] != stretch.salesWithReading) withOtherDatesInside.push_back(stretch);
-        return KeepWhatTheChainNeeds(
-                   Read(connection, ChainDivesLines(periodStart, periodEnd, stretches, withOtherDatesInside)),
-                   stretches)
-            .sales;
+        // A period that holds every sale of its nozzles (a long one,
+        // typically) has nothing around it: one probe, stopped at the first
+        // sale of another date, says so.
+        if (!AnyOtherDate(connection, periodStart, periodEnd, stretches)) return {};
+        return ReadByChainIndex(connection, periodStart, periodEnd, stretches);
     }
-    Kept kept = KeepWhatTheChainNeeds(
-        Read(connection, OnePassLines(periodStart, periodEnd, stretches, indexes.primaryKey)), stretches);
-    if (!kept.withoutSaleBefore.empty()) {
-        std::vector<ChainSale> far =
-            Read(connection, FarPredecessorLines(kept.withoutSaleBefore, indexes.primaryKey));
-        far.insert(far.end(), kept.sales.begin(), kept.sales.end());
-        kept = KeepWhatTheChainNeeds(std::move(far), stretches);
-    }
-    return std::move(kept.sales);
+    // What was read around stretches that hold these holds the sale before
+    // each of them too, if there is one.
+    const bool readAheadHolds = readAhead && HoldsEvery(readAhead->stretches, stretches);
+    const ChainReadAround around =
+        readAheadHolds ? *readAhead
+                       : ReadAroundInOnePass(connection, indexes, periodStart, periodEnd, stretches);
+    if (around.nothingAround) return {};
+    return KeepWhatTheChainNeeds(around.sales, stretches).sales;
 }

@@ -56,8 +56,28 @@ QStringList OnePassLines(TDateTime periodStart, TDateTime periodEnd,
                          const std::vector<NozzleStretch> &stretches, bool byPrimaryKey);
 QStringList FarPredecessorLines(const std::vector<NozzleStretch> &stretches, bool byPrimaryKey);
 
+// What a second session read around the period while the analysis query
+// ran (chain_read_ahead.h), by the one pass: each nozzle's stretch as that
+// session found it (readings only, ids 0), whether its probe found any sale
+// of another date, and what the pass read around those stretches.
+struct ChainReadAround {
+    std::vector<NozzleStretch> stretches;
+    bool nothingAround = false;
+    std::vector<ChainSale> sales;
+};
+
+// The probe, then the one pass around `stretches` and, for a nozzle whose
+// sale before lies further down, the statement that finds it; on `connection`.
+ChainReadAround ReadAroundInOnePass(TZConnection &connection, const StationIndexes &indexes,
+                                    TDateTime periodStart, TDateTime periodEnd,
+                                    std::vector<NozzleStretch> stretches);
+
 // Runs the plan on the open session and returns the sales the chain needs
-// around the period, in chain order. Sends nothing for no stretches.
+// around the period, in chain order. Sends nothing for no stretches. Without
+// the chain index, what `readAhead` read stands for the probe and the one
+// pass when its stretches hold every one of `stretches` (a sale that changed
+// in between can only widen them); otherwise they run here.
 std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, const StationIndexes &indexes,
                                           TDateTime periodStart, TDateTime periodEnd,
-                                          const std::vector<NozzleStretch> &stretches);
+                                          const std::vector<NozzleStretch> &stretches,
+                                          const ChainReadAround *readAhead = nullptr);

@@ -5,6 +5,7 @@
 #include <mysql.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
@@ -172,6 +173,23 @@ void TestDatabase::SetGeneralLog(bool on) {
         Exec("SET GLOBAL log_output = 'TABLE'; TRUNCATE TABLE mysql.general_log; SET GLOBAL general_log = 1");
     else
         Exec("SET GLOBAL general_log = 0");
+}
+
+std::vector<std::vector<std::string>> TestDatabase::LoggedStatementsBySession() {
+    std::vector<std::vector<std::string>> sessions;
+    std::vector<std::string> sessionIds;
+    for (const TestRow &row :
+         Query("SELECT thread_id, CONVERT(argument USING utf8mb4) FROM mysql.general_log "
+               "WHERE command_type = 'Query' AND thread_id <> CONNECTION_ID()")) {
+        const std::string id = row[0].value_or("");
+        std::size_t session = std::find(sessionIds.begin(), sessionIds.end(), id) - sessionIds.begin();
+        if (session == sessionIds.size()) {
+            sessionIds.push_back(id);
+            sessions.emplace_back();
+        }
+        sessions[session].push_back(row[1].value_or(""));
+    }
+    return sessions;
 }
 
 void TestDatabase::ClearGeneralLog() {

@@ -58,6 +58,9 @@ public:
     // The statements the general log recorded since the last call of
     // ClearGeneralLog, for the connections other than this helper's.
     std::vector<std::string> LoggedStatements();
+    // The same, session by session, in the order each session's first
+    // statement reached the server.
+    std::vector<std::vector<std::string>> LoggedStatementsBySession();
     void ClearGeneralLog();
 
 private:

@@ -60,6 +60,32 @@ TEST_F(AnalysisCancel, LeavesThePreviousListWritesNothingAndStopsTheServersWork)
     EXPECT_EQ(ReadRows(FDMemTable1)[0], previous[2]);
 }
 
+// Without the chain index a second session reads around the period while
+// the analysis query runs: cancelling stops its statement as well.
+TEST_F(AnalysisCancel, WithoutTheChainIndexTheSecondSessionsWorkIsStoppedToo) {
+    Load("analysis_gaps.sql");
+    db.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico");
+    Analyze(kSeptemberStart, kSeptemberEnd);
+    const std::vector<GapRow> previous = ReadRows(FDMemTable1);
+    ASSERT_EQ(previous.size(), 4u);
+
+    const char readings[] = "SELECT idBico, MIN(encerranteFinal)%";
+    TableLock lock(db, "vendas");
+    CommandHooks hooks;
+    hooks.keepWaiting = [&] {
+        return db.RunningStatements(kAnalysisQuery) == 0 || db.RunningStatements(readings) == 0;
+    };
+    EXPECT_EQ(AnalyzeGaps(ZConnection, FDMemTable1, Settings(), kSeptemberStart, kSeptemberEnd, 0, hooks),
+              AnalysisEnd::Cancelled);
+    EXPECT_EQ(db.RunningStatementsOnceSettled(kAnalysisQuery), 0);
+    EXPECT_EQ(db.RunningStatementsOnceSettled(readings), 0);
+    EXPECT_EQ(ReadRows(FDMemTable1), previous);
+    lock.Release();
+    EXPECT_EQ(AnalyzeGaps(ZConnection, FDMemTable1, Settings(), kSeptemberStart, kSeptemberEnd, 0, hooks),
+              AnalysisEnd::Finished);
+    EXPECT_EQ(ReadRows(FDMemTable1), previous);
+}
+
 TEST_F(AnalysisCancel, AFailedAnalysisStillLeavesTheListEmpty) {
     // Only the operator's cancelling keeps the previous list: a failed
     // analysis leaves the table as it always has.

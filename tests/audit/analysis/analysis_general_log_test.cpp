@@ -1,67 +1,113 @@
 // What one analysis sends, as the server's general query log recorded it.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "analysis_fixture.h"
+#include "audit/chain_read_ahead.h"
 #include "audit/station_indexes.h"
 
 namespace {
 
 class AnalysisGeneralLog : public AnalysisDatabase {
 protected:
-    // The statements of one analysis, in the order the server received them.
-    std::vector<std::string> StatementsOf(TDateTime start, TDateTime end, int nozzle) {
+    // The statements of one analysis, session by session: the window's
+    // session first, then the second one that reads ahead.
+    std::vector<std::vector<std::string>> StatementsOf(TDateTime start, TDateTime end, int nozzle) {
         db.SetGeneralLog(true);
         db.ClearGeneralLog();
         Analyze(start, end, nozzle);
-        std::vector<std::string> statements = db.LoggedStatements();
+        std::vector<std::vector<std::string>> sessions = db.LoggedStatementsBySession();
         db.SetGeneralLog(false);
-        return statements;
+        return sessions;
     }
 };
 
-// The analysis query goes first and unchanged (each line ended by CR LF, the
-// last one dropped by the server before logging); when the period has sales,
-// the station's indexes are read, a probe looks for any sale of another date,
-// then, with the chain index, each stretch is counted and the sales around it
-// read in one statement of index dives.
+bool StartsWith(const std::string &text, const std::string &start) {
+    return text.rfind(start, 0) == 0;
+}
+
+constexpr const char *kIsolation = "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED";
+constexpr const char *kProbe = "SELECT x.idVenda FROM vendas x\r\nWHERE (x.dtVenda IS NULL OR";
+
+// On the window's session the analysis query goes first and unchanged (each
+// line ended by CR LF, the last one dropped by the server before logging).
+// A second session of the same login reads the station's indexes meanwhile.
+// With the chain index the window's session then probes for any sale of
+// another date, counts each stretch and reads the sales around it in one
+// statement of index dives. Without it the second session reads each
+// nozzle's readings in the period, probes, reads around them in one pass
+// (and further down where that found no sale before), and the window's
+// session sends nothing after the query.
 TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAndTheChainAround) {
     Load("analysis_period_edges.sql");
+    const std::string indexes = StationIndexesLines().join(QStringLiteral("\r\n")).toStdString();
     struct Case {
         const char *what;
         TDateTime start, end;
         int nozzle;
-        std::size_t statements;  // 2: no sale; 4: no sale of another date; 6: the chain around read
+        std::size_t
+            windowStatements;  // 2: no sale, or none around; 3: none of another date; 5: the chain read
     };
-    const Case cases[] = {
-        {"November", At(2026, 11, 1), At(2026, 11, 30), 0, 6},
-        {"November, nozzle 5", At(2026, 11, 1), At(2026, 11, 30), 5, 6},
+    const Case withChainIndex[] = {
+        {"November", At(2026, 11, 1), At(2026, 11, 30), 0, 5},
+        {"November, nozzle 5", At(2026, 11, 1), At(2026, 11, 30), 5, 5},
         {"a month without sales", At(2026, 1, 1), At(2026, 1, 31), 0, 2},
         {"a nozzle without sales", At(2026, 11, 1), At(2026, 11, 30), 9, 2},
-        {"every sale's date", At(2025, 1, 1), At(2026, 12, 31), 0, 4},
+        {"every sale's date", At(2025, 1, 1), At(2026, 12, 31), 0, 3},
     };
-    for (const Case &c : cases) {
-        const std::vector<std::string> statements = StatementsOf(c.start, c.end, c.nozzle);
-        const std::string analysis =
-            AnalysisQueryLines(c.start, c.end, c.nozzle).join(QStringLiteral("\r\n")).toStdString();
-        ASSERT_EQ(statements.size(), c.statements) << c.what;
-        EXPECT_EQ(statements[0], "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED") << c.what;
-        EXPECT_EQ(statements[1], analysis) << c.what;
-        if (c.statements > 2) {
-            EXPECT_EQ(statements[2], StationIndexesLines().join(QStringLiteral("\r\n")).toStdString());
-            EXPECT_EQ(statements[3].rfind("SELECT x.idVenda FROM vendas x\r\nWHERE (x.dtVenda IS NULL OR", 0),
-                      0u)
-                << c.what << statements[3];
+    for (const Case &c : withChainIndex) {
+        const auto sessions = StatementsOf(c.start, c.end, c.nozzle);
+        ASSERT_GE(sessions.size(), 1u) << c.what;
+        const std::vector<std::string> &window = sessions[0];
+        ASSERT_EQ(window.size(), c.windowStatements) << c.what;
+        EXPECT_EQ(window[0], kIsolation) << c.what;
+        EXPECT_EQ(window[1],
+                  AnalysisQueryLines(c.start, c.end, c.nozzle).join(QStringLiteral("\r\n")).toStdString())
+            << c.what;
+        if (c.windowStatements > 2) {
+            EXPECT_TRUE(StartsWith(window[2], kProbe)) << c.what << window[2];
         }
-        if (c.statements > 4) {
-            EXPECT_NE(
-                statements[4].find(" AS idBico, COUNT(*) AS Vendas FROM vendas x\r\n WHERE x.idBico = "),
-                std::string::npos)
-                << c.what << statements[4];
-            EXPECT_EQ(statements[5].rfind("(SELECT x.idBico, x.idVenda,", 0), 0u) << c.what << statements[5];
+        if (c.windowStatements > 3) {
+            EXPECT_NE(window[3].find(" AS idBico, COUNT(*) AS Vendas FROM vendas x\r\n WHERE x.idBico = "),
+                      std::string::npos)
+                << c.what << window[3];
+            EXPECT_TRUE(StartsWith(window[4], "(SELECT x.idBico, x.idVenda,")) << c.what << window[4];
         }
+        // The second session, stopped when the period has no sale: the
+        // isolation and the indexes, or less of them.
+        ASSERT_LE(sessions.size(), 2u) << c.what;
+        const std::vector<std::string> ahead =
+            sessions.size() == 2 ? sessions[1] : std::vector<std::string>{};
+        const std::vector<std::string> expected{kIsolation, indexes};
+        if (c.windowStatements > 2)
+            EXPECT_EQ(ahead, expected) << c.what;
+        else
+            EXPECT_TRUE(std::equal(ahead.begin(), ahead.end(), expected.begin()) && ahead.size() <= 2)
+                << c.what;
     }
+
+    // Without the chain index the window's session sends the query alone.
+    db.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico");
+    const auto sessions = StatementsOf(At(2026, 11, 1), At(2026, 11, 30), 0);
+    ASSERT_EQ(sessions.size(), 2u);
+    ASSERT_EQ(sessions[0].size(), 2u) << sessions[0].back();
+    EXPECT_EQ(
+        sessions[0][1],
+        AnalysisQueryLines(At(2026, 11, 1), At(2026, 11, 30), 0).join(QStringLiteral("\r\n")).toStdString());
+    const std::vector<std::string> &ahead = sessions[1];
+    // The last one looks below the pass's reach for nozzles 2 and 3, which
+    // have no sale before their stretches within it.
+    ASSERT_EQ(ahead.size(), 6u);
+    EXPECT_EQ(ahead[0], kIsolation);
+    EXPECT_EQ(ahead[1], indexes);
+    EXPECT_EQ(
+        ahead[2],
+        PeriodReadingsLines(At(2026, 11, 1), At(2026, 11, 30), 0).join(QStringLiteral("\r\n")).toStdString());
+    EXPECT_TRUE(StartsWith(ahead[3], kProbe)) << ahead[3];
+    EXPECT_TRUE(StartsWith(ahead[4], "SELECT x.idBico, x.idVenda,")) << ahead[4];
+    EXPECT_NE(ahead[5].find("MAX(x.encerranteFinal) AS Fim"), std::string::npos) << ahead[5];
 }
 
 }  // namespace
