@@ -1,7 +1,9 @@
 // What one analysis sends, as the server's general query log recorded it.
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "analysis_fixture.h"
@@ -108,6 +110,47 @@ TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAn
     EXPECT_TRUE(StartsWith(ahead[3], kProbe)) << ahead[3];
     EXPECT_TRUE(StartsWith(ahead[4], "SELECT x.idBico, x.idVenda,")) << ahead[4];
     EXPECT_NE(ahead[5].find("MAX(x.encerranteFinal) AS Fim"), std::string::npos) << ahead[5];
+}
+
+// A login allowed one session at a time: the second session is refused, and
+// the window's session reads the indexes and the chain around the period
+// itself, after the query, to the same list under every set of indexes.
+TEST_F(AnalysisGeneralLog, ALoginOfOneSessionAtATimeListsTheSame) {
+    Load("analysis_period_edges.sql");
+    const std::string user = "qe_uma_" + db.Name();
+    db.Exec("CREATE USER '" + user +
+            "'@'127.0.0.1' IDENTIFIED BY 'uma-sessao' WITH MAX_USER_CONNECTIONS 1;"
+            "GRANT SELECT ON " +
+            db.Name() + ".* TO '" + user + "'@'127.0.0.1'");
+    ConnectionSettings single = Settings();
+    single.user = QString::fromStdString(user);
+    single.password = QStringLiteral("uma-sessao");
+    const TDateTime start = At(2026, 11, 1), end = At(2026, 11, 30);
+    for (const IndexSet &indexes : kIndexSets) {
+        SCOPED_TRACE(indexes.name);
+        if (*indexes.change) db.Exec(indexes.change);
+        Analyze(start, end, 0);
+        const std::vector<GapRow> listed = ReadRows(FDMemTable1);
+        ASSERT_FALSE(listed.empty());
+        // The server counts a closed session until it has tidied it up.
+        ZConnection.Disconnect();
+        for (int i = 0;
+             i < 250 && db.Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" +
+                                  user + "'") != "0";
+             ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        db.SetGeneralLog(true);
+        db.ClearGeneralLog();
+        Analyze(single, start, end, 0);
+        const auto sessions = db.LoggedStatementsBySession();
+        db.SetGeneralLog(false);
+        EXPECT_EQ(ReadRows(FDMemTable1), listed);
+        ASSERT_EQ(sessions.size(), 1u);
+        ASSERT_GE(sessions[0].size(), 5u);
+        EXPECT_EQ(sessions[0][2], StationIndexesLines().join(QStringLiteral("\r\n")).toStdString());
+        EXPECT_TRUE(StartsWith(sessions[0][3], kProbe)) << sessions[0][3];
+    }
+    db.Exec("DROP USER '" + user + "'@'127.0.0.1'");
 }
 
 }  // namespace

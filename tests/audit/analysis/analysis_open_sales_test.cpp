@@ -3,9 +3,7 @@
 // only its own nozzle's rows. Each case runs under every set of indexes a
 // station may have.
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "analysis_fixture.h"
@@ -155,47 +153,6 @@ TEST_F(AnalysisOpenSales, NozzleNumbersWithHolesOrFarApartAreJudgedAlike) {
         EXPECT_EQ(Listing(kFebruaryStart, kFebruaryEnd), february(1000, 9));
         renumber("IF(idBico = 9000, 6, idBico DIV 1000)");
     }
-}
-
-// A login allowed one session at a time: the second session that reads
-// around the period is refused, and the window's session reads it all.
-TEST_F(AnalysisOpenSales, ALoginOfOneSessionAtATimeListsTheSame) {
-    const std::string user = "qe_uma_" + db.Name();
-    db.Exec("CREATE USER '" + user +
-            "'@'127.0.0.1' IDENTIFIED BY 'uma-sessao' WITH MAX_USER_CONNECTIONS 1;"
-            "GRANT SELECT ON " +
-            db.Name() + ".* TO '" + user + "'@'127.0.0.1'");
-    ConnectionSettings single = Settings();
-    single.user = QString::fromStdString(user);
-    single.password = QStringLiteral("uma-sessao");
-    const std::vector<Listed> february = {
-        {1, 11, 13, Jump}, {2, 21, 23, Jump}, {3, 33, 34, Jump}, {4, 41, 42, Lost}, {6, 61, 62, Lost}};
-    for (const IndexSet &indexes : kIndexSets) {
-        SCOPED_TRACE(indexes.name);
-        if (*indexes.change) db.Exec(indexes.change);
-        // The server counts a closed session until it has tidied it up.
-        ZConnection.Disconnect();
-        for (int i = 0;
-             i < 250 && db.Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" +
-                                  user + "'") != "0";
-             ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        db.SetGeneralLog(true);
-        db.ClearGeneralLog();
-        Analyze(single, kFebruaryStart, kFebruaryEnd, 0);
-        const auto sessions = db.LoggedStatementsBySession();
-        db.SetGeneralLog(false);
-        std::vector<Listed> listed;
-        for (int r = 0; r < FDMemTable1.RecordCount(); ++r) {
-            const Gap &gap = FDMemTable1.Row(r);
-            listed.push_back({gap.Bico, gap.idVendaAnterior, gap.idVendaPosterior, gap.kind});
-        }
-        EXPECT_EQ(listed, february);
-        // One session only, which read the indexes and the chain around itself.
-        ASSERT_EQ(sessions.size(), 1u);
-        EXPECT_GE(sessions[0].size(), 5u);
-    }
-    db.Exec("DROP USER '" + user + "'@'127.0.0.1'");
 }
 
 // The double-click on the gap across February's start writes nothing, and
