@@ -32,9 +32,11 @@
 
 #include "audit/analysis.h"
 #include "audit/chain_context.h"
+#include "audit/chain_index_statements.h"
 #include "audit/chain_sales.h"
 #include "audit/chain_walk.h"
 #include "audit/gap_table.h"
+#include "audit/one_pass_statements.h"
 #include "audit/period_rows.h"
 #include "audit/station_indexes.h"
 #include "db/connection.h"

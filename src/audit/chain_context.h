@@ -1,15 +1,13 @@
 #pragma once
 
 #include <QStringList>
-#include <cstdint>
-#include <optional>
 #include <vector>
 
 #include "audit/chain_order.h"
+#include "audit/nozzle_stretch.h"
 #include "audit/station_indexes.h"
 #include "db/date_time.h"
 
-class PeriodRows;
 class TZConnection;
 
 // A nozzle's chain runs through all its sales, whatever their date: the
@@ -19,42 +17,13 @@ class TZConnection;
 // it. The analysis query reads the period's sales; what lies around them is
 // read here and merged in (chain_sales.h).
 
-// A nozzle's sales in the period, as far as the chain around them needs.
-struct NozzleStretch {
-    std::int32_t idBico = 0;
-    ChainPlace first;                   // the first period sale with a final reading
-    ChainPlace last;                    // the last one
-    std::int64_t salesWithReading = 0;  // the period's sales of the nozzle with a final reading
-};
-
-// Each nozzle's stretch, from one pass over the period's rows (left on the
-// first). A nozzle whose period sales are all open has none: no gap can end
-// on them.
-std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows);
-
-// The statements, by the plan that fits the station's indexes. Their texts
-// hold only the period's dates, nozzle numbers, sale ids and readings, as
-// decimal digits; each stretch's ends go in as literals, so that a sale that
-// changes between the analysis query and these affects only its own nozzle.
-//
 // First a probe for any sale of the nozzles of another date (none: nothing
-// more is read). Then, with the chain index: an index-only count of each stretch's readings, then one
-// statement of index dives: each nozzle's open sales, the sale just before
-// its stretch, and the sales of other dates inside the stretches whose count
-// says that there are some.
+// more is read); then the statements of the plan that fits the station's
+// indexes (chain_index_statements.h, one_pass_statements.h). Each stretch's
+// ends go into the texts as literals, so that a sale that changes between
+// the analysis query and these affects only its own nozzle.
 QStringList AnyOtherDateLines(TDateTime periodStart, TDateTime periodEnd,
                               const std::vector<NozzleStretch> &stretches);
-QStringList StretchCountLines(const std::vector<NozzleStretch> &stretches);
-QStringList ChainDivesLines(TDateTime periodStart, TDateTime periodEnd,
-                            const std::vector<NozzleStretch> &stretches,
-                            const std::vector<NozzleStretch> &withOtherDatesInside);
-// Without it: one pass over the table for all nozzles together, reading the
-// open sales, the sales of other dates inside the stretches and those a
-// little below each stretch (kPredecessorWindow); for a nozzle whose sale
-// before lies further down, one more statement finds it.
-QStringList OnePassLines(TDateTime periodStart, TDateTime periodEnd,
-                         const std::vector<NozzleStretch> &stretches, bool byPrimaryKey);
-QStringList FarPredecessorLines(const std::vector<NozzleStretch> &stretches, bool byPrimaryKey);
 
 // What a second session read around the period while the analysis query
 // ran (chain_read_ahead.h), by the one pass: each nozzle's stretch as that
