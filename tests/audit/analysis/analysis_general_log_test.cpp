@@ -1,6 +1,5 @@
 // What one analysis sends, as the server's general query log recorded it.
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 #include <thread>
@@ -77,17 +76,19 @@ TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAn
                 << c.what << window[3];
             EXPECT_TRUE(StartsWith(window[4], "(SELECT x.idBico, x.idVenda,")) << c.what << window[4];
         }
-        // The second session, stopped when the period has no sale: the
-        // isolation and the indexes, or less of them.
-        ASSERT_LE(sessions.size(), 2u) << c.what;
-        const std::vector<std::string> ahead =
-            sessions.size() == 2 ? sessions[1] : std::vector<std::string>{};
+        // The second session reads the indexes. When the period has no sale
+        // it is stopped, having sent less or, should a statement of it still
+        // run, with a short session that stops it.
         const std::vector<std::string> expected{kIsolation, indexes};
-        if (c.windowStatements > 2)
-            EXPECT_EQ(ahead, expected) << c.what;
-        else
-            EXPECT_TRUE(std::equal(ahead.begin(), ahead.end(), expected.begin()) && ahead.size() <= 2)
-                << c.what;
+        if (c.windowStatements > 2) {
+            ASSERT_EQ(sessions.size(), 2u) << c.what;
+            EXPECT_EQ(sessions[1], expected) << c.what;
+        }
+        for (std::size_t s = 1; s < sessions.size(); ++s)
+            for (const std::string &statement : sessions[s])
+                EXPECT_TRUE(statement == kIsolation || statement == indexes ||
+                            StartsWith(statement, "KILL QUERY "))
+                    << c.what << statement;
     }
 
     // Without the chain index the window's session sends the query alone.
