@@ -3,11 +3,16 @@
 // only its own nozzle's rows. Each case runs under every set of indexes a
 // station may have.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "analysis_fixture.h"
+#include "audit/analysis.h"
+#include "audit/chain_context.h"
 #include "audit/lost_fueling.h"
+#include "audit/period_rows.h"
+#include "audit/station_indexes.h"
 #include "db/query.h"
 
 namespace {
@@ -153,6 +158,62 @@ TEST_F(AnalysisOpenSales, NozzleNumbersWithHolesOrFarApartAreJudgedAlike) {
         EXPECT_EQ(Listing(kFebruaryStart, kFebruaryEnd), february(1000, 9));
         renumber("IF(idBico = 9000, 6, idBico DIV 1000)");
     }
+}
+
+// What a second session read around the period stands for the window's own
+// reading only where its stretches hold the analysis query's; otherwise the
+// window's session reads it all again.
+TEST_F(AnalysisOpenSales, WhatWasReadAheadCountsOnlyWhereItHoldsTheQuerysStretches) {
+    db.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico");
+    Settings().ApplyTo(ZConnection);
+    TZQuery period(&ZConnection);
+    period.SQL().SetLines(AnalysisQueryLines(kFebruaryStart, kFebruaryEnd, 0));
+    period.Open();
+    AnalysisQueryRows rows(period);
+    const std::vector<NozzleStretch> stretches = PeriodStretches(rows);
+    const StationIndexes indexes = ReadStationIndexes(ZConnection);
+    ASSERT_FALSE(indexes.chainIndex);
+    const auto ids = [](const std::vector<ChainSale> &sales) {
+        std::vector<std::int64_t> ids;
+        for (const ChainSale &sale : sales) ids.push_back(sale.idVenda);
+        return ids;
+    };
+    const std::vector<std::int64_t> alone =
+        ids(ReadOtherDateSales(ZConnection, indexes, kFebruaryStart, kFebruaryEnd, stretches));
+    ASSERT_FALSE(alone.empty());
+
+    // A sale only the second session saw (an open one of nozzle 4): taken
+    // where what it read holds every stretch, even one it found wider.
+    ChainReadAround ahead =
+        ReadAroundInOnePass(ZConnection, indexes, kFebruaryStart, kFebruaryEnd, stretches);
+    ahead.sales.push_back({4, 999, std::nullopt, Currency::FromDouble(511), std::nullopt});
+    ahead.stretches[0].first.encerranteFinal =
+        *ahead.stretches[0].first.encerranteFinal - Currency::FromDouble(1);
+    std::vector<std::int64_t> withIt = alone;
+    withIt.push_back(999);
+    std::sort(withIt.begin(), withIt.end());
+    std::vector<std::int64_t> taken =
+        ids(ReadOtherDateSales(ZConnection, indexes, kFebruaryStart, kFebruaryEnd, stretches, &ahead));
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(taken, withIt);
+
+    // One stretch it found narrower (a sale it did not see) or a nozzle it
+    // did not find: read again on the window's session.
+    ChainReadAround narrower = ahead;
+    narrower.stretches[0].first.encerranteFinal =
+        *stretches[0].first.encerranteFinal + Currency::FromDouble(0.001);
+    EXPECT_EQ(
+        ids(ReadOtherDateSales(ZConnection, indexes, kFebruaryStart, kFebruaryEnd, stretches, &narrower)),
+        alone);
+    ChainReadAround lower = ahead;
+    lower.stretches.back().last.encerranteFinal =
+        *stretches.back().last.encerranteFinal - Currency::FromDouble(0.001);
+    EXPECT_EQ(ids(ReadOtherDateSales(ZConnection, indexes, kFebruaryStart, kFebruaryEnd, stretches, &lower)),
+              alone);
+    ChainReadAround fewer = ahead;
+    fewer.stretches.pop_back();
+    EXPECT_EQ(ids(ReadOtherDateSales(ZConnection, indexes, kFebruaryStart, kFebruaryEnd, stretches, &fewer)),
+              alone);
 }
 
 // The double-click on the gap across February's start writes nothing, and
