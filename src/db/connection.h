@@ -10,7 +10,7 @@ class TZQuery;
 class Session;
 class EZSQLException;
 
-// The one connection to the station database. Settings take effect at the
+// A connection to the station database. Settings take effect at the
 // next Connect(); the open session keeps those it was opened with. Every
 // session asks for the compressed protocol, takes text as UTF-16 to and from
 // its character set, and runs at READ COMMITTED.
