@@ -75,12 +75,13 @@ run none
 
 # How the server runs the check's last statement on each version, for the record.
 echo
-echo "== plan of the check's search for a sale between (none, then chain):"
-explain="EXPLAIN SELECT x.idVenda FROM vendas a, vendas b, vendas x WHERE a.idVenda = 15985 AND b.idVenda = 16001
-  AND x.idBico = b.idBico AND x.encerranteFinal BETWEEN a.encerranteFinal AND b.encerranteFinal
-  AND (x.encerranteFinal > a.encerranteFinal OR x.idVenda > a.idVenda)
-  AND (x.encerranteFinal < b.encerranteFinal OR x.idVenda < b.idVenda)
-  ORDER BY x.encerranteFinal, x.idVenda LIMIT 1"
+echo "== plan of the check's search for the sales that could close a gap (none, then chain):"
+explain="EXPLAIN SELECT x.idVenda, x.encerranteInicial, x.encerranteFinal
+  FROM vendas a, vendas b, vendas x WHERE a.idVenda = 15985 AND b.idVenda = 16001 AND x.idBico = b.idBico
+  AND (x.encerranteFinal BETWEEN a.encerranteFinal AND b.encerranteFinal
+       OR x.encerranteFinal = 118001.24 AND x.encerranteInicial = 118000
+       OR x.encerranteFinal IS NULL AND x.encerranteInicial BETWEEN 117999.99 AND 118001.25)
+  ORDER BY x.encerranteFinal, x.idVenda"
 "${client[@]}" -D "$database" -e "$explain"
 "${client[@]}" -D "$database" -e "ALTER TABLE vendas ADD KEY ix_vendas_bico (idBico, encerranteFinal, idVenda)"
 "${client[@]}" -D "$database" -e "$explain"

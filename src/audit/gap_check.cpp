@@ -31,48 +31,34 @@ QStringList EarlierSaleLines(std::int64_t idVendaAnterior) {
     };
 }
 
-// Both readings are taken on the server from the two sales themselves, so
-// they are compared in the column's own type. The outer BETWEEN lets an index
-// on (idBico, encerranteFinal, idVenda) read only the stretch between the two
-// sales; the two tie conditions keep the sales themselves out.
-QStringList SaleBetweenLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior) {
+// The nozzle's sales that could close the gap, in one statement, so that a
+// station without an index on the chain order reads the table (or the
+// nozzle's history) once: those whose final reading lies between the two
+// sales' (Entre tells the ones strictly between them in the chain order),
+// those with exactly the readings the lost fueling of this gap would be
+// written with (MesmasLeituras), and the open sales starting near the gap.
+// Both sales' readings are taken on the server from the sales themselves, so
+// they are compared in the column's own type; with an index on (idBico,
+// encerranteFinal, idVenda) each part is an index range of a few entries.
+QStringList SalesAgainstTheGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior) {
     return {
-        QStringLiteral("SELECT x.idVenda"),
+        QStringLiteral("SELECT x.idVenda, x.encerranteInicial, x.encerranteFinal,"),
+        QStringLiteral("  (x.encerranteFinal BETWEEN a.encerranteFinal AND b.encerranteFinal"),
+        QStringLiteral("   AND ") + SqlAfterRow(QStringLiteral("x"), QStringLiteral("a")),
+        QStringLiteral("   AND ") + SqlBeforeRow(QStringLiteral("x"), QStringLiteral("b")) +
+            QStringLiteral(") AS Entre,"),
+        QStringLiteral("  (x.encerranteFinal = :leituraFinal AND x.encerranteInicial = :leituraInicial)"
+                       " AS MesmasLeituras"),
         QStringLiteral("FROM vendas a, vendas b, vendas x"),
         QStringLiteral("WHERE a.idVenda = ") + SqlInteger(idVendaAnterior),
         QStringLiteral("  AND b.idVenda = ") + SqlInteger(idVendaPosterior),
         QStringLiteral("  AND x.idBico = b.idBico"),
-        QStringLiteral("  AND x.encerranteFinal BETWEEN a.encerranteFinal AND b.encerranteFinal"),
-        QStringLiteral("  AND ") + SqlAfterRow(QStringLiteral("x"), QStringLiteral("a")),
-        QStringLiteral("  AND ") + SqlBeforeRow(QStringLiteral("x"), QStringLiteral("b")),
+        QStringLiteral("  AND (x.encerranteFinal BETWEEN a.encerranteFinal AND b.encerranteFinal"),
+        QStringLiteral(
+            "       OR x.encerranteFinal = :encerranteFinal AND x.encerranteInicial = :encerranteInicial"),
+        QStringLiteral(
+            "       OR x.encerranteFinal IS NULL AND x.encerranteInicial BETWEEN :desde AND :ate)"),
         QStringLiteral("ORDER BY ") + SqlChainOrder(QStringLiteral("x")),
-        QStringLiteral("LIMIT 1"),
-    };
-}
-
-// A sale of the nozzle with exactly the readings the lost fueling of this gap
-// would be written with. It usually stands between the two sales; where the
-// later sale sold nothing and its start rounds up past its own end, the
-// written sale sorts after it, and only this finds it.
-QStringList SaleWithTheGapsReadingsLines(std::int32_t bico) {
-    return {
-        QStringLiteral("SELECT idVenda"),
-        QStringLiteral("FROM vendas"),
-        QStringLiteral("WHERE idBico = ") + SqlInteger(bico),
-        QStringLiteral("  AND encerranteFinal = :encerranteFinal"),
-        QStringLiteral("  AND encerranteInicial = :encerranteInicial"),
-        QStringLiteral("LIMIT 1"),
-    };
-}
-
-QStringList OpenSaleNearTheGapLines(std::int32_t bico) {
-    return {
-        QStringLiteral("SELECT idVenda, encerranteInicial"),
-        QStringLiteral("FROM vendas"),
-        QStringLiteral("WHERE idBico = ") + SqlInteger(bico),
-        QStringLiteral("  AND encerranteFinal IS NULL"),
-        QStringLiteral("  AND encerranteInicial BETWEEN :desde AND :ate"),
-        QStringLiteral("ORDER BY idVenda"),
     };
 }
 
@@ -105,33 +91,37 @@ std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const Gap &
                      {laterFinal.AsCurrency(), gap.idVendaPosterior}))
         return GapClosed{};
 
-    TZQuery between(&connection);
-    between.SQL().SetLines(SaleBetweenLines(gap.idVendaAnterior, gap.idVendaPosterior));
-    between.Open();
-    if (!between.Eof())
-        return GapClosed{between.FieldByName(QStringLiteral("idVenda")).AsVariant().ToInt64()};
-
-    TZQuery written(&connection);
-    written.SQL().SetLines(SaleWithTheGapsReadingsLines(gap.Bico));
-    written.ParamByName(QStringLiteral("encerranteFinal")).AsCurrency(gap.EncerranteFinal);
-    written.ParamByName(QStringLiteral("encerranteInicial")).AsCurrency(gap.EncerranteInicial);
-    written.Open();
-    if (!written.Eof())
-        return GapClosed{written.FieldByName(QStringLiteral("idVenda")).AsVariant().ToInt64()};
-
-    // An open sale of the nozzle, whatever its date, that starts inside the
-    // gap makes it a discontinuity: those litres are that sale's.
-    TZQuery open(&connection);
-    open.SQL().SetLines(OpenSaleNearTheGapLines(gap.Bico));
-    open.ParamByName(QStringLiteral("desde")).AsCurrency(gap.EncerranteInicial - kRoundingMargin);
-    open.ParamByName(QStringLiteral("ate")).AsCurrency(gap.EncerranteFinal + kRoundingMargin);
-    open.Open();
-    if (!open.Eof()) {
-        const TZField &id = open.FieldByName(QStringLiteral("idVenda"));
-        const TZField &start = open.FieldByName(QStringLiteral("encerranteInicial"));
-        for (; !open.Eof(); open.Next())
-            if (StartsInsideGap(start.AsCurrency(), gap.EncerranteInicial, gap.EncerranteFinal))
-                return GapClosed{std::nullopt, OpenSaleInside{id.AsVariant().ToInt64(), start.AsCurrency()}};
+    TZQuery against(&connection);
+    against.SQL().SetLines(SalesAgainstTheGapLines(gap.idVendaAnterior, gap.idVendaPosterior));
+    against.ParamByName(QStringLiteral("leituraFinal")).AsCurrency(gap.EncerranteFinal);
+    against.ParamByName(QStringLiteral("leituraInicial")).AsCurrency(gap.EncerranteInicial);
+    against.ParamByName(QStringLiteral("encerranteFinal")).AsCurrency(gap.EncerranteFinal);
+    against.ParamByName(QStringLiteral("encerranteInicial")).AsCurrency(gap.EncerranteInicial);
+    against.ParamByName(QStringLiteral("desde")).AsCurrency(gap.EncerranteInicial - kRoundingMargin);
+    against.ParamByName(QStringLiteral("ate")).AsCurrency(gap.EncerranteFinal + kRoundingMargin);
+    against.Open();
+    if (against.Eof()) return std::nullopt;
+    const TZField &id = against.FieldByName(QStringLiteral("idVenda"));
+    const TZField &start = against.FieldByName(QStringLiteral("encerranteInicial"));
+    const TZField &end = against.FieldByName(QStringLiteral("encerranteFinal"));
+    const TZField &between = against.FieldByName(QStringLiteral("Entre"));
+    const TZField &sameReadings = against.FieldByName(QStringLiteral("MesmasLeituras"));
+    // In this order: the first sale between the two in the chain order, then
+    // a sale with the gap's readings wherever it stands, then an open sale
+    // that starts inside the gap (the rows come in chain order: the open
+    // ones first, by idVenda).
+    std::optional<std::int64_t> sameReadingsSale;
+    std::optional<OpenSaleInside> openSale;
+    for (; !against.Eof(); against.Next()) {
+        const std::int64_t idVenda = id.AsVariant().ToInt64();
+        if (!between.IsNull() && between.AsInteger() != 0) return GapClosed{idVenda, std::nullopt};
+        if (!sameReadings.IsNull() && sameReadings.AsInteger() != 0 && !sameReadingsSale)
+            sameReadingsSale = idVenda;
+        if (end.IsNull() && !openSale && !start.IsNull() &&
+            StartsInsideGap(start.AsCurrency(), gap.EncerranteInicial, gap.EncerranteFinal))
+            openSale = OpenSaleInside{idVenda, start.AsCurrency()};
     }
+    if (sameReadingsSale) return GapClosed{sameReadingsSale, std::nullopt};
+    if (openSale) return GapClosed{std::nullopt, *openSale};
     return std::nullopt;
 }

@@ -30,9 +30,7 @@ struct GapClosed {
 // ids are joined into them, as decimal digits.
 QStringList LockLaterSaleLines(std::int64_t idVendaPosterior);
 QStringList EarlierSaleLines(std::int64_t idVendaAnterior);
-QStringList SaleBetweenLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior);
-QStringList SaleWithTheGapsReadingsLines(std::int32_t bico);
-QStringList OpenSaleNearTheGapLines(std::int32_t bico);
+QStringList SalesAgainstTheGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior);
 
 // Inside the transaction that writes the lost fueling: locks the later
 // sale's row, so that a second writer on the same gap waits here until the

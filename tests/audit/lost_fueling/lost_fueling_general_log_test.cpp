@@ -132,24 +132,20 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         "SELECT idBico, encerranteFinal\r\n"
         "FROM vendas\r\n"
         "WHERE idVenda = 10",
-        "SELECT x.idVenda\r\n"
-        "FROM vendas a, vendas b, vendas x\r\n"
-        "WHERE a.idVenda = 10\r\n"
-        "  AND b.idVenda = 11\r\n"
-        "  AND x.idBico = b.idBico\r\n"
-        "  AND x.encerranteFinal BETWEEN a.encerranteFinal AND b.encerranteFinal\r\n"
-        "  AND (a.encerranteFinal < x.encerranteFinal OR (a.encerranteFinal IS NULL AND x.encerranteFinal IS "
-        "NOT NULL) OR (a.encerranteFinal <=> x.encerranteFinal AND a.idVenda < x.idVenda))\r\n"
-        "  AND (x.encerranteFinal < b.encerranteFinal OR (x.encerranteFinal IS NULL AND b.encerranteFinal IS "
-        "NOT NULL) OR (x.encerranteFinal <=> b.encerranteFinal AND x.idVenda < b.idVenda))\r\n"
-        "ORDER BY x.encerranteFinal, x.idVenda\r\n"
-        "LIMIT 1",
-        "SELECT idVenda FROM vendas WHERE idBico = 1 AND encerranteFinal = 1012.34 AND encerranteInicial = "
-        "1000 "
-        "LIMIT 1",
-        // An open sale of the nozzle, of any date, starting inside the gap.
-        "SELECT idVenda, encerranteInicial FROM vendas WHERE idBico = 1 AND encerranteFinal IS NULL AND "
-        "encerranteInicial BETWEEN 999.99 AND 1012.35 ORDER BY idVenda",
+        // In one statement, the nozzle's sales that could close the gap: those
+        // between the two (Entre: strictly, in the chain order), those with the
+        // gap's readings, and the open ones starting near it, of any date.
+        "SELECT x.idVenda, x.encerranteInicial, x.encerranteFinal, (x.encerranteFinal BETWEEN "
+        "a.encerranteFinal AND b.encerranteFinal AND (a.encerranteFinal < x.encerranteFinal OR "
+        "(a.encerranteFinal IS NULL AND x.encerranteFinal IS NOT NULL) OR (a.encerranteFinal <=> "
+        "x.encerranteFinal AND a.idVenda < x.idVenda)) AND (x.encerranteFinal < b.encerranteFinal "
+        "OR (x.encerranteFinal IS NULL AND b.encerranteFinal IS NOT NULL) OR (x.encerranteFinal "
+        "<=> b.encerranteFinal AND x.idVenda < b.idVenda))) AS Entre, (x.encerranteFinal = "
+        "1012.34 AND x.encerranteInicial = 1000) AS MesmasLeituras FROM vendas a, vendas b, "
+        "vendas x WHERE a.idVenda = 10 AND b.idVenda = 11 AND x.idBico = b.idBico AND "
+        "(x.encerranteFinal BETWEEN a.encerranteFinal AND b.encerranteFinal OR x.encerranteFinal "
+        "= 1012.34 AND x.encerranteInicial = 1000 OR x.encerranteFinal IS NULL AND "
+        "x.encerranteInicial BETWEEN 999.99 AND 1012.35) ORDER BY x.encerranteFinal, x.idVenda",
         R"(SELECT @idVenda:= getId("vendas"))",
         R"(INSERT INTO vendas SET idVenda = @idVenda ,tipo = "ABS" ,status = "A" ,idBico = 1 )"
         R"(,idVendedor = NULL ,dtVenda = '2018-09-14' ,hrVenda = '17:10:41' ,subtotal = 70.08 )"

@@ -19,8 +19,30 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-class LostFuelingOpenGap : public LostFuelingStation {
+// The indexes of `vendas` each case runs under, made from the station
+// schema's: the check reads the same rows whatever the server's plan.
+struct Indexes {
+    const char *name;
+    const char *change;
+};
+const Indexes kIndexes[] = {
+    {"ChainIndex", ""},
+    {"NozzleIndex", "ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY ix_vendas_idbico (idBico)"},
+    {"DateIndexOnly", "ALTER TABLE vendas DROP KEY ix_vendas_bico"},
+    {"PrimaryKeyOnly", "ALTER TABLE vendas DROP KEY ix_vendas_bico, DROP KEY ix_vendas_data"},
+};
+
+void PrintTo(const Indexes &indexes, std::ostream *os) {
+    *os << indexes.name;
+}
+
+class LostFuelingOpenGap : public LostFuelingStation, public ::testing::WithParamInterface<Indexes> {
 protected:
+    void SetUp() override {
+        LostFuelingStation::SetUp();
+        if (*GetParam().change) db.Exec(GetParam().change);
+    }
+
     // Lost fuelings and their items on a nozzle.
     std::string AbsSales(int bico) {
         return Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS' AND idBico = " + std::to_string(bico));
@@ -47,7 +69,7 @@ std::string MessageOf(const std::exception_ptr &error) {
 // Two windows released together on the same gap, round after round, each
 // round on another nozzle: one writes, the other waits on the later sale's
 // lock, then finds the first one's sale and writes nothing.
-TEST_F(LostFuelingOpenGap, TwoWritersRacingOnOneGapLeaveOneSale) {
+TEST_P(LostFuelingOpenGap, TwoWritersRacingOnOneGapLeaveOneSale) {
     const int nozzles[] = {1, 2, 3, 4, 6};  // 5's item has no price: it is never written
     int expectedCounter = 100000;
     for (const int bico : nozzles) {
@@ -95,7 +117,7 @@ TEST_F(LostFuelingOpenGap, TwoWritersRacingOnOneGapLeaveOneSale) {
 // The grid was listed before another window closed the gap: the write is
 // refused, nothing is written, the list is brought up to date, and the
 // operator is told which sale closed it.
-TEST_F(LostFuelingOpenGap, StaleGridIsRefusedWithTheClosingSale) {
+TEST_P(LostFuelingOpenGap, StaleGridIsRefusedWithTheClosingSale) {
     station.Analyze();
     station.SelectGap(1);
 
@@ -119,7 +141,7 @@ TEST_F(LostFuelingOpenGap, StaleGridIsRefusedWithTheClosingSale) {
 
 // What else makes a listed gap no longer open between the analysis and the
 // double-click; each change is made by another session.
-TEST_F(LostFuelingOpenGap, GapThatChangedSinceTheAnalysisIsRefused) {
+TEST_P(LostFuelingOpenGap, GapThatChangedSinceTheAnalysisIsRefused) {
     const std::string changed =
         "GapClosedError: Esta quebra não está mais aberta: as vendas dela mudaram desde a análise. Nada foi "
         "gravado.";
@@ -169,7 +191,7 @@ TEST_F(LostFuelingOpenGap, GapThatChangedSinceTheAnalysisIsRefused) {
 // order (idBico, encerranteFinal, idVenda) against the two sales, not by its
 // date or by how its readings overlap the gap. A sale that closes the gap is
 // named and nothing is written; otherwise the lost fueling is written once.
-TEST_F(LostFuelingOpenGap, ASaleEnteredSinceTheAnalysisClosesTheGapOnlyBetweenTheTwoSales) {
+TEST_P(LostFuelingOpenGap, ASaleEnteredSinceTheAnalysisClosesTheGapOnlyBetweenTheTwoSales) {
     struct Case {
         const char *what;
         int idVenda;
@@ -232,10 +254,25 @@ TEST_F(LostFuelingOpenGap, ASaleEnteredSinceTheAnalysisClosesTheGapOnlyBetweenTh
     }
 }
 
+// Of several sales entered between the two, the refusal names the first in
+// the chain order (12 ends lower than 7, whatever their ids).
+TEST_P(LostFuelingOpenGap, OfSeveralSalesBetweenTheFirstInTheChainOrderIsNamed) {
+    station.Analyze();
+    station.SelectGap(1);
+    db.Exec(
+        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES"
+        " (7, 1, '2018-09-13', '12:00:00', 1005.000, 1008.000),"
+        " (12, 1, '2018-09-13', '13:00:00', 1001.000, 1005.000)");
+    EXPECT_EQ(MessageOf(ErrorOf([&] { station.Generate(window.Hooks()); })),
+              "GapClosedError: Esta quebra já foi fechada pela venda 12. Nada foi gravado.");
+    EXPECT_EQ(AbsSales(1), "0");
+    EXPECT_EQ(Counter(), "100000");
+}
+
 // The check runs before getId: with a counter that a roll-back does not give
 // back (a MyISAM table, as some stations keep it), a refused write must not
 // burn a number, and a write that goes through takes exactly one.
-TEST_F(LostFuelingOpenGap, ARefusedWriteTakesNoNumberFromACounterThatDoesNotRollBack) {
+TEST_P(LostFuelingOpenGap, ARefusedWriteTakesNoNumberFromACounterThatDoesNotRollBack) {
     db.Exec("ALTER TABLE ids ENGINE=MyISAM");
     station.Analyze();
     station.SelectGap(1);
@@ -267,7 +304,7 @@ TEST_F(LostFuelingOpenGap, ARefusedWriteTakesNoNumberFromACounterThatDoesNotRoll
 
 // The row's readings are what the analysis rounded; the check compares the
 // sales' readings rounded the same way, so a reading on a tie still matches.
-TEST_F(LostFuelingOpenGap, ReadingOnATieIsWrittenRoundedToEven) {
+TEST_P(LostFuelingOpenGap, ReadingOnATieIsWrittenRoundedToEven) {
     db.Exec("UPDATE vendas SET encerranteFinal = 1000.005 WHERE idVenda = 10");
     station.Analyze();
     station.SelectGap(1);
@@ -279,7 +316,7 @@ TEST_F(LostFuelingOpenGap, ReadingOnATieIsWrittenRoundedToEven) {
 // A later sale that sold nothing, starting on a tie that rounds up: the lost
 // fueling ends past that sale's own end and sorts after it, so the gap is
 // still listed afterwards; a second write of it is refused all the same.
-TEST_F(LostFuelingOpenGap, GapWhoseLostFuelingSortsAfterTheLaterSaleIsWrittenOnce) {
+TEST_P(LostFuelingOpenGap, GapWhoseLostFuelingSortsAfterTheLaterSaleIsWrittenOnce) {
     db.Exec("UPDATE vendas SET encerranteInicial = 1012.335, encerranteFinal = 1012.335 WHERE idVenda = 11");
     station.Analyze();
     station.SelectGap(1);
@@ -297,7 +334,7 @@ TEST_F(LostFuelingOpenGap, GapWhoseLostFuelingSortsAfterTheLaterSaleIsWrittenOnc
 
 // A double-click with no gap row asks nothing and writes nothing; only the
 // clean-up runs, as after Cancel.
-TEST_F(LostFuelingOpenGap, EmptyGridAsksNothingAndWritesNothing) {
+TEST_P(LostFuelingOpenGap, EmptyGridAsksNothingAndWritesNothing) {
     station.Generate(window.Hooks());  // before any analysis
     EXPECT_EQ(window.events, Events{"reset"});
     EXPECT_FALSE(station.connection.Connected());
@@ -314,7 +351,7 @@ TEST_F(LostFuelingOpenGap, EmptyGridAsksNothingAndWritesNothing) {
 
 // A getId that yields no id, or 0 or less, stops the write before either
 // insert: such a sale could not be told apart.
-TEST_F(LostFuelingOpenGap, GetIdWithoutAnIdAboveZeroWritesNothing) {
+TEST_P(LostFuelingOpenGap, GetIdWithoutAnIdAboveZeroWritesNothing) {
     for (const char *yielded : {"NULL", "0", "-5"}) {
         SCOPED_TRACE(yielded);
         db.Exec(std::string("DROP FUNCTION getId; CREATE FUNCTION getId(pTabela VARCHAR(64)) RETURNS BIGINT "
@@ -337,7 +374,7 @@ TEST_F(LostFuelingOpenGap, GetIdWithoutAnIdAboveZeroWritesNothing) {
 
 // A NULL final is no reading: the sale after it is no gap from 0.00, and
 // nothing can be written for it.
-TEST_F(LostFuelingOpenGap, NullFinalMakesNoGapFromZero) {
+TEST_P(LostFuelingOpenGap, NullFinalMakesNoGapFromZero) {
     db.Exec(
         "INSERT INTO bicos (idBico, idTanque) VALUES (9, 1);"
         "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES "
@@ -350,7 +387,7 @@ TEST_F(LostFuelingOpenGap, NullFinalMakesNoGapFromZero) {
 
 // A nozzle without a price is listed without one, and its gap is written
 // with the later sale's item prices.
-TEST_F(LostFuelingOpenGap, NozzleWithoutPriceIsWrittenFromTheItem) {
+TEST_P(LostFuelingOpenGap, NozzleWithoutPriceIsWrittenFromTheItem) {
     db.Exec(
         "INSERT INTO bicos (idBico, idTanque) VALUES (9, NULL);"
         "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES "
@@ -379,7 +416,7 @@ TEST_F(LostFuelingOpenGap, NozzleWithoutPriceIsWrittenFromTheItem) {
 // The server dropped the session between the analysis and the double-click:
 // that double-click fails without writing, and the layer has closed the dead
 // session, so the next one connects anew and writes.
-TEST_F(LostFuelingOpenGap, SessionDroppedByTheServerFailsOnceThenReconnects) {
+TEST_P(LostFuelingOpenGap, SessionDroppedByTheServerFailsOnceThenReconnects) {
     station.Analyze();
     station.SelectGap(1);
     db.Exec("KILL CONNECTION " + std::to_string(station.SessionId()));
@@ -405,5 +442,10 @@ TEST_F(LostFuelingOpenGap, SessionDroppedByTheServerFailsOnceThenReconnects) {
     EXPECT_EQ(AbsItems(1), "1");
     EXPECT_EQ(Counter(), "100001");
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryIndexSet, LostFuelingOpenGap, ::testing::ValuesIn(kIndexes),
+                         [](const ::testing::TestParamInfo<Indexes> &info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
