@@ -5,9 +5,7 @@
 #include "db/errors.h"
 
 ListBeforeAnalysis::ListBeforeAnalysis(const TGapTable &table, const TZConnection &connection)
-    : recNo_(table.RecNo()),
-      settings_{connection.HostName, connection.Database, connection.Port, connection.User,
-                connection.Password} {
+    : recNo_(table.RecNo()), settings_(ConnectionSettings::Of(connection)) {
     rows_.reserve(static_cast<std::size_t>(table.RecordCount()));
     for (int row = 0; row < table.RecordCount(); ++row) rows_.push_back(table.Row(row));
 }

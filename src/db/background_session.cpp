@@ -1,39 +1,27 @@
 #include "db/background_session.h"
 
-#include <chrono>
-
 #include "db/client_threads.h"
 #include "db/connection.h"
 #include "db/errors.h"
-
-namespace {
-
-// As often as a statement's own wait asks (TZConnection::WhileStatementRuns).
-constexpr std::chrono::milliseconds kWaitSlice(20);
-
-}  // namespace
+#include "db/internal/statement_wait.h"
 
 TZBackgroundSession::TZBackgroundSession(const TZConnection &like, std::function<void(TZConnection &)> work) {
-    const Login login{like.HostName, like.Database,        like.User,
-                      like.Password, like.LibraryLocation, like.Port};
-    thread_ = std::thread([this, login, work = std::move(work)] { Run(login, work); });
+    thread_ = std::thread([this, settings = ConnectionSettings::Of(like), library = like.LibraryLocation,
+                           work = std::move(work)] { Run(settings, library, work); });
 }
 
 TZBackgroundSession::~TZBackgroundSession() {
     Stop();
 }
 
-void TZBackgroundSession::Run(const Login &login, const std::function<void(TZConnection &)> &work) {
+void TZBackgroundSession::Run(const ConnectionSettings &settings, const QString &libraryLocation,
+                              const std::function<void(TZConnection &)> &work) {
     std::exception_ptr failure;
     try {
         const ClientThread clientThread;
         TZConnection connection;
-        connection.HostName = login.hostName;
-        connection.Database = login.database;
-        connection.User = login.user;
-        connection.Password = login.password;
-        connection.LibraryLocation = login.libraryLocation;
-        connection.Port = login.port;
+        settings.ApplyTo(connection);
+        connection.LibraryLocation = libraryLocation;
         // Each statement runs while this thread watches for a stop.
         connection.WhileStatementRuns = [this] {
             const std::lock_guard lock(mutex_);
@@ -55,32 +43,26 @@ void TZBackgroundSession::Run(const Login &login, const std::function<void(TZCon
 }
 
 void TZBackgroundSession::Wait(const std::function<bool()> &keepWaiting) {
-    for (;;) {
-        {
+    // The wait of a statement, on the end of the work; giving up asks the
+    // work to stop, which its statement's own wait then carries out.
+    const bool cancelled = RunWhileWaiting(
+        [this] {
             std::unique_lock lock(mutex_);
-            if (ended_.wait_for(lock, kWaitSlice, [this] { return done_; })) break;
-        }
-        bool keep = false;
-        try {
-            keep = !keepWaiting || keepWaiting();
-        } catch (...) {
-            Stop();
-            throw;
-        }
-        if (!keep) {
-            Stop();
-            throw EZStatementCancelled();
-        }
-    }
-    if (thread_.joinable()) thread_.join();
+            ended_.wait(lock, [this] { return done_; });
+        },
+        keepWaiting ? keepWaiting : [] { return true; }, [this] { RequestStop(); });
+    Stop();
+    if (cancelled) throw EZStatementCancelled();
     const std::lock_guard lock(mutex_);
     if (failure_) std::rethrow_exception(failure_);
 }
 
+void TZBackgroundSession::RequestStop() {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+}
+
 void TZBackgroundSession::Stop() {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
+    RequestStop();
     if (thread_.joinable()) thread_.join();
 }

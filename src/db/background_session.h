@@ -7,6 +7,8 @@
 #include <mutex>
 #include <thread>
 
+#include "db/connection_settings.h"
+
 class TZConnection;
 
 // A second session of the same login, working on a thread of its own while
@@ -30,11 +32,9 @@ public:
     void Stop();
 
 private:
-    struct Login {
-        QString hostName, database, user, password, libraryLocation;
-        int port = 0;
-    };
-    void Run(const Login &login, const std::function<void(TZConnection &)> &work);
+    void RequestStop();  // the work's statements see it within 20 ms
+    void Run(const ConnectionSettings &settings, const QString &libraryLocation,
+             const std::function<void(TZConnection &)> &work);
 
     std::mutex mutex_;
     std::condition_variable ended_;

@@ -8,6 +8,10 @@ QString ConnectionSettings::ConfiguredDefaultPassword() {
     return QString::fromUtf8(QE_DEFAULT_PASSWORD);
 }
 
+ConnectionSettings ConnectionSettings::Of(const TZConnection &connection) {
+    return {connection.HostName, connection.Database, connection.Port, connection.User, connection.Password};
+}
+
 void ConnectionSettings::ApplyTo(TZConnection &connection) const {
     connection.HostName = hostName;
     connection.Database = database;

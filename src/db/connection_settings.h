@@ -23,4 +23,6 @@ struct ConnectionSettings {
     // Host name, database, port, user and password. They take effect at the
     // next Connect().
     void ApplyTo(TZConnection &connection) const;
+    // The ones a connection holds now (its next session's).
+    static ConnectionSettings Of(const TZConnection &connection);
 };
