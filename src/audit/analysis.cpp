@@ -14,6 +14,7 @@
 #include "audit/chain_sales.h"
 #include "audit/chain_walk.h"
 #include "audit/gap_table.h"
+#include "audit/period_conditions.h"
 #include "audit/period_rows.h"
 #include "audit/station_indexes.h"
 #include "db/connection.h"
@@ -44,12 +45,8 @@ QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int n
         QStringLiteral("   WHERE b.idBico = v.idBico"),
         QStringLiteral("   LIMIT 1) AS ValVenda"),
         QStringLiteral("FROM vendas v"),
-        QStringLiteral("WHERE dtVenda BETWEEN ") + dataMySQL(periodStart, 0) + QStringLiteral(" AND ") +
-            dataMySQL(periodEnd, 0),
-        nozzle > 0 ? QStringLiteral("  AND idBico = ") + QString::number(nozzle)
-                   : QStringLiteral("  AND idBico > 0"),
     };
-    lines << QStringLiteral("ORDER BY");
+    lines << PeriodConditionLines(periodStart, periodEnd, nozzle) << QStringLiteral("ORDER BY");
     const QStringList order = ChainOrderColumns();
     for (qsizetype i = 0; i < order.size(); ++i)
         lines << QStringLiteral("  ") + order[i] + (i + 1 < order.size() ? QStringLiteral(",") : QString());

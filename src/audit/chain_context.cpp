@@ -4,6 +4,7 @@
 #include <map>
 
 #include "audit/chain_index_statements.h"
+#include "audit/chain_sale_row.h"
 #include "audit/chain_statement_parts.h"
 #include "audit/one_pass_statements.h"
 #include "db/connection.h"
@@ -11,30 +12,14 @@
 
 namespace {
 
-std::optional<Currency> CurrencyOf(const TZField &field) {
-    return field.IsNull() ? std::nullopt : std::optional<Currency>(field.AsCurrency());
-}
-
 std::vector<ChainSale> Read(TZConnection &connection, const QStringList &lines) {
     std::vector<ChainSale> sales;
     TZQuery query(&connection);
     query.SQL().SetLines(lines);
     query.Open();
     if (query.Eof()) return sales;
-    const TZField &idBico = query.FieldByName(QStringLiteral("idBico"));
-    const TZField &idVenda = query.FieldByName(QStringLiteral("idVenda"));
-    const TZField &dtHrVenda = query.FieldByName(QStringLiteral("DtHrVenda"));
-    const TZField &encerranteInicial = query.FieldByName(QStringLiteral("encerranteInicial"));
-    const TZField &encerranteFinal = query.FieldByName(QStringLiteral("encerranteFinal"));
-    for (; !query.Eof(); query.Next()) {
-        ChainSale sale;
-        sale.idBico = idBico.AsInteger();
-        sale.idVenda = idVenda.AsVariant().ToInt64();
-        if (!dtHrVenda.IsNull()) sale.dtHrVenda = dtHrVenda.AsDateTime();
-        sale.encerranteInicial = CurrencyOf(encerranteInicial);
-        sale.encerranteFinal = CurrencyOf(encerranteFinal);
-        sales.push_back(sale);
-    }
+    const ChainSaleRow row(query);
+    for (; !query.Eof(); query.Next()) sales.push_back(row.Sale());
     return sales;
 }
 
@@ -168,10 +153,10 @@ std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, const Statio
     }
     // What was read around stretches that hold these holds the sale before
     // each of them too, if there is one.
-    const bool readAheadHolds = readAhead && HoldsEvery(readAhead->stretches, stretches);
-    const ChainReadAround around =
-        readAheadHolds ? *readAhead
-                       : ReadAroundInOnePass(connection, indexes, periodStart, periodEnd, stretches);
+    const bool useReadAhead = readAhead && HoldsEvery(readAhead->stretches, stretches);
+    ChainReadAround readHere;
+    if (!useReadAhead) readHere = ReadAroundInOnePass(connection, indexes, periodStart, periodEnd, stretches);
+    const ChainReadAround &around = useReadAhead ? *readAhead : readHere;
     if (around.nothingAround) return {};
     return KeepWhatTheChainNeeds(around.sales, stretches).sales;
 }

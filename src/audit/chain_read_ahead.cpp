@@ -2,20 +2,18 @@
 
 #include <exception>
 
-#include "audit/sql_date_literal.h"
+#include "audit/period_conditions.h"
 #include "db/connection.h"
 #include "db/errors.h"
 #include "db/query.h"
 
 QStringList PeriodReadingsLines(TDateTime periodStart, TDateTime periodEnd, int nozzle) {
-    return {QStringLiteral("SELECT idBico, MIN(encerranteFinal) AS Menor, MAX(encerranteFinal) AS Maior"),
-            QStringLiteral("FROM vendas"),
-            QStringLiteral("WHERE dtVenda BETWEEN ") + dataMySQL(periodStart, 0) + QStringLiteral(" AND ") +
-                dataMySQL(periodEnd, 0),
-            nozzle > 0 ? QStringLiteral("  AND idBico = ") + SqlInteger(nozzle)
-                       : QStringLiteral("  AND idBico > 0"),
-            QStringLiteral("  AND encerranteFinal IS NOT NULL"),
-            QStringLiteral("GROUP BY idBico")};
+    QStringList lines{
+        QStringLiteral("SELECT idBico, MIN(encerranteFinal) AS Menor, MAX(encerranteFinal) AS Maior"),
+        QStringLiteral("FROM vendas")};
+    lines << PeriodConditionLines(periodStart, periodEnd, nozzle)
+          << QStringLiteral("  AND encerranteFinal IS NOT NULL") << QStringLiteral("GROUP BY idBico");
+    return lines;
 }
 
 namespace {
@@ -61,5 +59,5 @@ std::optional<ChainReadAhead> ChainReadAheadSession::Take(const std::function<bo
         // its own session, as it would without a second one.
         return std::nullopt;
     }
-    return read_;
+    return std::move(read_);  // taken once
 }

@@ -37,7 +37,7 @@ public:
 
     // What it read, waiting as a statement waits: keepWaiting about every
     // 20 ms, false cancels (EZStatementCancelled). None when the session
-    // failed: the caller then reads on its own session.
+    // failed: the caller then reads on its own session. Called once.
     std::optional<ChainReadAhead> Take(const std::function<bool()> &keepWaiting);
 
 private:

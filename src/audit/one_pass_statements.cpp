@@ -36,8 +36,7 @@ NozzleNumbers NumbersOf(const std::vector<NozzleStretch> &stretches) {
 
 // The position (1, 2, ...) of y's nozzle; 0 or past the end for a nozzle
 // without a stretch, which ELT answers with NULL.
-QString NozzlePosition(const std::vector<NozzleStretch> &stretches) {
-    const NozzleNumbers numbers = NumbersOf(stretches);
+QString NozzlePosition(const std::vector<NozzleStretch> &stretches, const NozzleNumbers &numbers) {
     if (!numbers.closeTogether) return QStringLiteral("FIELD(y.idBico, ") + NozzleList(stretches) + u')';
     if (numbers.lowest == 1) return QStringLiteral("y.idBico");
     return QStringLiteral("y.idBico - ") + SqlInteger(numbers.lowest - 1);
@@ -45,14 +44,13 @@ QString NozzlePosition(const std::vector<NozzleStretch> &stretches) {
 
 // The range of each position, FALSE where no stretch's nozzle stands. An
 // open sale (no reading) is inside whatever the range: IS NOT FALSE.
-QStringList RangeByPosition(const std::vector<NozzleStretch> &stretches) {
+QStringList RangeByPosition(const std::vector<NozzleStretch> &stretches, const NozzleNumbers &numbers) {
     const auto range = [](const NozzleStretch &stretch) {
         return QStringLiteral("(y.encerranteFinal BETWEEN %1 AND %2) IS NOT FALSE")
             .arg(SqlDecimal(*stretch.first.encerranteFinal - kPredecessorWindow),
                  SqlDecimal(*stretch.last.encerranteFinal));
     };
     QStringList ranges;
-    const NozzleNumbers numbers = NumbersOf(stretches);
     if (!numbers.closeTogether) {
         for (const NozzleStretch &stretch : stretches) ranges << range(stretch);
         return ranges;
@@ -78,11 +76,12 @@ QStringList OnePassLines(TDateTime periodStart, TDateTime periodEnd,
     // the rows found are read again by their key: the LIMIT, which removes
     // nothing, keeps the server from merging the two into one pass that
     // reads every column of every row.
+    const NozzleNumbers numbers = NumbersOf(stretches);
     QStringList lines{QStringLiteral("SELECT ") + ChainSaleColumns(),
                       QStringLiteral("FROM (SELECT y.idVenda FROM vendas y") +
                           (byPrimaryKey ? QStringLiteral(" FORCE INDEX (PRIMARY)") : QString()),
-                      QStringLiteral("      WHERE ELT(") + NozzlePosition(stretches) + u','};
-    const QStringList ranges = RangeByPosition(stretches);
+                      QStringLiteral("      WHERE ELT(") + NozzlePosition(stretches, numbers) + u','};
+    const QStringList ranges = RangeByPosition(stretches, numbers);
     for (qsizetype i = 0; i < ranges.size(); ++i)
         lines << QStringLiteral("                ") + ranges[i] +
                      (i + 1 == ranges.size() ? QStringLiteral(")") : QStringLiteral(","));

@@ -2,28 +2,12 @@
 
 #include "db/query.h"
 
-namespace {
-
-std::optional<Currency> CurrencyOf(const TZField &field) {
-    return field.IsNull() ? std::nullopt : std::optional<Currency>(field.AsCurrency());
-}
-
-std::optional<TDateTime> DateTimeOf(const TZField &field) {
-    return field.IsNull() ? std::nullopt : std::optional<TDateTime>(field.AsDateTime());
-}
-
-}  // namespace
-
 AnalysisQueryRows::AnalysisQueryRows(TZQuery &query) : query_(query) {}
 
 void AnalysisQueryRows::First() {
     query_.First();
-    if (!query_.Eof() && !idBico_) {
-        dtHrVenda_ = &query_.FieldByName(QStringLiteral("DtHrVenda"));
-        idBico_ = &query_.FieldByName(QStringLiteral("idBico"));
-        idVenda_ = &query_.FieldByName(QStringLiteral("idVenda"));
-        encerranteInicial_ = &query_.FieldByName(QStringLiteral("encerranteInicial"));
-        encerranteFinal_ = &query_.FieldByName(QStringLiteral("encerranteFinal"));
+    if (!query_.Eof() && !row_) {
+        row_.emplace(query_);
         valVenda_ = &query_.FieldByName(QStringLiteral("ValVenda"));
     }
     saleRead_ = false;
@@ -40,11 +24,7 @@ void AnalysisQueryRows::Next() {
 
 const ChainSale &AnalysisQueryRows::Current() const {
     if (!saleRead_ && !query_.Eof()) {
-        sale_.idBico = idBico_->AsInteger();
-        sale_.idVenda = idVenda_->AsVariant().ToInt64();
-        sale_.dtHrVenda = DateTimeOf(*dtHrVenda_);
-        sale_.encerranteInicial = CurrencyOf(*encerranteInicial_);
-        sale_.encerranteFinal = CurrencyOf(*encerranteFinal_);
+        sale_ = row_->Sale();
         sale_.ofPeriod = true;
         saleRead_ = true;
     }
@@ -52,12 +32,11 @@ const ChainSale &AnalysisQueryRows::Current() const {
 }
 
 std::int32_t AnalysisQueryRows::CurrentNozzle() const {
-    return saleRead_ ? sale_.idBico : idBico_->AsInteger();
+    return saleRead_ ? sale_.idBico : row_->Nozzle();
 }
 
 ChainPlace AnalysisQueryRows::CurrentPlace() const {
-    if (saleRead_) return PlaceOf(sale_);
-    return {CurrencyOf(*encerranteFinal_), idVenda_->AsVariant().ToInt64()};
+    return saleRead_ ? PlaceOf(sale_) : row_->Place();
 }
 
 std::optional<Currency> AnalysisQueryRows::ValVenda() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "audit/chain_order.h"
+#include "audit/chain_sale_row.h"
 #include "calc/currency.h"
 
 class TZField;
@@ -42,15 +43,11 @@ public:
 
 private:
     TZQuery &query_;
+    std::optional<ChainSaleRow> row_;  // once the query has a row
     // The current row's sale, read from its fields on first use: a pass
     // that needs only places leaves the dates unread.
     mutable ChainSale sale_;
     mutable bool saleRead_ = false;
-    const TZField *dtHrVenda_ = nullptr;
-    const TZField *idBico_ = nullptr;
-    const TZField *idVenda_ = nullptr;
-    const TZField *encerranteInicial_ = nullptr;
-    const TZField *encerranteFinal_ = nullptr;
     const TZField *valVenda_ = nullptr;
 };
 
