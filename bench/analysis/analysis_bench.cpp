@@ -39,6 +39,7 @@
 #include "audit/one_pass_statements.h"
 #include "audit/period_rows.h"
 #include "audit/station_indexes.h"
+#include "bench_server.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"
 #include "db/query.h"
@@ -65,15 +66,6 @@ Period PeriodOf(int argc, char **argv, int index) {
     return kSales;
 }
 
-QString Env(const char *name) {
-    return qEnvironmentVariable(name);
-}
-
-ConnectionSettings Settings(const char *database) {
-    return {Env("QE_TEST_DB_HOST"), QString::fromLocal8Bit(database), Env("QE_TEST_DB_PORT").toInt(),
-            Env("QE_TEST_DB_USER"), Env("QE_TEST_DB_PASSWORD")};
-}
-
 double Seconds(Clock::duration d) {
     return std::chrono::duration<double>(d).count();
 }
@@ -95,7 +87,7 @@ int Query(Period period) {
 int OtherDates(const char *database, Period period) {
     TZConnection connection;
     connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
-    Settings(database).ApplyTo(connection);
+    BenchServerSettings(database).ApplyTo(connection);
     TZQuery zqAbs(&connection);
     zqAbs.SQL().SetLines(AnalysisQueryLines(period.start, period.end, 0));
     zqAbs.Open();
@@ -117,7 +109,7 @@ int Run(const char *database, Period period) {
     TGapTable table;
     table.CreateDataSet();
     const auto start = Clock::now();
-    AnalyzeGaps(connection, table, Settings(database), period.start, period.end, 0, {});
+    AnalyzeGaps(connection, table, BenchServerSettings(database), period.start, period.end, 0, {});
     std::printf("gaps %d seconds %.3f\n", table.RecordCount(), Seconds(Clock::now() - start));
     return 0;
 }
@@ -125,7 +117,7 @@ int Run(const char *database, Period period) {
 int Walk(const char *database, int repeats, Period period) {
     TZConnection connection;
     connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
-    Settings(database).ApplyTo(connection);
+    BenchServerSettings(database).ApplyTo(connection);
     connection.Connect();
 
     TZQuery zqAbs(&connection);

@@ -22,6 +22,7 @@
 #include "audit/gap_table.h"
 #include "audit/lost_fueling.h"
 #include "audit/lost_fueling_batch.h"
+#include "bench_server.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"
 #include "db/query.h"
@@ -58,10 +59,7 @@ int main(int argc, char **argv) {
     try {
         TZConnection connection;
         connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
-        const ConnectionSettings settings{
-            qEnvironmentVariable("QE_TEST_DB_HOST"), QString::fromLocal8Bit(argv[1]),
-            qEnvironmentVariable("QE_TEST_DB_PORT").toInt(), qEnvironmentVariable("QE_TEST_DB_USER"),
-            qEnvironmentVariable("QE_TEST_DB_PASSWORD")};
+        const ConnectionSettings settings = BenchServerSettings(argv[1]);
         TZQuery zqId(&connection), zqVendas(&connection), zqItens(&connection);
         BuildLostFuelingStatements(zqId, zqVendas, zqItens);
         TGapTable table;

@@ -23,6 +23,7 @@
 #include "audit/gap_check.h"
 #include "audit/gap_table.h"
 #include "audit/lost_fueling.h"
+#include "bench_server.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"
 #include "db/query.h"
@@ -62,10 +63,7 @@ int main(int argc, char **argv) {
     try {
         TZConnection connection;
         connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
-        const ConnectionSettings settings{
-            qEnvironmentVariable("QE_TEST_DB_HOST"), QString::fromLocal8Bit(argv[1]),
-            qEnvironmentVariable("QE_TEST_DB_PORT").toInt(), qEnvironmentVariable("QE_TEST_DB_USER"),
-            qEnvironmentVariable("QE_TEST_DB_PASSWORD")};
+        const ConnectionSettings settings = BenchServerSettings(argv[1]);
         TGapTable table;
         table.CreateDataSet();
         const auto listed = Clock::now();
