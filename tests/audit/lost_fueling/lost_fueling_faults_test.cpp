@@ -115,31 +115,11 @@ TEST_F(LostFuelingFaults, FailedItemInsertRollsBackSaleAndIdAndTheNextGeneration
 TEST_F(LostFuelingFaults, KilledSessionLeavesNothingAndTheNextAnalysisReconnects) {
     station.Analyze();
     station.SelectGap(1);
-    const std::string session = std::to_string(station.SessionId());
     db.Exec("START TRANSACTION; INSERT INTO itens_vendas (idVenda, idItem) VALUES (100001, 1)");
 
-    std::atomic<bool> finished{false};
-    std::string killerError;
-    std::thread killer([&] {
-        try {
-            const std::string waiting =
-                "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + session +
-                " AND INFO LIKE 'INSERT INTO itens_vendas%'";
-            while (!finished) {
-                if (db.Scalar(waiting) == "1") {
-                    db.Exec("KILL CONNECTION " + session);
-                    return;
-                }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            killerError = "the item insert never waited";
-        } catch (const std::exception &e) {
-            killerError = e.what();
-        }
-    });
+    SessionKiller killer(db, station.SessionId(), "INSERT INTO itens_vendas%");
     std::exception_ptr error = ErrorOf([&] { station.Generate(window.Hooks()); });
-    finished = true;
-    killer.join();
+    const std::string killerError = killer.Finish();
     db.Exec("ROLLBACK");
     ASSERT_EQ(killerError, "");
 

@@ -1,6 +1,7 @@
 #include "station.h"
 
 #include <algorithm>
+#include <chrono>
 #include <stdexcept>
 
 #include "calc/variant.h"
@@ -86,4 +87,34 @@ std::string Hex(const std::string &bytes) {
         hex += digits[c & 0xF];
     }
     return hex;
+}
+
+SessionKiller::SessionKiller(TestDatabase &db, std::int64_t session, std::string statement) {
+    thread_ = std::thread([this, &db, session, statement = std::move(statement)] {
+        try {
+            const std::string waiting =
+                "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(session) +
+                " AND INFO LIKE '" + statement + "'";
+            while (!finished_) {
+                if (db.Scalar(waiting) == "1") {
+                    db.Exec("KILL CONNECTION " + std::to_string(session));
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            error_ = "the session never ran " + statement;
+        } catch (const std::exception &e) {
+            error_ = e.what();
+        }
+    });
+}
+
+SessionKiller::~SessionKiller() {
+    Finish();
+}
+
+std::string SessionKiller::Finish() {
+    finished_ = true;
+    if (thread_.joinable()) thread_.join();
+    return error_;
 }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -88,6 +90,24 @@ protected:
     TestDatabase db;
     Station station{db};
     WindowHooks window;
+};
+
+// Kills a session, from a thread of its own, as soon as the server shows it
+// running a statement LIKE `statement`: a connection lost in the middle of
+// a write.
+class SessionKiller {
+public:
+    SessionKiller(TestDatabase &db, std::int64_t session, std::string statement);
+    ~SessionKiller();  // Finish()
+    SessionKiller(const SessionKiller &) = delete;
+    SessionKiller &operator=(const SessionKiller &) = delete;
+    // Stops watching; empty when the session was killed, else what went wrong.
+    std::string Finish();
+
+private:
+    std::atomic<bool> finished_{false};
+    std::string error_;
+    std::thread thread_;
 };
 
 // Texts written into the database, as the server shows them.
