@@ -51,8 +51,10 @@ def gap_plan(today):
         (2, this_month(0.15), 5, Decimal("12.340"), 0),       # 1000.00 -> 1012.34 style
         (5, this_month(0.40), 9, Decimal("3.275"), None),
         # a board swap: the new board reads 250 000 L on, more than a nozzle
-        # delivers in a day, so a discontinuity and never a lost fueling
-        (6, this_month(0.30), 10, Decimal("250000.000"), None),
+        # delivers in a day, so a discontinuity and never a lost fueling; the
+        # old board's last reading is a whole litre, so that no day's data puts
+        # a half cent on both sides of the swap (each rounds on its own)
+        (6, this_month(0.30), 10, Decimal("250000.000"), 0),
         (8, this_month(0.55), 3, Decimal("0.052"), 4),         # x.004 -> x.056: rounds to a gap of 0.06
         (9, this_month(0.60), 7, Decimal("0.050"), 0),         # x.000 -> x.050: rounds to no gap
         (11, this_month(0.70), 0, Decimal("45.800"), None),    # across midnight, the later sale at 00:00:00
