@@ -1,50 +1,59 @@
 #!/usr/bin/env bash
-# Fails when a file reaches past its layer: calc (no Qt) <- db <- audit <- app,
-# and audit <- batch. The db layer's internal/ headers are for the layer itself
-# (and its tests). The audit's read side never reaches its write side (the
-# open-gap check, the lost-fueling command); the gap list's files in src/app
-# (library gap_exports) need no window; the batch program reaches only those
-# and the read side, so that it cannot write to a station database.
+# Fails when a file reaches past its layer. Each library is a folder of its
+# own, and the rules are written over folders, never over file names:
+#   src/calc (no Qt) <- src/db <- src/audit (the read side) <- src/audit_write
+#   (the write side) <- src/app (the window); src/exports (the gap list's files,
+#   no window) and src/batch sit over the read side only, so that the batch
+#   program cannot write to a station database.
+# The db layer's internal/ headers are for the layer itself (and its tests).
+#
+#   check-layers.sh [ROOT]   checks the tree at ROOT (default: this checkout)
 set -euo pipefail
-cd "$(dirname "$0")/.."
+root=${1:-"$(dirname "$0")/.."}
+cd "$root"
 status=0
-offend() { # pattern, files..., message last
-    local message=${*: -1} pattern=$1
-    shift
-    local hits
-    hits=$(grep -nE "$pattern" "${@:1:$#-1}" 2>/dev/null || true)
+
+# The C++ files below a folder of the tree, tracked or not (ignored ones aside).
+sources() {
+    local patterns=()
+    for dir in "$@"; do patterns+=("$dir/*.cpp" "$dir/*.h"); done
+    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+        git ls-files -co --exclude-standard -- "${patterns[@]}"
+    else
+        for dir in "$@"; do [ -d "$dir" ] && find "$dir" -name '*.cpp' -o -name '*.h'; done
+    fi
+}
+
+# forbid MESSAGE PATTERN FOLDER...: no file below the folders matches PATTERN.
+forbid() {
+    local message=$1 pattern=$2
+    shift 2
+    local files hits
+    mapfile -t files < <(sources "$@")
+    [ ${#files[@]} -gt 0 ] || return 0
+    hits=$(grep -nE "$pattern" "${files[@]}" 2>/dev/null || true)
     if [ -n "$hits" ]; then
         echo "$message:" >&2
         echo "$hits" >&2
         status=1
     fi
 }
-mapfile -t calc < <(git ls-files -co --exclude-standard -- 'src/calc/*.cpp' 'src/calc/*.h')
-mapfile -t db < <(git ls-files -co --exclude-standard -- 'src/db/*.cpp' 'src/db/*.h')
-mapfile -t audit < <(git ls-files -co --exclude-standard -- 'src/audit/*.cpp' 'src/audit/*.h')
-mapfile -t above_db < <(git ls-files -co --exclude-standard -- 'src/audit/*' 'src/app/*' 'src/batch/*' 'tools/*' \
-    'bench/*' 'tests/audit/*' 'tests/app/*' 'tests/batch/*' 'tests/e2e/*' 'tests/support/*' | grep -E '\.(cpp|h)$')
-audit_write='(gap_check|lost_fueling)'
-mapfile -t audit_read < <(printf '%s\n' "${audit[@]}" | grep -vE "/${audit_write}[^/]*$")
-exports='(display_format|error_text|file_size_limit|gap_export|gap_report|grid_columns|report_glyphs|report_page_flow|whole_save_file)'
-mapfile -t gap_exports < <(git ls-files -co --exclude-standard -- 'src/app/*.cpp' 'src/app/*.h' | grep -E "/${exports}\.(cpp|h)$")
-mapfile -t batch < <(git ls-files -co --exclude-standard -- 'src/batch/*.cpp' 'src/batch/*.h')
-mapfile -t below_batch < <(git ls-files -co --exclude-standard -- 'src/calc/*' 'src/db/*' 'src/audit/*' 'src/app/*' |
-    grep -E '\.(cpp|h)$')
+
 widgets='#include *<(QtWidgets|QWidget|QApplication|QMessageBox|QAction|QMenu|QDialog)'
-offend '#include *<Q|#include "(db|audit|app)/' "${calc[@]}" "calc includes Qt or a layer above it"
-offend '#include "(audit|app)/' "${db[@]}" "db includes a layer above it"
-offend '#include "app/|#include *<QtWidgets|#include *<QWidget' "${audit[@]}" "audit includes the window"
-offend '#include "db/internal/' "${above_db[@]}" "only the db layer and its tests include db/internal"
-offend "#include \"audit/${audit_write}" "${audit_read[@]}" "the audit's read side includes its write side"
-offend "$widgets|#include \"audit/${audit_write}" "${gap_exports[@]}" "the gap list's files include the window or the write side"
-offend "$widgets|#include \"audit/${audit_write}" "${batch[@]}" "the batch program includes the window or the write side"
-offend '#include "batch/' "${below_batch[@]}" "a layer below the batch program includes it"
-# The batch program's app headers are the gap list's files only.
-hits=$(grep -nE '#include "app/' "${batch[@]}" "${gap_exports[@]}" | grep -vE "#include \"app/${exports}\.h\"" || true)
-if [ -n "$hits" ]; then
-    echo "the batch program or the gap list's files include the window:" >&2
-    echo "$hits" >&2
-    status=1
-fi
+forbid "calc includes Qt or a layer above it" \
+    '#include *<Q|#include "(db|audit|audit_write|exports|app|batch)/' src/calc
+forbid "db includes a layer above it" \
+    '#include "(audit|audit_write|exports|app|batch)/' src/db
+forbid "the audit's read side includes its write side, the exports, the window or the batch program" \
+    "#include \"(audit_write|exports|app|batch)/|$widgets" src/audit
+forbid "the audit's write side includes the window, the exports or the batch program" \
+    "#include \"(exports|app|batch)/|$widgets" src/audit_write
+forbid "the gap list's files include the write side, the window or the batch program" \
+    "#include \"(audit_write|app|batch)/|$widgets" src/exports
+forbid "the batch program includes the write side or the window" \
+    "#include \"(audit_write|app)/|$widgets" src/batch
+forbid "the window includes the batch program" '#include "batch/' src/app
+forbid "only the db layer and its tests include db/internal" '#include "db/internal/' \
+    src/audit src/audit_write src/exports src/app src/batch tools bench \
+    tests/audit tests/app tests/batch tests/e2e tests/support
 exit $status

@@ -31,13 +31,13 @@
 #include <vector>
 
 #include "audit/analysis.h"
-#include "audit/chain_context.h"
-#include "audit/chain_index_statements.h"
-#include "audit/chain_sales.h"
 #include "audit/chain_walk.h"
 #include "audit/gap_table.h"
-#include "audit/one_pass_statements.h"
-#include "audit/period_rows.h"
+#include "audit/plans/chain_context.h"
+#include "audit/plans/chain_index_statements.h"
+#include "audit/plans/chain_sales.h"
+#include "audit/plans/one_pass_statements.h"
+#include "audit/plans/period_rows.h"
 #include "audit/station_indexes.h"
 #include "bench_server.h"
 #include "db/connection.h"

@@ -20,8 +20,8 @@
 
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
-#include "audit/lost_fueling.h"
-#include "audit/lost_fueling_batch.h"
+#include "audit_write/lost_fueling.h"
+#include "audit_write/lost_fueling_batch.h"
 #include "bench_server.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "audit/analysis.h"
-#include "audit/gap_check.h"
 #include "audit/gap_table.h"
-#include "audit/lost_fueling.h"
+#include "audit_write/gap_check.h"
+#include "audit_write/lost_fueling.h"
 #include "bench_server.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"

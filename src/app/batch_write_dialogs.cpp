@@ -12,9 +12,9 @@
 #include <QVBoxLayout>
 
 #include "app/gap_confirmation.h"
-#include "app/grid_columns.h"
 #include "app/message_box.h"
 #include "audit/date_time_text.h"
+#include "exports/grid_columns.h"
 
 namespace {
 

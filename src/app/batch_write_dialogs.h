@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <QString>
 
-#include "audit/lost_fueling_batch.h"
+#include "audit_write/lost_fueling_batch.h"
 
 class QLabel;
 class QPlainTextEdit;

@@ -3,9 +3,9 @@
 #include <QBrush>
 #include <QLocale>
 
-#include "app/grid_columns.h"
 #include "app/grid_indicator.h"
 #include "audit/gap_table.h"
+#include "exports/grid_columns.h"
 
 TDataSource::TDataSource(QObject *parent) : QIdentityProxyModel(parent) {}
 

@@ -10,10 +10,10 @@
 
 #include "app/data_source.h"
 #include "app/error_display.h"
-#include "app/grid_columns.h"
 #include "app/grid_indicator.h"
 #include "app/message_box.h"
 #include "audit/gap_table.h"
+#include "exports/grid_columns.h"
 
 TDBGridEx::TDBGridEx(QWidget *parent) : QTableView(parent), indicator_(new GridIndicator(this)) {
     setVerticalHeader(indicator_);

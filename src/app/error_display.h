@@ -5,8 +5,8 @@
 #include <functional>
 #include <utility>
 
-#include "app/error_text.h"
 #include "calc/exception.h"
+#include "exports/error_text.h"
 
 // The application title from an executable's path: the file name cut before
 // its first period, every character after the first in lower case.

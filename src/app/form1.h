@@ -7,12 +7,12 @@
 #include <optional>
 
 #include "app/chain_index_notice.h"
-#include "app/gap_report.h"
-#include "audit/lost_fueling.h"
+#include "audit_write/lost_fueling.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"
 #include "db/date_time.h"
 #include "db/query.h"
+#include "exports/gap_report.h"
 
 class QGroupBox;
 class QLabel;

@@ -12,7 +12,7 @@
 #include "app/form1.h"
 #include "app/wait_cursor.h"
 #include "audit/gap_table.h"
-#include "audit/lost_fueling_batch.h"
+#include "audit_write/lost_fueling_batch.h"
 #include "calc/exception.h"
 
 namespace {

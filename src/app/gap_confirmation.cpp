@@ -2,8 +2,8 @@
 
 #include <QStringList>
 
-#include "app/grid_columns.h"
 #include "audit/date_time_text.h"
+#include "exports/grid_columns.h"
 
 QString BackwardsInTimeWarning() {
     return QStringLiteral(

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "audit/gap.h"
-#include "audit/lost_fueling.h"
 #include "audit/sales_around.h"
+#include "audit_write/lost_fueling.h"
 
 // The texts of the generate command's boxes, in the grid's formats.
 

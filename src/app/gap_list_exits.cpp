@@ -16,10 +16,10 @@
 
 #include "app/db_grid_ex.h"
 #include "app/error_display.h"
-#include "app/gap_export.h"
 #include "app/wait_cursor.h"
-#include "app/whole_save_file.h"
 #include "audit/gap_table.h"
+#include "exports/gap_export.h"
+#include "exports/whole_save_file.h"
 #include "util/scope_exit.h"
 
 namespace {

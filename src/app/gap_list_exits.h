@@ -5,7 +5,7 @@
 #include <QString>
 #include <functional>
 
-#include "app/gap_report.h"
+#include "exports/gap_report.h"
 
 class QAction;
 class QMenu;

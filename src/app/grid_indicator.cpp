@@ -3,7 +3,7 @@
 #include <QPainter>
 #include <QPolygon>
 
-#include "app/grid_columns.h"
+#include "exports/grid_columns.h"
 
 GridIndicator::GridIndicator(QWidget *parent) : QHeaderView(Qt::Vertical, parent) {
     setObjectName(QStringLiteral("Indicator"));

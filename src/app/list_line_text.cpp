@@ -1,7 +1,7 @@
 #include "app/list_line_text.h"
 
-#include "app/grid_columns.h"
 #include "audit/date_time_text.h"
+#include "exports/grid_columns.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 #include <QString>
 #include <cstdint>
 
-#include "app/gap_report.h"
 #include "audit/gap_sums.h"
 #include "calc/currency.h"
+#include "exports/gap_report.h"
 
 // The texts that say what the list on screen is, in the grid's formats.
 

@@ -1,9 +1,9 @@
 #include <QApplication>
 
-#include "app/file_size_limit.h"
 #include "app/form1.h"
 #include "app/qt_translations.h"
 #include "calc/extended.h"
+#include "exports/file_size_limit.h"
 
 int main(int, char *argv[]) {
     // The program reads no command line: Qt gets only the program's name, so

@@ -8,14 +8,14 @@
 #include <vector>
 
 #include "audit/analysis_wait.h"
-#include "audit/chain_context.h"
 #include "audit/chain_order.h"
-#include "audit/chain_read_ahead.h"
-#include "audit/chain_sales.h"
 #include "audit/chain_walk.h"
 #include "audit/gap_table.h"
 #include "audit/period_conditions.h"
-#include "audit/period_rows.h"
+#include "audit/plans/chain_context.h"
+#include "audit/plans/chain_read_ahead.h"
+#include "audit/plans/chain_sales.h"
+#include "audit/plans/period_rows.h"
 #include "audit/station_indexes.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"

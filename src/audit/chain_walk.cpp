@@ -7,11 +7,11 @@
 #include <vector>
 
 #include "audit/chain_rules.h"
-#include "audit/chain_sales.h"
 #include "audit/date_time_text.h"
 #include "audit/gap_judgement.h"
 #include "audit/gap_table.h"
-#include "audit/period_rows.h"
+#include "audit/plans/chain_sales.h"
+#include "audit/plans/period_rows.h"
 #include "calc/cents.h"
 
 namespace {

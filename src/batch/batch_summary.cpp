@@ -3,8 +3,8 @@
 #include <QStringList>
 #include <algorithm>
 
-#include "app/display_format.h"
-#include "app/gap_export.h"
+#include "exports/display_format.h"
+#include "exports/gap_export.h"
 
 namespace {
 

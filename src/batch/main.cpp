@@ -8,9 +8,6 @@
 #include <QGuiApplication>
 #include <cstdio>
 
-#include "app/error_text.h"
-#include "app/file_size_limit.h"
-#include "app/whole_save_file.h"
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
 #include "batch/batch_summary.h"
@@ -18,6 +15,9 @@
 #include "calc/extended.h"
 #include "config-quebra-encerrante.h"
 #include "db/client_threads.h"
+#include "exports/error_text.h"
+#include "exports/file_size_limit.h"
+#include "exports/whole_save_file.h"
 
 namespace {
 

@@ -5,16 +5,16 @@
 #include <QElapsedTimer>
 #include <QTime>
 
-#include "app/error_text.h"
-#include "app/gap_export.h"
-#include "app/gap_report.h"
-#include "app/whole_save_file.h"
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
 #include "batch/station_list.h"
 #include "batch/station_login.h"
 #include "db/connection.h"
 #include "db/date_time.h"
+#include "exports/error_text.h"
+#include "exports/gap_export.h"
+#include "exports/gap_report.h"
+#include "exports/whole_save_file.h"
 
 namespace {
 

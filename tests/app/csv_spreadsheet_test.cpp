@@ -12,8 +12,8 @@
 #include <QUrl>
 #include <QXmlStreamReader>
 
-#include "app/gap_export.h"
 #include "audit/date_time_text.h"
+#include "exports/gap_export.h"
 #include "gap_rows.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 #include <QLocale>
 
-#include "app/display_format.h"
-#include "app/grid_columns.h"
+#include "exports/display_format.h"
+#include "exports/grid_columns.h"
 
 namespace {
 

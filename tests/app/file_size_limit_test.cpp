@@ -6,10 +6,10 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "app/file_size_limit.h"
 #include "app/form1.h"
 #include "app/gap_list_exits.h"
 #include "audit/gap_table.h"
+#include "exports/file_size_limit.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"
 

@@ -5,10 +5,10 @@
 #include <QTemporaryDir>
 #include <csignal>
 
-#include "app/gap_export.h"
-#include "app/whole_save_file.h"
 #include "audit/date_time_text.h"
 #include "calc/exception.h"
+#include "exports/gap_export.h"
+#include "exports/whole_save_file.h"
 #include "gap_rows.h"
 
 namespace {

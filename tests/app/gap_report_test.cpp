@@ -5,7 +5,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include "app/gap_report.h"
+#include "exports/gap_report.h"
 #include "gap_rows.h"
 
 namespace {

@@ -8,9 +8,9 @@
 
 #include "app/data_source.h"
 #include "app/db_grid_ex.h"
-#include "app/grid_columns.h"
 #include "app/grid_indicator.h"
 #include "double_click.h"
+#include "exports/grid_columns.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"
 

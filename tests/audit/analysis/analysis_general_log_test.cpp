@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis_fixture.h"
-#include "audit/chain_read_ahead.h"
+#include "audit/plans/chain_read_ahead.h"
 #include "audit/station_indexes.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include "analysis_fixture.h"
 #include "audit/analysis.h"
-#include "audit/chain_context.h"
-#include "audit/lost_fueling.h"
-#include "audit/period_rows.h"
+#include "audit/plans/chain_context.h"
+#include "audit/plans/period_rows.h"
 #include "audit/station_indexes.h"
+#include "audit_write/lost_fueling.h"
 #include "db/query.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "analysis_fixture.h"
-#include "audit/lost_fueling.h"
+#include "audit_write/lost_fueling.h"
 #include "db/query.h"
 
 namespace {

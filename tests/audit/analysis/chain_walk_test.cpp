@@ -13,10 +13,10 @@
 #include <vector>
 
 #include "audit/chain_order.h"
-#include "audit/chain_sales.h"
 #include "audit/chain_walk.h"
 #include "audit/gap_table.h"
-#include "audit/period_rows.h"
+#include "audit/plans/chain_sales.h"
+#include "audit/plans/period_rows.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "audit/gap_check.h"
+#include "audit_write/gap_check.h"
 #include "db/errors.h"
 #include "station.h"
 #include "thrown.h"

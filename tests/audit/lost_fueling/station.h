@@ -12,8 +12,8 @@
 
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
-#include "audit/lost_fueling.h"
-#include "audit/lost_fueling_batch.h"
+#include "audit_write/lost_fueling.h"
+#include "audit_write/lost_fueling_batch.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "test_server.h"

@@ -1,7 +1,0 @@
-#include "app/file_size_limit.h"
-
-#include <csignal>
-
-void IgnoreFileSizeLimitSignal() {
-    std::signal(SIGXFSZ, SIG_IGN);
-}

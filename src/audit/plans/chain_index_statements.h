@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+#include <vector>
+
+#include "audit/plans/nozzle_stretch.h"
+#include "db/date_time.h"
+
+// With an index that leads with (idBico, encerranteFinal): an index-only
+// count of each stretch's readings, then one statement of index dives: each
+// nozzle's open sales, the sale just before its stretch, and the sales of
+// other dates inside the stretches whose count says that there are some.
+// Only dates, nozzle numbers, sale ids and readings go into the texts.
+QStringList StretchCountLines(const std::vector<NozzleStretch> &stretches);
+QStringList ChainDivesLines(TDateTime periodStart, TDateTime periodEnd,
+                            const std::vector<NozzleStretch> &stretches,
+                            const std::vector<NozzleStretch> &withOtherDatesInside);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+#include "audit/plans/chain_context.h"
+#include "audit/station_indexes.h"
+#include "db/background_session.h"
+#include "db/date_time.h"
+
+class TZConnection;
+
+// Without the chain index, reading around the period is a pass over the whole
+// table. A second session of the same login starts it while the analysis
+// query runs on the first: it reads the station's indexes and, when the
+// chain index is missing, each nozzle's lowest and highest reading in the
+// period by itself, then the probe and the one pass around them
+// (ReadAroundInOnePass). The analysis uses that only where it holds the
+// stretches the analysis query gave (ReadOtherDateSales) and reads anew
+// otherwise; should the second session fail, the first reads everything, as
+// it would alone.
+
+// Each nozzle's lowest and highest final reading among the period's sales,
+// as the analysis query selects them: dates and numbers only.
+QStringList PeriodReadingsLines(TDateTime periodStart, TDateTime periodEnd, int nozzle);
+
+struct ChainReadAhead {
+    StationIndexes indexes;
+    std::optional<ChainReadAround> around;  // none with the chain index
+};
+
+class ChainReadAheadSession {
+public:
+    // Starts at once, with `like`'s settings as they are now.
+    ChainReadAheadSession(const TZConnection &like, TDateTime periodStart, TDateTime periodEnd, int nozzle);
+
+    // What it read, waiting as a statement waits: keepWaiting about every
+    // 20 ms, false cancels (EZStatementCancelled). None when the session
+    // failed: the caller then reads on its own session. Called once.
+    std::optional<ChainReadAhead> Take(const std::function<bool()> &keepWaiting);
+
+private:
+    ChainReadAhead read_;
+    TZBackgroundSession session_;  // last: stopped and joined before read_ goes
+};

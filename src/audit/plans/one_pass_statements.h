@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+#include <vector>
+
+#include "audit/plans/nozzle_stretch.h"
+#include "db/date_time.h"
+
+// Without an index that leads with (idBico, encerranteFinal): one pass over
+// the table for all nozzles together, reading each nozzle's open sales and
+// its readings from a little below its stretch to its end (the sales of
+// other dates inside it and the sale before it, nearly always); for a
+// nozzle whose sale before lies further down, one more statement finds it.
+// Only dates, nozzle numbers and readings go into the texts.
+QStringList OnePassLines(TDateTime periodStart, TDateTime periodEnd,
+                         const std::vector<NozzleStretch> &stretches, bool byPrimaryKey);
+QStringList FarPredecessorLines(const std::vector<NozzleStretch> &stretches, bool byPrimaryKey);

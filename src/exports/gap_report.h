@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+
+#include "exports/report_page_flow.h"
+
+class QIODevice;
+class TGapTable;
+
+// Where a gap list comes from, for the report's heading.
+struct GapReportHeading {
+    QString database;
+    QString host;
+    QDate start;
+    QDate end;
+    int nozzle = 0;  // 0 or less: every nozzle
+    QDateTime madeAt;
+};
+
+// The report as a PDF document (A4, portrait, black on white), drawn page by
+// page straight to the device: on every page the title, the database, the
+// period, the nozzle and "página N de M"; the lost fuelings with the grid's
+// columns and texts; the discontinuities in a section of their own, each
+// with its reason; the sums per nozzle and overall, of lost fuelings only
+// (rows without a price apart, discontinuities counted apart). An empty
+// table gives a report that says there are no gaps. `progress` hears of
+// every finished page and may stop the report: the result is then false and
+// the device holds an unfinished document, to be thrown away.
+bool WriteGapReportPdf(QIODevice &device, const TGapTable &table, const GapReportHeading &heading,
+                       const QLocale &locale, const ReportProgress &progress = {});
+
+// The same report in memory.
+QByteArray GapReportPdf(const TGapTable &table, const GapReportHeading &heading, const QLocale &locale);
