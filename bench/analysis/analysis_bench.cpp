@@ -49,16 +49,12 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // The generated sales span 2023 and 2024.
-struct Period {
-    TDateTime start, end;
-};
-const Period kSales = {EncodeDate(QDate(2023, 1, 1)),
-                       EncodeDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59, 999)))};
-const Period kNoSales = {EncodeDate(QDate(1990, 1, 1)), EncodeDate(QDate(1990, 12, 31))};
-const Period kJune = {EncodeDate(QDate(2024, 6, 1)), EncodeDate(QDate(2024, 6, 30))};
-const Period kDecember = {EncodeDate(QDate(2024, 12, 1)), EncodeDate(QDate(2024, 12, 31))};
+const AuditPeriod kSales = AuditPeriod::OfDays(QDate(2023, 1, 1), QDate(2024, 12, 31));
+const AuditPeriod kNoSales = AuditPeriod::OfDays(QDate(1990, 1, 1), QDate(1990, 12, 31));
+const AuditPeriod kJune = AuditPeriod::OfDays(QDate(2024, 6, 1), QDate(2024, 6, 30));
+const AuditPeriod kDecember = AuditPeriod::OfDays(QDate(2024, 12, 1), QDate(2024, 12, 31));
 
-Period PeriodOf(int argc, char **argv, int index) {
+AuditPeriod PeriodOf(int argc, char **argv, int index) {
     const std::string name = argc > index ? argv[index] : "all";
     if (name == "empty") return kNoSales;
     if (name == "june") return kJune;
@@ -77,51 +73,49 @@ double CpuSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
 }
 
-int Query(Period period) {
-    const QString text =
-        AnalysisQueryLines(period.start, period.end, 0).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+int Query(const AuditPeriod &period) {
+    const QString text = AnalysisQueryLines(period).join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     std::fputs(text.toUtf8().constData(), stdout);
     return 0;
 }
 
-int OtherDates(const char *database, Period period) {
+int OtherDates(const char *database, const AuditPeriod &period) {
     TZConnection connection;
     connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
     BenchServerSettings(database).ApplyTo(connection);
     TZQuery zqAbs(&connection);
-    zqAbs.SQL().SetLines(AnalysisQueryLines(period.start, period.end, 0));
+    zqAbs.SQL().SetLines(AnalysisQueryLines(period));
     zqAbs.Open();
     AnalysisQueryRows rows(zqAbs);
     const std::vector<NozzleStretch> stretches = PeriodStretches(rows);
     const StationIndexes indexes = ReadStationIndexes(connection);
-    const QStringList lines = indexes.chainIndex
-                                  ? StretchCountLines(stretches) + QStringList{QString()} +
-                                        ChainDivesLines(period.start, period.end, stretches, stretches)
-                                  : OnePassLines(period.start, period.end, stretches, indexes.primaryKey);
+    const QStringList lines = indexes.chainIndex ? StretchCountLines(stretches) + QStringList{QString()} +
+                                                       ChainDivesLines(period, stretches, stretches)
+                                                 : OnePassLines(period, stretches, indexes.primaryKey);
     const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
     std::fputs(text.toUtf8().constData(), stdout);
     return 0;
 }
 
-int Run(const char *database, Period period) {
+int Run(const char *database, const AuditPeriod &period) {
     TZConnection connection;
     connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
     TGapTable table;
     table.CreateDataSet();
     const auto start = Clock::now();
-    AnalyzeGaps(connection, table, BenchServerSettings(database), period.start, period.end, 0, {});
+    AnalyzeGaps(connection, table, BenchServerSettings(database), period, {});
     std::printf("gaps %d seconds %.3f\n", table.RecordCount(), Seconds(Clock::now() - start));
     return 0;
 }
 
-int Walk(const char *database, int repeats, Period period) {
+int Walk(const char *database, int repeats, const AuditPeriod &period) {
     TZConnection connection;
     connection.LibraryLocation = QStringLiteral(QE_CLIENT_LIBRARY_PATH);
     BenchServerSettings(database).ApplyTo(connection);
     connection.Connect();
 
     TZQuery zqAbs(&connection);
-    for (const QString &line : AnalysisQueryLines(period.start, period.end, 0)) zqAbs.SQL().Add(line);
+    for (const QString &line : AnalysisQueryLines(period)) zqAbs.SQL().Add(line);
     auto start = Clock::now();
     zqAbs.Open();
     const double open = Seconds(Clock::now() - start);
@@ -131,7 +125,7 @@ int Walk(const char *database, int repeats, Period period) {
     const double stretchesTime = Seconds(Clock::now() - start);
     start = Clock::now();
     std::vector<ChainSale> otherDates =
-        ReadOtherDateSales(connection, ReadStationIndexes(connection), period.start, period.end, stretches);
+        ReadOtherDateSales(connection, ReadStationIndexes(connection), period, stretches);
     const double otherDatesTime = Seconds(Clock::now() - start);
     const std::size_t otherDatesCount = otherDates.size();
     ChainSales sales(periodRows, std::move(otherDates));

@@ -37,8 +37,7 @@ double Seconds(Clock::duration d) {
 
 struct Period {
     QDate first;
-    TDateTime start() const { return EncodeDate(first); }
-    TDateTime end() const { return EncodeDate(first.addDays(41)) + EncodeTime(QTime(23, 59, 59, 999)); }
+    AuditPeriod Days() const { return AuditPeriod::OfDays(first, first.addDays(41)); }
 };
 
 std::vector<int> LostFuelingRows(const TGapTable &table, int limit) {
@@ -65,7 +64,7 @@ int main(int argc, char **argv) {
         TGapTable table;
         table.CreateDataSet();
         const auto analyze = [&](const Period &period) {
-            AnalyzeGaps(connection, table, settings, period.start(), period.end(), 0, {});
+            AnalyzeGaps(connection, table, settings, period.Days(), {});
         };
 
         // Forty double-clicks: each on the first lost fueling listed, each

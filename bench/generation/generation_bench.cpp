@@ -67,8 +67,10 @@ int main(int argc, char **argv) {
         TGapTable table;
         table.CreateDataSet();
         const auto listed = Clock::now();
-        AnalyzeGaps(connection, table, settings, EncodeDate(QDate(2023, 1, 1)),
-                    EncodeDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59))), 0, {});
+        AnalyzeGaps(connection, table, settings,
+                    {EncodeDate(QDate(2023, 1, 1)),
+                     EncodeDateTime(QDateTime(QDate(2024, 12, 31), QTime(23, 59, 59)))},
+                    {});
         std::printf("analysis: %d gaps in %.0f ms\n", table.RecordCount(),
                     Milliseconds(Clock::now() - listed));
         if (table.RecordCount() < gaps) throw Exception("not enough gaps listed");

@@ -247,13 +247,12 @@ void TForm1::ShowWhatTheListIs() {
         ListLineText(*analysed_, SumGaps(*FDMemTable1).overall, rowsTakenOff_, QLocale::system()));
 }
 
+AuditPeriod TForm1::PeriodFromBoxes() const {
+    return AuditPeriod(dtp1->DateTime(), dtp2->DateTime(), se1->Value());
+}
+
 GapReportHeading TForm1::HeadingFromBoxes() const {
-    return {edtLocalDataBase->text(),
-            edtLocalHostName->text(),
-            DateOf(dtp1->DateTime()),
-            DateOf(dtp2->DateTime()),
-            se1->Value(),
-            QDateTime()};
+    return {edtLocalDataBase->text(), edtLocalHostName->text(), PeriodFromBoxes(), QDateTime()};
 }
 
 GapReportHeading TForm1::ListHeading() const {

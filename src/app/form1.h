@@ -109,6 +109,8 @@ private:
     // Where the connection was pointed last: the settings a write goes to.
     ConnectionSettings AppliedSettings() const;
     // The window's own database, host, period and nozzle, as a report heading.
+    // The period as the Data Inicial, Data Final and Bico boxes hold it.
+    AuditPeriod PeriodFromBoxes() const;
     GapReportHeading HeadingFromBoxes() const;
 
     TAbastecimento Abastecimento;

@@ -26,7 +26,7 @@ void TForm1::FormCreate(QObject *) {
     const QDate firstDay(today.year(), today.month(), 1);
     const QDate lastDay(today.year(), today.month(), today.daysInMonth());
     dtp1->SetDateTime(EncodeDate(firstDay));
-    dtp2->SetDateTime(EncodeDate(lastDay) + EncodeTime(QTime(23, 59, 59, 999)));
+    dtp2->SetDateTime(EndOfDay(lastDay));
 
     ZConnection.LibraryLocation =
         QCoreApplication::applicationDirPath() + QLatin1Char('/') + QStringLiteral(QE_CLIENT_LIBRARY_NAME);
@@ -69,6 +69,7 @@ void TForm1::btn1Click(QObject *) {
     const ConnectionSettings settings =
         ReadConnectionBoxes(edtLocalHostName->text(), edtLocalDataBase->text(), edtLocalPort->text(),
                             edtLocalUser->text(), EdtLocalPassword->text());
+    const AuditPeriod period = PeriodFromBoxes();
     analysed_ = HeadingFromBoxes();
     const QString station = settings.hostName + QLatin1Char(':') + QString::number(settings.port) +
                             QLatin1Char('/') + settings.database;
@@ -83,8 +84,7 @@ void TForm1::btn1Click(QObject *) {
     hooks.stationIndexesRead = [this, &station](const StationIndexes &indexes) {
         chainIndexNotice_.IndexesRead(station, indexes.chainIndex);
     };
-    if (AnalyzeGaps(ZConnection, *FDMemTable1, settings, dtp1->DateTime(), dtp2->DateTime(), se1->Value(),
-                    hooks) == AnalysisEnd::Cancelled) {
+    if (AnalyzeGaps(ZConnection, *FDMemTable1, settings, period, hooks) == AnalysisEnd::Cancelled) {
         previous.Restore();
         return;
     }

@@ -156,7 +156,8 @@ QString GapListExits::SuggestedExportPath(const QString &extension) const {
     const GapReportHeading heading = ReportHeading();
     // The folder of the last file saved in this run, else the documents.
     const QString folder = lastFolder_.isEmpty() ? DocumentsOrHome() : lastFolder_;
-    return QDir(folder).filePath(DefaultExportFileName(heading.start, heading.end, extension));
+    return QDir(folder).filePath(
+        DefaultExportFileName(heading.period.FirstDay(), heading.period.LastDay(), extension));
 }
 
 void GapListExits::CopyGapRows() {

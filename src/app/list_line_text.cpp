@@ -7,8 +7,8 @@ namespace {
 
 QString Period(const GapReportHeading &list, const QLocale &locale) {
     const QString format = ShortDateFormat(locale);
-    return QStringLiteral("%1 a %2").arg(locale.toString(list.start, format),
-                                         locale.toString(list.end, format));
+    return QStringLiteral("%1 a %2").arg(locale.toString(list.period.FirstDay(), format),
+                                         locale.toString(list.period.LastDay(), format));
 }
 
 QString Counted(int count, const char *one, const char *many) {
@@ -31,8 +31,8 @@ QString DatabaseOnHostText(const QString &database, const QString &host) {
 
 QString ListLineText(const GapReportHeading &list, const GapSum &sum, int rowsTakenOff,
                      const QLocale &locale) {
-    const QString nozzle =
-        list.nozzle > 0 ? QStringLiteral("bico %1").arg(list.nozzle) : QStringLiteral("todos os bicos");
+    const QString nozzle = !list.period.EveryNozzle() ? QStringLiteral("bico %1").arg(list.period.Nozzle())
+                                                      : QStringLiteral("todos os bicos");
     QString text = QStringLiteral("%1, %2, %3: ")
                        .arg(DatabaseOnHostText(list.database, list.host), Period(list, locale), nozzle);
     if (sum.lostFuelings == 0 && sum.discontinuities == 0 && rowsTakenOff == 0)
@@ -47,8 +47,8 @@ QString ListLineText(const GapReportHeading &list, const GapSum &sum, int rowsTa
 }
 
 QString EmptyListText(const GapReportHeading &list, const QLocale &locale) {
-    const QString nozzle =
-        list.nozzle > 0 ? QStringLiteral("no bico %1").arg(list.nozzle) : QStringLiteral("em nenhum bico");
+    const QString nozzle = !list.period.EveryNozzle() ? QStringLiteral("no bico %1").arg(list.period.Nozzle())
+                                                      : QStringLiteral("em nenhum bico");
     return QStringLiteral("Nenhuma quebra de %1 %2.").arg(Period(list, locale), nozzle);
 }
 

@@ -29,7 +29,7 @@ void Call(const std::function<void()> &hook) {
 
 }  // namespace
 
-QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int nozzle) {
+QStringList AnalysisQueryLines(const AuditPeriod &period) {
     QStringList lines{
         QStringLiteral("SELECT"),
         QStringLiteral("  ADDTIME(dtVenda, hrVenda) AS DtHrVenda,"),
@@ -46,7 +46,7 @@ QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int n
         QStringLiteral("   LIMIT 1) AS ValVenda"),
         QStringLiteral("FROM vendas v"),
     };
-    lines << PeriodConditionLines(periodStart, periodEnd, nozzle) << QStringLiteral("ORDER BY");
+    lines << PeriodConditionLines(period) << QStringLiteral("ORDER BY");
     const QStringList order = ChainOrderColumns();
     for (qsizetype i = 0; i < order.size(); ++i)
         lines << QStringLiteral("  ") + order[i] + (i + 1 < order.size() ? QStringLiteral(",") : QString());
@@ -54,7 +54,7 @@ QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int n
 }
 
 AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSettings &settings,
-                        TDateTime periodStart, TDateTime periodEnd, int nozzle, const CommandHooks &hooks) {
+                        const AuditPeriod &period, const CommandHooks &hooks) {
     std::unique_ptr<TZQuery> zqAbs;
     bool controlsDisabled = false;
     std::exception_ptr failure;
@@ -70,10 +70,10 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         settings.ApplyTo(connection);
         connection.Connect();
         // Stopped, if still at work, when it goes out of scope.
-        ChainReadAheadSession readAhead(connection, periodStart, periodEnd, nozzle);
+        ChainReadAheadSession readAhead(connection, period);
         zqAbs = std::make_unique<TZQuery>();
         zqAbs->SetConnection(&connection);
-        zqAbs->SQL().SetLines(AnalysisQueryLines(periodStart, periodEnd, nozzle));
+        zqAbs->SQL().SetLines(AnalysisQueryLines(period));
         zqAbs->Open();
         AnalysisQueryRows periodRows(*zqAbs);
         const std::vector<NozzleStretch> stretches = PeriodStretches(periodRows);
@@ -83,7 +83,7 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
             const StationIndexes indexes = ahead ? ahead->indexes : ReadStationIndexes(connection);
             if (hooks.stationIndexesRead) hooks.stationIndexesRead(indexes);
             Call(hooks.betweenStatements);
-            otherDates = ReadOtherDateSales(connection, indexes, periodStart, periodEnd, stretches,
+            otherDates = ReadOtherDateSales(connection, indexes, period, stretches,
                                             ahead && ahead->around ? &*ahead->around : nullptr);
         }
         ChainSales sales(periodRows, std::move(otherDates));

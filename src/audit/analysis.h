@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audit/audit_period.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -14,8 +16,8 @@ class TZConnection;
 class TZQuery;
 struct ConnectionSettings;
 
-// The lines of the analysis query for a period and a nozzle (0 or less: all).
-QStringList AnalysisQueryLines(TDateTime periodStart, TDateTime periodEnd, int nozzle);
+// The lines of the analysis query for a period.
+QStringList AnalysisQueryLines(const AuditPeriod &period);
 
 // How an Analyze command ended without an error.
 enum class AnalysisEnd {
@@ -27,4 +29,4 @@ enum class AnalysisEnd {
 // the query and appends one row per gap. Errors propagate after the clean-up
 // (table on its first row, display updates on, cursor reset).
 AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSettings &settings,
-                        TDateTime periodStart, TDateTime periodEnd, int nozzle, const CommandHooks &hooks);
+                        const AuditPeriod &period, const CommandHooks &hooks);

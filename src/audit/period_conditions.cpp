@@ -2,9 +2,9 @@
 
 #include "audit/sql_date_literal.h"
 
-QStringList PeriodConditionLines(TDateTime periodStart, TDateTime periodEnd, int nozzle) {
-    return {QStringLiteral("WHERE dtVenda BETWEEN ") + dataMySQL(periodStart, 0) + QStringLiteral(" AND ") +
-                dataMySQL(periodEnd, 0),
-            nozzle > 0 ? QStringLiteral("  AND idBico = ") + QString::number(nozzle)
-                       : QStringLiteral("  AND idBico > 0")};
+QStringList PeriodConditionLines(const AuditPeriod &period) {
+    return {QStringLiteral("WHERE dtVenda BETWEEN ") + dataMySQL(period.Start(), 0) +
+                QStringLiteral(" AND ") + dataMySQL(period.End(), 0),
+            !period.EveryNozzle() ? QStringLiteral("  AND idBico = ") + QString::number(period.Nozzle())
+                                  : QStringLiteral("  AND idBico > 0")};
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audit/audit_period.h"
+
 #include <QStringList>
 
 #include "db/date_time.h"
@@ -7,4 +9,4 @@
 // Which sales are the period's: the WHERE of the analysis query, dates and
 // the nozzle number only, as every statement that reads the period's sales
 // selects them ("all nozzles" is nozzle 0: every nozzle above 0).
-QStringList PeriodConditionLines(TDateTime periodStart, TDateTime periodEnd, int nozzle);
+QStringList PeriodConditionLines(const AuditPeriod &period);

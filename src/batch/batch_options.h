@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <optional>
 
+#include "audit/audit_period.h"
+
 // Stations analysed at once when --paralelo is not given, and the most.
 inline constexpr int kDefaultParallel = 4;
 inline constexpr int kMaxParallel = 32;
@@ -17,6 +19,9 @@ struct BatchOptions {
     int nozzle = 0;        // --bico; 0: every nozzle
     int parallel = kDefaultParallel;
     QString outputFolder;  // --saida
+
+    // The period the options ask for: whole days, as the window's boxes give it.
+    AuditPeriod Period() const { return AuditPeriod::OfDays(start, end, nozzle); }
 };
 
 // The command line read: the options, or a request for the help text, or

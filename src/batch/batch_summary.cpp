@@ -18,11 +18,12 @@ QString Money(const GapSum &sum, const QLocale &locale) {
 
 }  // namespace
 
-QByteArray SummaryCsv(const std::vector<StationOutcome> &outcomes, const QDate &start, const QDate &end,
+QByteArray SummaryCsv(const std::vector<StationOutcome> &outcomes, const AuditPeriod &period,
                       const QLocale &locale) {
     const QChar separator = CsvSeparator(locale);
     const QString iso = QStringLiteral("yyyy-MM-dd");
-    const QString period = QStringLiteral("%1 a %2").arg(start.toString(iso), end.toString(iso));
+    const QString days =
+        QStringLiteral("%1 a %2").arg(period.FirstDay().toString(iso), period.LastDay().toString(iso));
     QString text =
         CsvLine({QStringLiteral("Posto"), QStringLiteral("Período"),
                  QStringLiteral("Abastecimentos perdidos"), QStringLiteral("Litros"), QStringLiteral("Total"),
@@ -30,12 +31,12 @@ QByteArray SummaryCsv(const std::vector<StationOutcome> &outcomes, const QDate &
                 separator);
     for (const StationOutcome &outcome : outcomes) {
         if (!outcome.Analysed()) {
-            text += CsvLine({outcome.name, period, {}, {}, {}, {}, QStringLiteral("Erro: ") + outcome.error},
+            text += CsvLine({outcome.name, days, {}, {}, {}, {}, QStringLiteral("Erro: ") + outcome.error},
                             separator);
             continue;
         }
         const GapSum &sum = *outcome.sums;
-        text += CsvLine({outcome.name, period, QString::number(sum.lostFuelings), Litres(sum, locale),
+        text += CsvLine({outcome.name, days, QString::number(sum.lostFuelings), Litres(sum, locale),
                          Money(sum, locale), QString::number(sum.discontinuities),
                          sum.lostFuelings > 0 ? QStringLiteral("Abastecimentos perdidos")
                                               : QStringLiteral("Sem abastecimentos perdidos")},

@@ -14,7 +14,7 @@
 // perdidos, Litros, Total, Descontinuidades, Situação. The sums are of lost
 // fuelings only, as the report's; a station that failed has no figures and
 // its Situação is "Erro: " and why.
-QByteArray SummaryCsv(const std::vector<StationOutcome> &outcomes, const QDate &start, const QDate &end,
+QByteArray SummaryCsv(const std::vector<StationOutcome> &outcomes, const AuditPeriod &period,
                       const QLocale &locale);
 
 // For a scheduler: 0 every station analysed and no lost fueling, 1 every

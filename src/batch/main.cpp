@@ -72,9 +72,7 @@ int main(int argc, char *argv[]) {
         job.outputFolder = output;
         job.libraryLocation = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                               QStringLiteral(QE_CLIENT_LIBRARY_NAME);
-        job.start = options.start;
-        job.end = options.end;
-        job.nozzle = options.nozzle;
+        job.period = options.Period();
         job.locale = QLocale::system();
         PrepareClientThreads(job.libraryLocation);
 
@@ -89,7 +87,7 @@ int main(int argc, char *argv[]) {
             });
 
         const QString summary = QDir(output).filePath(QStringLiteral("resumo.csv"));
-        SaveFileAtomically(summary, SummaryCsv(outcomes, job.start, job.end, job.locale));
+        SaveFileAtomically(summary, SummaryCsv(outcomes, job.period, job.locale));
         if (terminal) Print(stdout, QStringLiteral("Resumo: %1").arg(summary));
         return BatchExitCode(outcomes);
     } catch (const std::exception &error) {

@@ -46,13 +46,10 @@ StationOutcome AuditStation(const StationEntry &station, const StationJob &job) 
         connection.LibraryLocation = job.libraryLocation;
         TGapTable table;
         table.CreateDataSet();
-        // The period as the window's pickers hold it: the last day to its
-        // last millisecond.
-        AnalyzeGaps(connection, table, settings, EncodeDate(job.start),
-                    EncodeDate(job.end) + EncodeTime(QTime(23, 59, 59, 999)), job.nozzle, {});
+        AnalyzeGaps(connection, table, settings, job.period, {});
         connection.Disconnect();
-        const GapReportHeading heading{settings.database, settings.hostName, job.start,
-                                       job.end,           job.nozzle,        QDateTime::currentDateTime()};
+        const GapReportHeading heading{settings.database, settings.hostName, job.period,
+                                       QDateTime::currentDateTime()};
         WriteStationFiles(job, station.name, table, heading);
         outcome.sums = SumGaps(table).overall;
     } catch (const std::exception &error) {

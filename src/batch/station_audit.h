@@ -5,6 +5,7 @@
 #include <QString>
 #include <optional>
 
+#include "audit/audit_period.h"
 #include "audit/gap_sums.h"
 
 struct StationEntry;
@@ -14,9 +15,7 @@ struct StationJob {
     QString listFolder;    // where a relative senha_arquivo is looked for
     QString outputFolder;  // absolute
     QString libraryLocation;
-    QDate start;
-    QDate end;
-    int nozzle = 0;  // 0: every nozzle
+    AuditPeriod period{0, 0};
     QLocale locale;  // the numbers and dates of the files, as the window's exits take them
 };
 

@@ -22,14 +22,14 @@ const QString kTitle = QStringLiteral("Quebras de encerrante");
 constexpr int kResolution = 720;
 
 ReportPageHeading PageHeading(const GapReportHeading &heading, const QLocale &locale) {
-    const QString nozzle =
-        heading.nozzle > 0 ? QString::number(heading.nozzle) : QStringLiteral("todos os bicos");
+    const QString nozzle = !heading.period.EveryNozzle() ? QString::number(heading.period.Nozzle())
+                                                         : QStringLiteral("todos os bicos");
     return {
         kTitle,
         {{QStringLiteral("Banco de dados:"), QStringLiteral("%1 em %2").arg(heading.database, heading.host)},
          {QStringLiteral("Período:"),
-          QStringLiteral("%1 a %2").arg(locale.toString(heading.start, QLocale::ShortFormat),
-                                        locale.toString(heading.end, QLocale::ShortFormat))},
+          QStringLiteral("%1 a %2").arg(locale.toString(heading.period.FirstDay(), QLocale::ShortFormat),
+                                        locale.toString(heading.period.LastDay(), QLocale::ShortFormat))},
          {QStringLiteral("Bico:"), nozzle},
          {QStringLiteral("Gerado em:"), locale.toString(heading.madeAt, QLocale::ShortFormat)}}};
 }

@@ -8,6 +8,8 @@
 
 #include "exports/report_page_flow.h"
 
+#include "audit/audit_period.h"
+
 class QIODevice;
 class TGapTable;
 
@@ -15,9 +17,7 @@ class TGapTable;
 struct GapReportHeading {
     QString database;
     QString host;
-    QDate start;
-    QDate end;
-    int nozzle = 0;  // 0 or less: every nozzle
+    AuditPeriod period{0, 0};
     QDateTime madeAt;
 };
 

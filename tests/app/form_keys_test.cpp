@@ -108,7 +108,7 @@ TEST_F(WindowKeys, F5TakesADateTypedSoFar) {
     ASSERT_EQ(answerer.Seen().size(), 1u);
     const QDate typed = form.dtp1->date();
     EXPECT_TRUE(typed.day() == 7 || typed.month() == 7) << typed.toString().toStdString();
-    EXPECT_EQ(form.ListHeading().start, typed);  // the analysis was asked for that date
+    EXPECT_EQ(form.ListHeading().period.FirstDay(), typed);  // the analysis was asked for that date
 }
 
 TEST_F(WindowKeys, ShiftF10AndTheMenuKeyOpenTheGridsMenuWithGerarAbsFirst) {

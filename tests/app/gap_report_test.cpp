@@ -36,11 +36,8 @@ class GapReport : public ::testing::Test {
 protected:
     GapReport() { table.CreateDataSet(); }
     TGapTable table;
-    GapReportHeading heading{QStringLiteral("posto"),
-                             QStringLiteral("servidor"),
-                             QDate(2024, 9, 1),
-                             QDate(2024, 9, 30),
-                             0,
+    GapReportHeading heading{QStringLiteral("posto"), QStringLiteral("servidor"),
+                             AuditPeriod::OfDays(QDate(2024, 9, 1), QDate(2024, 9, 30)),
                              QDateTime(QDate(2024, 9, 20), QTime(14, 3))};
 };
 

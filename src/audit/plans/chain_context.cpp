@@ -63,19 +63,17 @@ Kept KeepWhatTheChainNeeds(std::vector<ChainSale> read, const std::vector<Nozzle
 
 }  // namespace
 
-QStringList AnyOtherDateLines(TDateTime periodStart, TDateTime periodEnd,
-                              const std::vector<NozzleStretch> &stretches) {
-    return {QStringLiteral("SELECT x.idVenda FROM vendas x"),
-            QStringLiteral("WHERE ") + OtherDate(periodStart, periodEnd),
+QStringList AnyOtherDateLines(const AuditPeriod &period, const std::vector<NozzleStretch> &stretches) {
+    return {QStringLiteral("SELECT x.idVenda FROM vendas x"), QStringLiteral("WHERE ") + OtherDate(period),
             QStringLiteral("  AND x.idBico IN (") + NozzleList(stretches) + u')', QStringLiteral("LIMIT 1")};
 }
 
 namespace {
 
-bool AnyOtherDate(TZConnection &connection, TDateTime periodStart, TDateTime periodEnd,
+bool AnyOtherDate(TZConnection &connection, const AuditPeriod &period,
                   const std::vector<NozzleStretch> &stretches) {
     TZQuery probe(&connection);
-    probe.SQL().SetLines(AnyOtherDateLines(periodStart, periodEnd, stretches));
+    probe.SQL().SetLines(AnyOtherDateLines(period, stretches));
     probe.Open();
     return !probe.Eof();
 }
@@ -94,7 +92,7 @@ bool HoldsEvery(const std::vector<NozzleStretch> &read, const std::vector<Nozzle
     return true;
 }
 
-std::vector<ChainSale> ReadByChainIndex(TZConnection &connection, TDateTime periodStart, TDateTime periodEnd,
+std::vector<ChainSale> ReadByChainIndex(TZConnection &connection, const AuditPeriod &period,
                                         const std::vector<NozzleStretch> &stretches) {
     // A stretch holds sales of other dates where the server counts more
     // sales in it than the period has.
@@ -112,24 +110,21 @@ std::vector<ChainSale> ReadByChainIndex(TZConnection &connection, TDateTime peri
     }
     for (const NozzleStretch &stretch : stretches)
         if (counted[stretch.idBico] != stretch.salesWithReading) withOtherDatesInside.push_back(stretch);
-    return KeepWhatTheChainNeeds(
-               Read(connection, ChainDivesLines(periodStart, periodEnd, stretches, withOtherDatesInside)),
-               stretches)
+    return KeepWhatTheChainNeeds(Read(connection, ChainDivesLines(period, stretches, withOtherDatesInside)),
+                                 stretches)
         .sales;
 }
 
 }  // namespace
 
 ChainReadAround ReadAroundInOnePass(TZConnection &connection, const StationIndexes &indexes,
-                                    TDateTime periodStart, TDateTime periodEnd,
-                                    std::vector<NozzleStretch> stretches) {
+                                    const AuditPeriod &period, std::vector<NozzleStretch> stretches) {
     ChainReadAround around;
     around.stretches = std::move(stretches);
     if (around.stretches.empty()) return around;
-    around.nothingAround = !AnyOtherDate(connection, periodStart, periodEnd, around.stretches);
+    around.nothingAround = !AnyOtherDate(connection, period, around.stretches);
     if (around.nothingAround) return around;
-    around.sales =
-        Read(connection, OnePassLines(periodStart, periodEnd, around.stretches, indexes.primaryKey));
+    around.sales = Read(connection, OnePassLines(period, around.stretches, indexes.primaryKey));
     const Kept kept = KeepWhatTheChainNeeds(around.sales, around.stretches);
     if (!kept.withoutSaleBefore.empty()) {
         const std::vector<ChainSale> far =
@@ -140,7 +135,7 @@ ChainReadAround ReadAroundInOnePass(TZConnection &connection, const StationIndex
 }
 
 std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, const StationIndexes &indexes,
-                                          TDateTime periodStart, TDateTime periodEnd,
+                                          const AuditPeriod &period,
                                           const std::vector<NozzleStretch> &stretches,
                                           const ChainReadAround *readAhead) {
     if (stretches.empty()) return {};
@@ -148,14 +143,14 @@ std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, const Statio
         // A period that holds every sale of its nozzles (a long one,
         // typically) has nothing around it: one probe, stopped at the first
         // sale of another date, says so.
-        if (!AnyOtherDate(connection, periodStart, periodEnd, stretches)) return {};
-        return ReadByChainIndex(connection, periodStart, periodEnd, stretches);
+        if (!AnyOtherDate(connection, period, stretches)) return {};
+        return ReadByChainIndex(connection, period, stretches);
     }
     // What was read around stretches that hold these holds the sale before
     // each of them too, if there is one.
     const bool useReadAhead = readAhead && HoldsEvery(readAhead->stretches, stretches);
     ChainReadAround readHere;
-    if (!useReadAhead) readHere = ReadAroundInOnePass(connection, indexes, periodStart, periodEnd, stretches);
+    if (!useReadAhead) readHere = ReadAroundInOnePass(connection, indexes, period, stretches);
     const ChainReadAround &around = useReadAhead ? *readAhead : readHere;
     if (around.nothingAround) return {};
     return KeepWhatTheChainNeeds(around.sales, stretches).sales;

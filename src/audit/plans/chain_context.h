@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audit/audit_period.h"
+
 #include <QStringList>
 #include <vector>
 
@@ -22,8 +24,7 @@ class TZConnection;
 // indexes (chain_index_statements.h, one_pass_statements.h). Each stretch's
 // ends go into the texts as literals, so that a sale that changes between
 // the analysis query and these affects only its own nozzle.
-QStringList AnyOtherDateLines(TDateTime periodStart, TDateTime periodEnd,
-                              const std::vector<NozzleStretch> &stretches);
+QStringList AnyOtherDateLines(const AuditPeriod &period, const std::vector<NozzleStretch> &stretches);
 
 // What a second session read around the period while the analysis query
 // ran (chain_read_ahead.h), by the one pass: each nozzle's stretch as that
@@ -38,8 +39,7 @@ struct ChainReadAround {
 // The probe, then the one pass around `stretches` and, for a nozzle whose
 // sale before lies further down, the statement that finds it; on `connection`.
 ChainReadAround ReadAroundInOnePass(TZConnection &connection, const StationIndexes &indexes,
-                                    TDateTime periodStart, TDateTime periodEnd,
-                                    std::vector<NozzleStretch> stretches);
+                                    const AuditPeriod &period, std::vector<NozzleStretch> stretches);
 
 // Runs the plan on the open session and returns the sales the chain needs
 // around the period, in chain order. Sends nothing for no stretches. Without
@@ -47,6 +47,6 @@ ChainReadAround ReadAroundInOnePass(TZConnection &connection, const StationIndex
 // pass when its stretches hold every one of `stretches` (a sale that changed
 // in between can only widen them); otherwise they run here.
 std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, const StationIndexes &indexes,
-                                          TDateTime periodStart, TDateTime periodEnd,
+                                          const AuditPeriod &period,
                                           const std::vector<NozzleStretch> &stretches,
                                           const ChainReadAround *readAhead = nullptr);

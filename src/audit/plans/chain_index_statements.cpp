@@ -21,10 +21,9 @@ QStringList StretchCountLines(const std::vector<NozzleStretch> &stretches) {
     return lines;
 }
 
-QStringList ChainDivesLines(TDateTime periodStart, TDateTime periodEnd,
-                            const std::vector<NozzleStretch> &stretches,
+QStringList ChainDivesLines(const AuditPeriod &period, const std::vector<NozzleStretch> &stretches,
                             const std::vector<NozzleStretch> &withOtherDatesInside) {
-    const QString otherDate = OtherDate(periodStart, periodEnd);
+    const QString otherDate = OtherDate(period);
     // Each nozzle's open sales of other dates: one index range each.
     QStringList lines{QStringLiteral("(SELECT ") + ChainSaleColumns(), QStringLiteral(" FROM vendas x"),
                       QStringLiteral(" WHERE x.idBico IN (") + NozzleList(stretches) +

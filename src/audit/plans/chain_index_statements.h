@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audit/audit_period.h"
+
 #include <QStringList>
 #include <vector>
 
@@ -12,6 +14,5 @@
 // other dates inside the stretches whose count says that there are some.
 // Only dates, nozzle numbers, sale ids and readings go into the texts.
 QStringList StretchCountLines(const std::vector<NozzleStretch> &stretches);
-QStringList ChainDivesLines(TDateTime periodStart, TDateTime periodEnd,
-                            const std::vector<NozzleStretch> &stretches,
+QStringList ChainDivesLines(const AuditPeriod &period, const std::vector<NozzleStretch> &stretches,
                             const std::vector<NozzleStretch> &withOtherDatesInside);

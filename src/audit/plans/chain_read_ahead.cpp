@@ -7,22 +7,21 @@
 #include "db/errors.h"
 #include "db/query.h"
 
-QStringList PeriodReadingsLines(TDateTime periodStart, TDateTime periodEnd, int nozzle) {
+QStringList PeriodReadingsLines(const AuditPeriod &period) {
     QStringList lines{
         QStringLiteral("SELECT idBico, MIN(encerranteFinal) AS Menor, MAX(encerranteFinal) AS Maior"),
         QStringLiteral("FROM vendas")};
-    lines << PeriodConditionLines(periodStart, periodEnd, nozzle)
-          << QStringLiteral("  AND encerranteFinal IS NOT NULL") << QStringLiteral("GROUP BY idBico");
+    lines << PeriodConditionLines(period) << QStringLiteral("  AND encerranteFinal IS NOT NULL")
+          << QStringLiteral("GROUP BY idBico");
     return lines;
 }
 
 namespace {
 
-std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, TDateTime periodStart,
-                                              TDateTime periodEnd, int nozzle) {
+std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const AuditPeriod &period) {
     std::vector<NozzleStretch> stretches;
     TZQuery query(&connection);
-    query.SQL().SetLines(PeriodReadingsLines(periodStart, periodEnd, nozzle));
+    query.SQL().SetLines(PeriodReadingsLines(period));
     query.Open();
     if (query.Eof()) return stretches;
     const TZField &idBico = query.FieldByName(QStringLiteral("idBico"));
@@ -40,13 +39,12 @@ std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, TDateTim
 
 }  // namespace
 
-ChainReadAheadSession::ChainReadAheadSession(const TZConnection &like, TDateTime periodStart,
-                                             TDateTime periodEnd, int nozzle)
-    : session_(like, [this, periodStart, periodEnd, nozzle](TZConnection &connection) {
+ChainReadAheadSession::ChainReadAheadSession(const TZConnection &like, const AuditPeriod &period)
+    : session_(like, [this, period](TZConnection &connection) {
           read_.indexes = ReadStationIndexes(connection);
           if (read_.indexes.chainIndex) return;
-          read_.around = ReadAroundInOnePass(connection, read_.indexes, periodStart, periodEnd,
-                                             ReadPeriodReadings(connection, periodStart, periodEnd, nozzle));
+          read_.around =
+              ReadAroundInOnePass(connection, read_.indexes, period, ReadPeriodReadings(connection, period));
       }) {}
 
 std::optional<ChainReadAhead> ChainReadAheadSession::Take(const std::function<bool()> &keepWaiting) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audit/audit_period.h"
+
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -23,7 +25,7 @@ class TZConnection;
 
 // Each nozzle's lowest and highest final reading among the period's sales,
 // as the analysis query selects them: dates and numbers only.
-QStringList PeriodReadingsLines(TDateTime periodStart, TDateTime periodEnd, int nozzle);
+QStringList PeriodReadingsLines(const AuditPeriod &period);
 
 struct ChainReadAhead {
     StationIndexes indexes;
@@ -33,7 +35,7 @@ struct ChainReadAhead {
 class ChainReadAheadSession {
 public:
     // Starts at once, with `like`'s settings as they are now.
-    ChainReadAheadSession(const TZConnection &like, TDateTime periodStart, TDateTime periodEnd, int nozzle);
+    ChainReadAheadSession(const TZConnection &like, const AuditPeriod &period);
 
     // What it read, waiting as a statement waits: keepWaiting about every
     // 20 ms, false cancels (EZStatementCancelled). None when the session

@@ -9,9 +9,9 @@ QString ChainSaleColumns() {
         "x.encerranteFinal");
 }
 
-QString OtherDate(TDateTime periodStart, TDateTime periodEnd, QChar alias) {
+QString OtherDate(const AuditPeriod &period, QChar alias) {
     return QStringLiteral("(%1.dtVenda IS NULL OR %1.dtVenda NOT BETWEEN ").arg(alias) +
-           dataMySQL(periodStart, 0) + QStringLiteral(" AND ") + dataMySQL(periodEnd, 0) + u')';
+           dataMySQL(period.Start(), 0) + QStringLiteral(" AND ") + dataMySQL(period.End(), 0) + u')';
 }
 
 QString NozzleIs(const NozzleStretch &stretch) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audit/audit_period.h"
+
 #include <QChar>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,7 @@
 // The columns the chain reads of a sale (ChainSale), as the walk reads them.
 QString ChainSaleColumns();
 // A sale of another date than the period's (or of none), of table `alias`.
-QString OtherDate(TDateTime periodStart, TDateTime periodEnd, QChar alias = u'x');
+QString OtherDate(const AuditPeriod &period, QChar alias = u'x');
 // x is the stretch's nozzle.
 QString NozzleIs(const NozzleStretch &stretch);
 // The stretches' nozzle numbers, comma-separated.

@@ -66,8 +66,8 @@ QStringList RangeByPosition(const std::vector<NozzleStretch> &stretches, const N
 
 }  // namespace
 
-QStringList OnePassLines(TDateTime periodStart, TDateTime periodEnd,
-                         const std::vector<NozzleStretch> &stretches, bool byPrimaryKey) {
+QStringList OnePassLines(const AuditPeriod &period, const std::vector<NozzleStretch> &stretches,
+                         bool byPrimaryKey) {
     // Each nozzle's open sales and its readings from a little below its
     // stretch to its end. The nozzle picks its own range by its position in
     // ELT, not by a CASE or an OR per nozzle that the server would try one
@@ -85,7 +85,7 @@ QStringList OnePassLines(TDateTime periodStart, TDateTime periodEnd,
     for (qsizetype i = 0; i < ranges.size(); ++i)
         lines << QStringLiteral("                ") + ranges[i] +
                      (i + 1 == ranges.size() ? QStringLiteral(")") : QStringLiteral(","));
-    lines << QStringLiteral("        AND ") + OtherDate(periodStart, periodEnd, u'y')
+    lines << QStringLiteral("        AND ") + OtherDate(period, u'y')
           << QStringLiteral("      LIMIT 18446744073709551615) AS k")
           << QStringLiteral("JOIN vendas x ON x.idVenda = k.idVenda");
     return lines;

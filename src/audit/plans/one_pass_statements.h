@@ -1,5 +1,7 @@
 #pragma once
 
+#include "audit/audit_period.h"
+
 #include <QStringList>
 #include <vector>
 
@@ -12,6 +14,6 @@
 // other dates inside it and the sale before it, nearly always); for a
 // nozzle whose sale before lies further down, one more statement finds it.
 // Only dates, nozzle numbers and readings go into the texts.
-QStringList OnePassLines(TDateTime periodStart, TDateTime periodEnd,
-                         const std::vector<NozzleStretch> &stretches, bool byPrimaryKey);
+QStringList OnePassLines(const AuditPeriod &period, const std::vector<NozzleStretch> &stretches,
+                         bool byPrimaryKey);
 QStringList FarPredecessorLines(const std::vector<NozzleStretch> &stretches, bool byPrimaryKey);

@@ -36,7 +36,7 @@ TEST_F(AnalysisCancel, LeavesThePreviousListWritesNothingAndStopsTheServersWork)
         return db.RunningStatements(kAnalysisQuery) == 0;
     };
     const AnalysisEnd end =
-        AnalyzeGaps(ZConnection, FDMemTable1, Settings(), kSeptemberStart, kSeptemberEnd, 4, hooks);
+        AnalyzeGaps(ZConnection, FDMemTable1, Settings(), {kSeptemberStart, kSeptemberEnd, 4}, hooks);
 
     EXPECT_EQ(end, AnalysisEnd::Cancelled);
     EXPECT_GE(waits, 1);
@@ -54,7 +54,7 @@ TEST_F(AnalysisCancel, LeavesThePreviousListWritesNothingAndStopsTheServersWork)
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM itens_vendas"), items);
 
     // The next analysis runs as ever.
-    EXPECT_EQ(AnalyzeGaps(ZConnection, FDMemTable1, Settings(), kSeptemberStart, kSeptemberEnd, 4, hooks),
+    EXPECT_EQ(AnalyzeGaps(ZConnection, FDMemTable1, Settings(), {kSeptemberStart, kSeptemberEnd, 4}, hooks),
               AnalysisEnd::Finished);
     ASSERT_EQ(ReadRows(FDMemTable1).size(), 1u);
     EXPECT_EQ(ReadRows(FDMemTable1)[0], previous[2]);
@@ -75,13 +75,13 @@ TEST_F(AnalysisCancel, WithoutTheChainIndexTheSecondSessionsWorkIsStoppedToo) {
     hooks.keepWaiting = [&] {
         return db.RunningStatements(kAnalysisQuery) == 0 || db.RunningStatements(readings) == 0;
     };
-    EXPECT_EQ(AnalyzeGaps(ZConnection, FDMemTable1, Settings(), kSeptemberStart, kSeptemberEnd, 0, hooks),
+    EXPECT_EQ(AnalyzeGaps(ZConnection, FDMemTable1, Settings(), {kSeptemberStart, kSeptemberEnd, 0}, hooks),
               AnalysisEnd::Cancelled);
     EXPECT_EQ(db.RunningStatementsOnceSettled(kAnalysisQuery), 0);
     EXPECT_EQ(db.RunningStatementsOnceSettled(readings), 0);
     EXPECT_EQ(ReadRows(FDMemTable1), previous);
     lock.Release();
-    EXPECT_EQ(AnalyzeGaps(ZConnection, FDMemTable1, Settings(), kSeptemberStart, kSeptemberEnd, 0, hooks),
+    EXPECT_EQ(AnalyzeGaps(ZConnection, FDMemTable1, Settings(), {kSeptemberStart, kSeptemberEnd, 0}, hooks),
               AnalysisEnd::Finished);
     EXPECT_EQ(ReadRows(FDMemTable1), previous);
 }
@@ -96,7 +96,7 @@ TEST_F(AnalysisCancel, AFailedAnalysisStillLeavesTheListEmpty) {
     hooks.keepWaiting = [] { return true; };
     ConnectionSettings wrong = Settings();
     wrong.database = QStringLiteral("nao_existe");
-    EXPECT_THROW(AnalyzeGaps(ZConnection, FDMemTable1, wrong, kSeptemberStart, kSeptemberEnd, 0, hooks),
+    EXPECT_THROW(AnalyzeGaps(ZConnection, FDMemTable1, wrong, {kSeptemberStart, kSeptemberEnd, 0}, hooks),
                  EZSQLException);
     EXPECT_EQ(FDMemTable1.RecordCount(), 0);
 }

@@ -112,7 +112,7 @@ TEST_F(AnalysisDb, TheQueryReachesTheServerLineForLine) {
 
     // Each line ends in CR LF; the server drops the trailing one before logging.
     const QString expected =
-        AnalysisQueryLines(kSeptemberStart, kSeptemberEnd, 7).join(QStringLiteral("\r\n"));
+        AnalysisQueryLines({kSeptemberStart, kSeptemberEnd, 7}).join(QStringLiteral("\r\n"));
     const bool found = std::any_of(statements.begin(), statements.end(), [&](const std::string &statement) {
         return QString::fromStdString(statement) == expected;
     });

@@ -73,5 +73,5 @@ void AnalysisDatabase::Analyze(const ConnectionSettings &settings, TDateTime per
         ++cursorResets;
     };
     hooks.betweenStatements = betweenStatements;
-    AnalyzeGaps(ZConnection, FDMemTable1, settings, periodStart, periodEnd, nozzle, hooks);
+    AnalyzeGaps(ZConnection, FDMemTable1, settings, {periodStart, periodEnd, nozzle}, hooks);
 }

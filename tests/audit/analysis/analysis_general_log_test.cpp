@@ -65,7 +65,7 @@ TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAn
         ASSERT_EQ(window.size(), c.windowStatements) << c.what;
         EXPECT_EQ(window[0], kIsolation) << c.what;
         EXPECT_EQ(window[1],
-                  AnalysisQueryLines(c.start, c.end, c.nozzle).join(QStringLiteral("\r\n")).toStdString())
+                  AnalysisQueryLines({c.start, c.end, c.nozzle}).join(QStringLiteral("\r\n")).toStdString())
             << c.what;
         if (c.windowStatements > 2) {
             EXPECT_TRUE(StartsWith(window[2], kProbe)) << c.what << window[2];
@@ -96,18 +96,18 @@ TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAn
     const auto sessions = StatementsOf(At(2026, 11, 1), At(2026, 11, 30), 0);
     ASSERT_EQ(sessions.size(), 2u);
     ASSERT_EQ(sessions[0].size(), 2u) << sessions[0].back();
-    EXPECT_EQ(
-        sessions[0][1],
-        AnalysisQueryLines(At(2026, 11, 1), At(2026, 11, 30), 0).join(QStringLiteral("\r\n")).toStdString());
+    EXPECT_EQ(sessions[0][1], AnalysisQueryLines({At(2026, 11, 1), At(2026, 11, 30), 0})
+                                  .join(QStringLiteral("\r\n"))
+                                  .toStdString());
     const std::vector<std::string> &ahead = sessions[1];
     // The last one looks below the pass's reach for nozzles 2 and 3, which
     // have no sale before their stretches within it.
     ASSERT_EQ(ahead.size(), 6u);
     EXPECT_EQ(ahead[0], kIsolation);
     EXPECT_EQ(ahead[1], indexes);
-    EXPECT_EQ(
-        ahead[2],
-        PeriodReadingsLines(At(2026, 11, 1), At(2026, 11, 30), 0).join(QStringLiteral("\r\n")).toStdString());
+    EXPECT_EQ(ahead[2], PeriodReadingsLines({At(2026, 11, 1), At(2026, 11, 30), 0})
+                            .join(QStringLiteral("\r\n"))
+                            .toStdString());
     EXPECT_TRUE(StartsWith(ahead[3], kProbe)) << ahead[3];
     EXPECT_TRUE(StartsWith(ahead[4], "SELECT x.idBico, x.idVenda,")) << ahead[4];
     EXPECT_NE(ahead[5].find("MAX(x.encerranteFinal) AS Fim"), std::string::npos) << ahead[5];

@@ -167,7 +167,7 @@ TEST_F(AnalysisOpenSales, WhatWasReadAheadCountsOnlyWhereItHoldsTheQuerysStretch
     db.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico");
     Settings().ApplyTo(ZConnection);
     TZQuery period(&ZConnection);
-    period.SQL().SetLines(AnalysisQueryLines(kFebruaryStart, kFebruaryEnd, 0));
+    period.SQL().SetLines(AnalysisQueryLines({kFebruaryStart, kFebruaryEnd, 0}));
     period.Open();
     AnalysisQueryRows rows(period);
     const std::vector<NozzleStretch> stretches = PeriodStretches(rows);
@@ -179,13 +179,13 @@ TEST_F(AnalysisOpenSales, WhatWasReadAheadCountsOnlyWhereItHoldsTheQuerysStretch
         return ids;
     };
     const std::vector<std::int64_t> alone =
-        ids(ReadOtherDateSales(ZConnection, indexes, kFebruaryStart, kFebruaryEnd, stretches));
+        ids(ReadOtherDateSales(ZConnection, indexes, {kFebruaryStart, kFebruaryEnd}, stretches));
     ASSERT_FALSE(alone.empty());
 
     // A sale only the second session saw (an open one of nozzle 4): taken
     // where what it read holds every stretch, even one it found wider.
     ChainReadAround ahead =
-        ReadAroundInOnePass(ZConnection, indexes, kFebruaryStart, kFebruaryEnd, stretches);
+        ReadAroundInOnePass(ZConnection, indexes, {kFebruaryStart, kFebruaryEnd}, stretches);
     ahead.sales.push_back({4, 999, std::nullopt, Currency::FromDouble(511), std::nullopt});
     ahead.stretches[0].first.encerranteFinal =
         *ahead.stretches[0].first.encerranteFinal - Currency::FromDouble(1);
@@ -193,7 +193,7 @@ TEST_F(AnalysisOpenSales, WhatWasReadAheadCountsOnlyWhereItHoldsTheQuerysStretch
     withIt.push_back(999);
     std::sort(withIt.begin(), withIt.end());
     std::vector<std::int64_t> taken =
-        ids(ReadOtherDateSales(ZConnection, indexes, kFebruaryStart, kFebruaryEnd, stretches, &ahead));
+        ids(ReadOtherDateSales(ZConnection, indexes, {kFebruaryStart, kFebruaryEnd}, stretches, &ahead));
     std::sort(taken.begin(), taken.end());
     EXPECT_EQ(taken, withIt);
 
@@ -203,17 +203,19 @@ TEST_F(AnalysisOpenSales, WhatWasReadAheadCountsOnlyWhereItHoldsTheQuerysStretch
     narrower.stretches[0].first.encerranteFinal =
         *stretches[0].first.encerranteFinal + Currency::FromDouble(0.001);
     EXPECT_EQ(
-        ids(ReadOtherDateSales(ZConnection, indexes, kFebruaryStart, kFebruaryEnd, stretches, &narrower)),
+        ids(ReadOtherDateSales(ZConnection, indexes, {kFebruaryStart, kFebruaryEnd}, stretches, &narrower)),
         alone);
     ChainReadAround lower = ahead;
     lower.stretches.back().last.encerranteFinal =
         *stretches.back().last.encerranteFinal - Currency::FromDouble(0.001);
-    EXPECT_EQ(ids(ReadOtherDateSales(ZConnection, indexes, kFebruaryStart, kFebruaryEnd, stretches, &lower)),
-              alone);
+    EXPECT_EQ(
+        ids(ReadOtherDateSales(ZConnection, indexes, {kFebruaryStart, kFebruaryEnd}, stretches, &lower)),
+        alone);
     ChainReadAround fewer = ahead;
     fewer.stretches.pop_back();
-    EXPECT_EQ(ids(ReadOtherDateSales(ZConnection, indexes, kFebruaryStart, kFebruaryEnd, stretches, &fewer)),
-              alone);
+    EXPECT_EQ(
+        ids(ReadOtherDateSales(ZConnection, indexes, {kFebruaryStart, kFebruaryEnd}, stretches, &fewer)),
+        alone);
 }
 
 // The double-click on the gap across February's start writes nothing, and

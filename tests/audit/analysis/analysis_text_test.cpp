@@ -83,7 +83,7 @@ TEST(AnalysisText, QueryLinesForEachNozzleFilter) {
     };
     for (const Case &c : cases) {
         const QStringList lines =
-            AnalysisQueryLines(At(2018, 9, 1), At(2018, 9, 30, 23, 59, 59, 999), c.nozzle);
+            AnalysisQueryLines({At(2018, 9, 1), At(2018, 9, 30, 23, 59, 59, 999), c.nozzle});
         const QStringList expected = fixed +
                                      QStringList{"WHERE dtVenda BETWEEN '2018-09-01' AND '2018-09-30'",
                                                  QString::fromLatin1(c.line16)} +

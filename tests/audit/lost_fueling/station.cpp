@@ -18,7 +18,7 @@ Station::Station(const TestDatabase &db) : settings(TestServerSettings(db.Name()
 }
 
 void Station::Analyze() {
-    AnalyzeGaps(connection, table, settings, EncodeDate(QDate(2018, 9, 1)), EncodeDate(QDate(2018, 9, 30)), 0,
+    AnalyzeGaps(connection, table, settings, {EncodeDate(QDate(2018, 9, 1)), EncodeDate(QDate(2018, 9, 30))},
                 {});
 }
 
