@@ -8,6 +8,13 @@
 #include "calc/currency.h"
 #include "db/date_time.h"
 
+// The two sales of a gap, by id: the earlier one in the chain and the later
+// one. Passed as a pair, so that a statement can never get them swapped.
+struct GapSales {
+    std::int64_t idVendaAnterior = 0;
+    std::int64_t idVendaPosterior = 0;
+};
+
 // One gap in a nozzle's chain of sales, as the analysis found it: a row of
 // the gap table. The fields the grid shows keep the station database's names.
 struct Gap {
@@ -19,6 +26,7 @@ struct Gap {
     Currency EncerranteFinal;    // the later sale's initial reading, rounded to two places
     std::int64_t idVendaAnterior = 0;
     std::int64_t idVendaPosterior = 0;
+    GapSales Sales() const { return {idVendaAnterior, idVendaPosterior}; }
     std::optional<Currency> valUn;  // the nozzle's current price; none without tank or product
     // When the two sales were made, as the walk read them (Data holds them as text).
     std::optional<TDateTime> earlierWhen;

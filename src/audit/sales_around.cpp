@@ -31,23 +31,23 @@ QStringList OneSideLines(const QString &a, std::int64_t idVenda, bool before) {
 
 }  // namespace
 
-QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior) {
+QStringList SalesAroundGapLines(const GapSales &sales) {
     QStringList lines{
         QStringLiteral("SELECT idVenda, DtHrVenda, encerranteInicial, encerranteFinal, tipo FROM (")};
-    lines << OneSideLines(QStringLiteral("a"), idVendaAnterior, true);
+    lines << OneSideLines(QStringLiteral("a"), sales.idVendaAnterior, true);
     lines << QStringLiteral("  UNION ALL") << QStringLiteral("  (SELECT ") + kColumns
           << QStringLiteral("   FROM vendas x")
-          << QStringLiteral("   WHERE x.idVenda IN (") + SqlInteger(idVendaAnterior) + QStringLiteral(", ") +
-                 SqlInteger(idVendaPosterior) + QStringLiteral("))");
+          << QStringLiteral("   WHERE x.idVenda IN (") + SqlInteger(sales.idVendaAnterior) +
+                 QStringLiteral(", ") + SqlInteger(sales.idVendaPosterior) + QStringLiteral("))");
     lines << QStringLiteral("  UNION ALL");
-    lines << OneSideLines(QStringLiteral("b"), idVendaPosterior, false);
+    lines << OneSideLines(QStringLiteral("b"), sales.idVendaPosterior, false);
     // The nozzle's open sales, of any date, that start from the gap's start
     // (a hundredth below, for the rounding) to the later sale's end: one
     // inside the gap owns its litres, and the operator sees it here.
     lines << QStringLiteral("  UNION ALL") << QStringLiteral("  (SELECT ") + kColumns
           << QStringLiteral("   FROM vendas a, vendas b, vendas x")
-          << QStringLiteral("   WHERE a.idVenda = ") + SqlInteger(idVendaAnterior)
-          << QStringLiteral("     AND b.idVenda = ") + SqlInteger(idVendaPosterior)
+          << QStringLiteral("   WHERE a.idVenda = ") + SqlInteger(sales.idVendaAnterior)
+          << QStringLiteral("     AND b.idVenda = ") + SqlInteger(sales.idVendaPosterior)
           << QStringLiteral("     AND x.idBico = b.idBico AND x.encerranteFinal IS NULL")
           << QStringLiteral(
                  "     AND x.encerranteInicial BETWEEN a.encerranteFinal - 0.01 AND b.encerranteFinal)");
@@ -56,10 +56,10 @@ QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVen
     return lines;
 }
 
-QStringList SalesAroundInOnePassLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior,
-                                      bool byPrimaryKey) {
+QStringList SalesAroundInOnePassLines(const GapSales &sales, bool byPrimaryKey) {
     const QString x = QStringLiteral("x");
-    const QString ids = SqlInteger(idVendaAnterior) + QStringLiteral(", ") + SqlInteger(idVendaPosterior);
+    const QString ids =
+        SqlInteger(sales.idVendaAnterior) + QStringLiteral(", ") + SqlInteger(sales.idVendaPosterior);
     const QString around = QString::number(kSalesAroundEachSide);
     // Each sale of the nozzle is read once and given its side: 0 the gap's
     // two sales and the open sales shown, 1 below the earlier sale, 2 above
@@ -81,8 +81,8 @@ QStringList SalesAroundInOnePassLines(std::int64_t idVendaAnterior, std::int64_t
         QStringLiteral("           ELSE 3 END AS Lado"),
         QStringLiteral("    FROM vendas a, vendas b, vendas x") +
             (byPrimaryKey ? QStringLiteral(" FORCE INDEX (PRIMARY)") : QString()),
-        QStringLiteral("    WHERE a.idVenda = ") + SqlInteger(idVendaAnterior) +
-            QStringLiteral(" AND b.idVenda = ") + SqlInteger(idVendaPosterior) +
+        QStringLiteral("    WHERE a.idVenda = ") + SqlInteger(sales.idVendaAnterior) +
+            QStringLiteral(" AND b.idVenda = ") + SqlInteger(sales.idVendaPosterior) +
             QStringLiteral(" AND x.idBico = b.idBico"),
         QStringLiteral("  ) AS s"),
         QStringLiteral(") AS around"),
@@ -97,10 +97,9 @@ std::vector<SaleAround> ReadSalesAround(TZConnection &connection, const Gap &gap
     // pass over the nozzle's sales (or the table) reads all sides at once.
     const StationIndexes indexes = ReadStationIndexes(connection);
     TZQuery query(&connection);
-    query.SQL().SetLines(indexes.chainIndex
-                             ? SalesAroundGapLines(gap.idVendaAnterior, gap.idVendaPosterior)
-                             : SalesAroundInOnePassLines(gap.idVendaAnterior, gap.idVendaPosterior,
-                                                         indexes.primaryKey && !indexes.nozzleIndex));
+    query.SQL().SetLines(indexes.chainIndex ? SalesAroundGapLines(gap.Sales())
+                                            : SalesAroundInOnePassLines(
+                                                  gap.Sales(), indexes.primaryKey && !indexes.nozzleIndex));
     query.Open();
     TZField &id = query.FieldByName(QStringLiteral("idVenda"));
     TZField &when = query.FieldByName(QStringLiteral("DtHrVenda"));

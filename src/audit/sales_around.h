@@ -31,13 +31,12 @@ inline constexpr int kSalesAroundEachSide = 3;
 // sale's end. Only the
 // two sale ids are joined into it, as decimal digits; the chain index serves
 // each part.
-QStringList SalesAroundGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior);
+QStringList SalesAroundGapLines(const GapSales &sales);
 
 // The same sales read in one pass over the nozzle's sales (over the table in
 // its own order where no index leads with idBico), for a station without the
 // chain index.
-QStringList SalesAroundInOnePassLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior,
-                                      bool byPrimaryKey);
+QStringList SalesAroundInOnePassLines(const GapSales &sales, bool byPrimaryKey);
 
 // Reads the station's indexes, then the sales by the statement that fits
 // them, on the connection. Errors propagate.

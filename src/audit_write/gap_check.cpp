@@ -40,7 +40,7 @@ QStringList EarlierSaleLines(std::int64_t idVendaAnterior) {
 // Both sales' readings are taken on the server from the sales themselves, so
 // they are compared in the column's own type; with an index on (idBico,
 // encerranteFinal, idVenda) each part is an index range of a few entries.
-QStringList SalesAgainstTheGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior) {
+QStringList SalesAgainstTheGapLines(const GapSales &sales) {
     return {
         QStringLiteral("SELECT x.idVenda, x.encerranteInicial, x.encerranteFinal,"),
         QStringLiteral("  (x.encerranteFinal BETWEEN a.encerranteFinal AND b.encerranteFinal"),
@@ -50,8 +50,8 @@ QStringList SalesAgainstTheGapLines(std::int64_t idVendaAnterior, std::int64_t i
         QStringLiteral("  (x.encerranteFinal = :leituraFinal AND x.encerranteInicial = :leituraInicial)"
                        " AS MesmasLeituras"),
         QStringLiteral("FROM vendas a, vendas b, vendas x"),
-        QStringLiteral("WHERE a.idVenda = ") + SqlInteger(idVendaAnterior),
-        QStringLiteral("  AND b.idVenda = ") + SqlInteger(idVendaPosterior),
+        QStringLiteral("WHERE a.idVenda = ") + SqlInteger(sales.idVendaAnterior),
+        QStringLiteral("  AND b.idVenda = ") + SqlInteger(sales.idVendaPosterior),
         QStringLiteral("  AND x.idBico = b.idBico"),
         QStringLiteral("  AND (x.encerranteFinal BETWEEN a.encerranteFinal AND b.encerranteFinal"),
         QStringLiteral(
@@ -92,7 +92,7 @@ std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const Gap &
         return GapClosed{};
 
     TZQuery against(&connection);
-    against.SQL().SetLines(SalesAgainstTheGapLines(gap.idVendaAnterior, gap.idVendaPosterior));
+    against.SQL().SetLines(SalesAgainstTheGapLines(gap.Sales()));
     against.ParamByName(QStringLiteral("leituraFinal")).AsCurrency(gap.EncerranteFinal);
     against.ParamByName(QStringLiteral("leituraInicial")).AsCurrency(gap.EncerranteInicial);
     against.ParamByName(QStringLiteral("encerranteFinal")).AsCurrency(gap.EncerranteFinal);

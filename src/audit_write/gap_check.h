@@ -30,7 +30,7 @@ struct GapClosed {
 // ids are joined into them, as decimal digits.
 QStringList LockLaterSaleLines(std::int64_t idVendaPosterior);
 QStringList EarlierSaleLines(std::int64_t idVendaAnterior);
-QStringList SalesAgainstTheGapLines(std::int64_t idVendaAnterior, std::int64_t idVendaPosterior);
+QStringList SalesAgainstTheGapLines(const GapSales &sales);
 
 // Inside the transaction that writes the lost fueling: locks the later
 // sale's row, so that a second writer on the same gap waits here until the
