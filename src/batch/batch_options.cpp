@@ -51,6 +51,10 @@ CommandLine ReadCommandLine(const QStringList &arguments, const QDate &today) {
             result.help = true;
             return result;
         }
+        if (argument == QStringLiteral("--version")) {
+            result.version = true;
+            return result;
+        }
         if (argument == kPreviousMonth) {
             if (previousMonth)
                 return {std::nullopt, false, Refused(QStringLiteral("--mes-anterior dado duas vezes."))};
@@ -161,6 +165,7 @@ QString BatchHelpText() {
                "  --paralelo N      postos analisados ao mesmo tempo, de 1 a %1 (padrão %2)\n"
                "  --saida PASTA     pasta dos arquivos gerados (criada se não existir)\n"
                "  --help            mostra este texto\n"
+               "  --version         mostra a versão do programa\n"
                "\n"
                "Código de saída: 0 todos os postos analisados e nenhum abastecimento perdido;\n"
                "1 todos analisados e algum abastecimento perdido; 2 algum posto falhou ou a\n"

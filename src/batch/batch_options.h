@@ -24,12 +24,14 @@ struct BatchOptions {
     AuditPeriod Period() const { return AuditPeriod::OfDays(start, end, nozzle); }
 };
 
-// The command line read: the options, or a request for the help text, or
+// The command line read: the options, or a request for the help text or the
+// version, or
 // the reason it cannot be used (in Portuguese, naming the option).
 struct CommandLine {
     std::optional<BatchOptions> options;
     bool help = false;
     QString error;
+    bool version = false;  // --version
 };
 
 // Reads the arguments after the program's name. Each option takes its value

@@ -77,10 +77,14 @@ TEST(BatchCommandLine, RefusesWhatCannotBeRunWithTheOptionNamed) {
 
 TEST(BatchCommandLine, HelpWinsOverEverythingAndTellsTheInterface) {
     EXPECT_TRUE(ReadCommandLine(Split("--bico x --help"), kToday).help);
+    const CommandLine version = ReadCommandLine(Split("--bico x --version"), kToday);
+    EXPECT_TRUE(version.version);
+    EXPECT_FALSE(version.options);
+    EXPECT_TRUE(version.error.isEmpty());
     const QString help = BatchHelpText();
     for (const char *part :
          {"--postos ARQUIVO (--de AAAA-MM-DD --ate AAAA-MM-DD | --mes-anterior)", "senha_env",
-          "senha_arquivo", "--paralelo N", "resumo.csv", "Código de saída: 0"})
+          "senha_arquivo", "--paralelo N", "resumo.csv", "Código de saída: 0", "--version"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part;
 }
 
