@@ -71,6 +71,7 @@ void TForm1::btn1Click(QObject *) {
                             edtLocalUser->text(), EdtLocalPassword->text());
     const AuditPeriod period = PeriodFromBoxes();
     analysed_ = HeadingFromBoxes();
+    analysed_->port = settings.port;  // the report names the server by host:port
     const QString station = settings.hostName + QLatin1Char(':') + QString::number(settings.port) +
                             QLatin1Char('/') + settings.database;
     // Until it ends well the line names no list.

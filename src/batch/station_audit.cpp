@@ -8,6 +8,7 @@
 
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
+#include "audit/nozzle_products.h"
 #include "batch/station_list.h"
 #include "batch/station_login.h"
 #include "db/connection.h"
@@ -66,9 +67,13 @@ StationOutcome AuditStation(const StationEntry &station, const StationJob &job) 
         TGapTable table;
         table.CreateDataSet();
         AnalyzeGaps(connection, table, settings, job.period, {});
+        GapReportHeading heading{settings.database, settings.hostName, job.period,
+                                 QDateTime::currentDateTime()};
+        heading.port = settings.port;
+        heading.station = station.name;
+        // For the report's sums per product: one more read, on the same session.
+        heading.products = ReadNozzleProducts(connection, table);
         connection.Disconnect();
-        const GapReportHeading heading{settings.database, settings.hostName, job.period,
-                                       QDateTime::currentDateTime()};
         WriteStationFiles(job, station.name, table, heading);
         outcome.sums = SumGaps(table).overall;
     } catch (const std::exception &error) {

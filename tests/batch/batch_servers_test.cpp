@@ -25,6 +25,7 @@
 #include "app/form1.h"
 #include "app/gap_list_exits.h"
 #include "audit/gap_table.h"
+#include "audit/nozzle_products.h"
 #include "calc_sheet.h"
 #include "modal_answerer.h"
 #include "test_database.h"
@@ -137,6 +138,7 @@ struct WindowExports {
     QByteArray csv;
     QString pdfText;
     std::vector<std::string> statements;
+    std::vector<std::int32_t> nozzles;  // of the gaps, ascending
 };
 
 WindowExports ExportFromWindow(const TestServer &server, TestDatabase &logOf, const std::string &database) {
@@ -158,6 +160,10 @@ WindowExports ExportFromWindow(const TestServer &server, TestDatabase &logOf, co
     }
     exports.statements = logOf.LoggedStatements();
     logOf.SetGeneralLog(false);
+    for (int row = 0; row < form.FDMemTable1->RecordCount(); ++row)
+        exports.nozzles.push_back(form.FDMemTable1->Row(row).Bico);
+    std::sort(exports.nozzles.begin(), exports.nozzles.end());
+    exports.nozzles.erase(std::unique(exports.nozzles.begin(), exports.nozzles.end()), exports.nozzles.end());
 
     QTemporaryDir folder;
     QString answer;
@@ -251,13 +257,33 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
         const WindowExports expected = ExportFromWindow(*c.server, *c.database, c.database->Name());
         ASSERT_FALSE(expected.csv.isEmpty());
         EXPECT_EQ(ReadAll(QDir(output).filePath(c.name + QStringLiteral(".csv"))), expected.csv);
-        const QString pdf = PdfText(QDir(output).filePath(c.name + QStringLiteral(".pdf")));
+        QString pdf = PdfText(QDir(output).filePath(c.name + QStringLiteral(".pdf")));
         EXPECT_TRUE(pdf.contains(QStringLiteral("Período: 01/09/2018 a 30/09/2018"))) << pdf.toStdString();
+        // The window's report, but for the station's name on each page and the sums per product.
+        const QString server =
+            QStringLiteral("Banco de dados: %1 em %2:%3 ")
+                .arg(QString::fromStdString(c.database->Name()), QString::fromStdString(c.server->host))
+                .arg(c.server->port);
+        EXPECT_TRUE(pdf.contains(server)) << pdf.toStdString();
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Posto: ") + c.name + QStringLiteral(" ") + server))
+            << pdf.toStdString();
+        pdf.remove(QStringLiteral("Posto: ") + c.name + u' ');
+        const qsizetype byProduct = pdf.indexOf(QStringLiteral("Somas por produto"));
+        const QString productNote =
+            QStringLiteral("O produto de cada quebra é o do tanque do seu bico, como no preço (Val. Un). ");
+        const qsizetype noteEnd = pdf.indexOf(productNote);
+        ASSERT_GT(byProduct, 0) << pdf.toStdString();
+        ASSERT_GT(noteEnd, byProduct) << pdf.toStdString();
+        pdf.remove(byProduct, noteEnd + productNote.size() - byProduct);
         EXPECT_EQ(pdf, expected.pdfText);
+        // The analysis, then the one read of the gaps' nozzles' products.
+        std::vector<std::string> statements = expected.statements;
+        statements.push_back(
+            NozzleProductsLines(expected.nozzles).join(QStringLiteral("\r\n")).toStdString());
         if (c.server == &first)
-            windowFirst.insert(windowFirst.end(), expected.statements.begin(), expected.statements.end());
+            windowFirst.insert(windowFirst.end(), statements.begin(), statements.end());
         else
-            EXPECT_EQ(secondLog, expected.statements);  // the same statements in the same order
+            EXPECT_EQ(secondLog, statements);  // the same statements in the same order
     }
     // Two stations at once on the first server: the same statements, interleaved.
     EXPECT_EQ(Sorted(firstLog), Sorted(windowFirst));
