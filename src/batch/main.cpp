@@ -75,7 +75,9 @@ int main(int argc, char *argv[]) {
 
     try {
         const std::vector<StationEntry> stations = ReadStationList(options.stationsFile);
-        const QString output = QDir(options.outputFolder).absolutePath();
+        const QString asked = QDir(options.outputFolder).absolutePath();
+        const QString output =
+            options.folderPerPeriod ? QDir(asked).filePath(PeriodFolderName(options.Period())) : asked;
         if (std::error_code error;
             !std::filesystem::create_directories(QFile::encodeName(output).toStdString(), error) && error)
             return Fail(QStringLiteral("a pasta de saída \"%1\" não pôde ser criada: %2.")

@@ -672,4 +672,25 @@ TEST(BatchOnTwoServers, OutsideTextIsShownWithoutControlCharacters) {
     }
 }
 
+// Under --pasta-do-periodo the files go into a folder named for the period.
+TEST(BatchOnTwoServers, TheFolderPerPeriodHoldsTheRunsFiles) {
+    const TestServer &first = TestServer::Get();
+    TestDatabase station(first);
+    station.ExecFile("window_station.sql");
+    QTemporaryDir work;
+    const QString list = work.filePath(QStringLiteral("postos.ini"));
+    WriteFile(
+        list,
+        Station(QStringLiteral("p"), first, station.Name(), QStringLiteral("senha_env = QE_TEST_DB_PASSWORD"))
+            .toUtf8(),
+        QFile::ReadOwner | QFile::WriteOwner);
+    const QString output = work.filePath(QStringLiteral("auditoria"));
+    const BatchRun run = RunBatch(PeriodArguments(list, output) << QStringLiteral("--pasta-do-periodo"));
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_EQ(QDir(output).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("2018-09")});
+    EXPECT_EQ(QDir(output + QStringLiteral("/2018-09")).entryList(QDir::Files),
+              (QStringList{QStringLiteral("p.csv"), QStringLiteral("p.pdf"), QStringLiteral("resumo.csv")}));
+}
+
 }  // namespace
