@@ -242,6 +242,14 @@ scheduling)
         --de 2024-01-01 --ate 2024-01-31 --saida "$work/saida" 2>&1) || status=$?
     [ "$status" -eq 2 ] && [[ "$told" == *'Posto "posto-centro"'*'QE_SEM_SENHA'* ]] &&
         [[ "$told" == *'Posto "posto-rodovia"'* ]] || fail "the example station list is not read: $told"
+    # Both manual pages show the scheduling.
+    for page in man1 pt_BR/man1; do
+        text=$(MANWIDTH=300 man -l "$root/usr/share/man/$page/quebra-encerrante-lote.1.gz" 2>/dev/null)
+        for shown in /usr/share/doc/quebra-encerrante/examples/ SuccessExitStatus=1 'OnCalendar=*-*-01 06:00:00' \
+            "$cron_command" --pasta-do-periodo --version; do
+            [[ "$text" == *"$shown"* ]] || fail "the manual page $page/quebra-encerrante-lote.1.gz does not show $shown"
+        done
+    done
     # The version the program tells is the package's.
     version=$(dpkg-deb -f "$(the_deb)" Version)
     [ "$("$root/usr/bin/quebra-encerrante-lote" --version)" = "quebra-encerrante-lote $version" ] ||
