@@ -16,6 +16,7 @@
 #include "app/wait_cursor.h"
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
+#include "audit/nozzle_products.h"
 #include "audit/station_indexes.h"
 #include "calc/exception.h"
 #include "config-quebra-encerrante.h"
@@ -89,6 +90,8 @@ void TForm1::btn1Click(QObject *) {
         previous.Restore();
         return;
     }
+    // The report's sums per product: the gaps' nozzles' products, one more read.
+    analysed_->products = ReadNozzleProducts(ZConnection, *FDMemTable1);
     listShown_ = true;
     ShowWhatTheListIs();
     if (const QString notice = chainIndexNotice_.ToTell(station); !notice.isEmpty())

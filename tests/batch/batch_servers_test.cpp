@@ -259,7 +259,7 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
         EXPECT_EQ(ReadAll(QDir(output).filePath(c.name + QStringLiteral(".csv"))), expected.csv);
         QString pdf = PdfText(QDir(output).filePath(c.name + QStringLiteral(".pdf")));
         EXPECT_TRUE(pdf.contains(QStringLiteral("Período: 01/09/2018 a 30/09/2018"))) << pdf.toStdString();
-        // The window's report, but for the station's name on each page and the sums per product.
+        // The window's report, but for the station's name on each page; both sum by product.
         const QString server =
             QStringLiteral("Banco de dados: %1 em %2:%3 ")
                 .arg(QString::fromStdString(c.database->Name()), QString::fromStdString(c.server->host))
@@ -267,19 +267,14 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
         EXPECT_TRUE(pdf.contains(server)) << pdf.toStdString();
         EXPECT_TRUE(pdf.contains(QStringLiteral("Posto: ") + c.name + QStringLiteral(" ") + server))
             << pdf.toStdString();
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Somas por produto"))) << pdf.toStdString();
         pdf.remove(QStringLiteral("Posto: ") + c.name + u' ');
-        const qsizetype byProduct = pdf.indexOf(QStringLiteral("Somas por produto"));
-        const QString productNote =
-            QStringLiteral("O produto de cada quebra é o do tanque do seu bico, como no preço (Val. Un). ");
-        const qsizetype noteEnd = pdf.indexOf(productNote);
-        ASSERT_GT(byProduct, 0) << pdf.toStdString();
-        ASSERT_GT(noteEnd, byProduct) << pdf.toStdString();
-        pdf.remove(byProduct, noteEnd + productNote.size() - byProduct);
         EXPECT_EQ(pdf, expected.pdfText);
-        // The analysis, then the one read of the gaps' nozzles' products.
-        std::vector<std::string> statements = expected.statements;
-        statements.push_back(
-            NozzleProductsLines(expected.nozzles).join(QStringLiteral("\r\n")).toStdString());
+        // The analysis, then the one read of the gaps' nozzles' products, as the window reads them.
+        const std::vector<std::string> &statements = expected.statements;
+        ASSERT_FALSE(statements.empty());
+        EXPECT_EQ(statements.back(),
+                  NozzleProductsLines(expected.nozzles).join(QStringLiteral("\r\n")).toStdString());
         if (c.server == &first)
             windowFirst.insert(windowFirst.end(), statements.begin(), statements.end());
         else
