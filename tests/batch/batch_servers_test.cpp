@@ -688,4 +688,39 @@ TEST(BatchOnTwoServers, TheFolderPerPeriodHoldsTheRunsFiles) {
               (QStringList{QStringLiteral("p.csv"), QStringLiteral("p.pdf"), QStringLiteral("resumo.csv")}));
 }
 
+// The report's sums per product follow each gap's nozzle to its tank and
+// the tank's product, as the price does: two products, and a nozzle
+// without a tank apart.
+TEST(BatchOnTwoServers, TheReportSumsTheGapsByTheirNozzlesProducts) {
+    const TestServer &first = TestServer::Get();
+    TestDatabase station(first);
+    station.ExecFile("window_station.sql");  // nozzle 1, product 3: 12,34 L, R$ 70,08
+    station.Exec(
+        "INSERT INTO produtos (idProduto, descricao, valVenda) VALUES (7, 'ETANOL', 4.000);"
+        "INSERT INTO tanques (idTanque, idProduto) VALUES (2, 7);"
+        "INSERT INTO bicos (idBico, idTanque) VALUES (3, 2), (4, NULL);"
+        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES"
+        " (30, 3, '2018-09-10', '08:00:00', 100.000, 110.000), (31, 3, '2018-09-11', '08:00:00', 112.000, "
+        "120.000),"
+        " (40, 4, '2018-09-10', '08:00:00', 500.000, 510.000), (41, 4, '2018-09-11', '08:00:00', 511.000, "
+        "520.000)");
+    QTemporaryDir work;
+    const QString list = work.filePath(QStringLiteral("postos.ini"));
+    WriteFile(
+        list,
+        Station(QStringLiteral("p"), first, station.Name(), QStringLiteral("senha_env = QE_TEST_DB_PASSWORD"))
+            .toUtf8(),
+        QFile::ReadOwner | QFile::WriteOwner);
+    const BatchRun run = RunBatch(PeriodArguments(list, work.path()));
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    const QString pdf = PdfText(QDir(work.path()).filePath(QStringLiteral("p.pdf")));
+    const qsizetype byProduct = pdf.indexOf(QStringLiteral("Somas por produto"));
+    ASSERT_GT(byProduct, 0) << pdf.toStdString();
+    // Product, lost fuelings, litres, total, without price, their litres, discontinuities.
+    const QString products = pdf.mid(byProduct);
+    for (const char *row : {"Produto 3 1 12,34 R$ 70,08 0 0,00 0", "Produto 7 1 2,00 R$ 8,00 0 0,00 0",
+                            "Sem produto 1 1,00 R$ 0,00 1 1,00 0", "Todos 3 15,34 R$ 78,08 1 1,00 0"})
+        EXPECT_TRUE(products.contains(QString::fromUtf8(row))) << row << "\n" << products.toStdString();
+}
+
 }  // namespace
