@@ -1,7 +1,7 @@
 # The Debian package (scripts/package.sh runs cpack over these rules): the
 # program's install rules plus what a desktop package carries besides them:
-# the AppStream metainfo, the manual pages, the operator's guide, the changelog
-# and the copyright. The batch program (src/batch) installs itself beside the
+# the AppStream metainfo, the manual pages, the operator's guide, the changelog,
+# the copyright and the scheduling examples. The batch program (src/batch) installs itself beside the
 # window's.
 include(GNUInstallDirs)
 
@@ -61,6 +61,13 @@ install(FILES ${qe_packaging_dir}/pt_BR/quebra-encerrante.1.gz ${qe_packaging_di
 install(FILES ${qe_packaging_dir}/changelog.gz ${qe_packaging_dir}/copyright ${qe_packaging_dir}/operator.md.gz
               ${qe_packaging_dir}/operator.pt_BR.md.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quebra-encerrante)
+
+# Scheduling the batch program, ready to copy: a systemd service and timer
+# for the previous month's audit, the same as a cron.d line, and a station
+# list to start from.
+install(FILES packaging/examples/quebra-encerrante-lote.service packaging/examples/quebra-encerrante-lote.timer
+              packaging/examples/quebra-encerrante-lote.cron packaging/examples/postos.ini
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/quebra-encerrante/examples)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME quebra-encerrante)

@@ -17,6 +17,8 @@ packages=(
     libreoffice-calc-nogui
     # The Debian package and its checks; Xvfb opens the window without a display.
     dpkg-dev file lintian desktop-file-utils appstream man-db xvfb xauth
+    # systemd-analyze verify checks the scheduling examples' service and timer.
+    systemd
     # The fuzz targets: clang with libFuzzer and the sanitizers.
     clang libclang-rt-14-dev
 )

@@ -11,3 +11,6 @@
 
 // The client library file, loaded from the executable's folder.
 #define QE_CLIENT_LIBRARY_NAME "@QE_CLIENT_LIBRARY_NAME@"
+
+// The program's version, as the package carries it.
+#define QE_VERSION "@PROJECT_VERSION@"

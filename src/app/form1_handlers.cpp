@@ -16,6 +16,7 @@
 #include "app/wait_cursor.h"
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
+#include "audit/nozzle_products.h"
 #include "audit/station_indexes.h"
 #include "calc/exception.h"
 #include "config-quebra-encerrante.h"
@@ -71,6 +72,7 @@ void TForm1::btn1Click(QObject *) {
                             edtLocalUser->text(), EdtLocalPassword->text());
     const AuditPeriod period = PeriodFromBoxes();
     analysed_ = HeadingFromBoxes();
+    analysed_->port = settings.port;  // the report names the server by host:port
     const QString station = settings.hostName + QLatin1Char(':') + QString::number(settings.port) +
                             QLatin1Char('/') + settings.database;
     // Until it ends well the line names no list.
@@ -88,6 +90,8 @@ void TForm1::btn1Click(QObject *) {
         previous.Restore();
         return;
     }
+    // The report's sums per product: the gaps' nozzles' products, one more read.
+    analysed_->products = ReadNozzleProducts(ZConnection, *FDMemTable1);
     listShown_ = true;
     ShowWhatTheListIs();
     if (const QString notice = chainIndexNotice_.ToTell(station); !notice.isEmpty())

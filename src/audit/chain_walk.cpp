@@ -65,8 +65,10 @@ bool CannotBeAGap(Currency encerranteInicial, Currency previousEncerranteFinal) 
 }
 
 void WalkAnalysisRows(ChainSales &sales, TGapTable &FDMemTable1) {
-    const DateTimeTextFormat dateTimeText;
-    const QLocale locale = QLocale::system();
+    // The default locale: the system's, unless the program set another (the
+    // batch program writes Brazilian texts whatever the machine's locale).
+    const QLocale locale;
+    const DateTimeTextFormat dateTimeText(locale);
     std::optional<std::int32_t> sIdBico;
     // A NULL final is no reading: the sale after it is not compared with
     // it, as a nozzle's first sale is not.

@@ -35,3 +35,22 @@ GapSums SumGaps(const TGapTable &table) {
     for (const auto &[bico, sum] : byNozzle) sums.nozzles.push_back({bico, sum});
     return sums;
 }
+
+std::vector<ProductSum> SumGapsByProduct(const TGapTable &table, const NozzleProducts &products) {
+    std::map<std::int64_t, GapSum> byProduct;
+    std::optional<GapSum> withoutProduct;
+    for (int row = 0; row < table.RecordCount(); ++row) {
+        const Gap &gap = table.Row(row);
+        const auto product = products.find(gap.Bico);
+        if (product != products.end()) {
+            AddRow(byProduct[product->second], gap);
+        } else {
+            if (!withoutProduct) withoutProduct.emplace();
+            AddRow(*withoutProduct, gap);
+        }
+    }
+    std::vector<ProductSum> sums;
+    for (const auto &[idProduto, sum] : byProduct) sums.push_back({idProduto, sum});
+    if (withoutProduct) sums.push_back({std::nullopt, *withoutProduct});
+    return sums;
+}

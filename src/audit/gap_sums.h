@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "audit/nozzle_products.h"
 #include "calc/currency.h"
 
 class TGapTable;
@@ -24,6 +27,11 @@ struct NozzleSum {
     GapSum sum;
 };
 
+struct ProductSum {
+    std::optional<std::int64_t> idProduto;  // none: nozzles without a product
+    GapSum sum;
+};
+
 struct GapSums {
     std::vector<NozzleSum> nozzles;  // ascending Bico
     GapSum overall;
@@ -32,3 +40,7 @@ struct GapSums {
 // Sums every row of the table by nozzle and overall. Reads the rows without
 // moving the table's current row.
 GapSums SumGaps(const TGapTable &table);
+
+// The same rows by the product of their nozzle: ascending idProduto, the
+// nozzles without a product last.
+std::vector<ProductSum> SumGapsByProduct(const TGapTable &table, const NozzleProducts &products);

@@ -12,6 +12,7 @@ const QStringList kValueOptions = {QStringLiteral("--postos"),   QStringLiteral(
                                    QStringLiteral("--ate"),      QStringLiteral("--bico"),
                                    QStringLiteral("--paralelo"), QStringLiteral("--saida")};
 const QString kPreviousMonth = QStringLiteral("--mes-anterior");
+const QString kFolderPerPeriod = QStringLiteral("--pasta-do-periodo");
 
 QString Refused(const QString &why) {
     return why + QStringLiteral(" Veja quebra-encerrante-lote --help.");
@@ -41,20 +42,40 @@ std::pair<QDate, QDate> PreviousMonth(const QDate &today) {
     return {first, QDate(first.year(), first.month(), first.daysInMonth())};
 }
 
+QString PeriodFolderName(const AuditPeriod &period) {
+    const QDate first = period.FirstDay();
+    const QDate last = period.LastDay();
+    if (first.day() == 1 && last == QDate(first.year(), first.month(), first.daysInMonth()))
+        return first.toString(QStringLiteral("yyyy-MM"));
+    const QString iso = QStringLiteral("yyyy-MM-dd");
+    return first.toString(iso) + QStringLiteral("_a_") + last.toString(iso);
+}
+
 CommandLine ReadCommandLine(const QStringList &arguments, const QDate &today) {
     CommandLine result;
     QMap<QString, QString> values;
     bool previousMonth = false;
+    bool folderPerPeriod = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments[i];
         if (argument == QStringLiteral("--help") || argument == QStringLiteral("-h")) {
             result.help = true;
             return result;
         }
+        if (argument == QStringLiteral("--version")) {
+            result.version = true;
+            return result;
+        }
         if (argument == kPreviousMonth) {
             if (previousMonth)
                 return {std::nullopt, false, Refused(QStringLiteral("--mes-anterior dado duas vezes."))};
             previousMonth = true;
+            continue;
+        }
+        if (argument == kFolderPerPeriod) {
+            if (folderPerPeriod)
+                return {std::nullopt, false, Refused(QStringLiteral("--pasta-do-periodo dado duas vezes."))};
+            folderPerPeriod = true;
             continue;
         }
         QString name = argument;
@@ -78,6 +99,7 @@ CommandLine ReadCommandLine(const QStringList &arguments, const QDate &today) {
     }
 
     BatchOptions options;
+    options.folderPerPeriod = folderPerPeriod;
     const auto missing = [](const QString &name) {
         return CommandLine{std::nullopt, false, Refused(QStringLiteral("Falta a opção %1.").arg(name))};
     };
@@ -138,7 +160,7 @@ QString BatchHelpText() {
     return QStringLiteral(
                "Uso: quebra-encerrante-lote --postos ARQUIVO (--de AAAA-MM-DD --ate AAAA-MM-DD | "
                "--mes-anterior)\n"
-               "                            [--bico N] [--paralelo N] --saida PASTA\n"
+               "                            [--bico N] [--paralelo N] --saida PASTA [--pasta-do-periodo]\n"
                "\n"
                "Lista as quebras de encerrante de um período em vários postos, sem gravar nada\n"
                "em banco algum: para cada posto, PASTA/<nome>.csv e PASTA/<nome>.pdf, iguais aos\n"
@@ -160,7 +182,12 @@ QString BatchHelpText() {
                "  --bico N          só o bico N (sem a opção: todos os bicos)\n"
                "  --paralelo N      postos analisados ao mesmo tempo, de 1 a %1 (padrão %2)\n"
                "  --saida PASTA     pasta dos arquivos gerados (criada se não existir)\n"
+               "  --pasta-do-periodo  os arquivos vão para uma pasta dentro de PASTA com o nome\n"
+               "                    do período analisado: AAAA-MM para um mês inteiro (com\n"
+               "                    --mes-anterior, o mês anterior, não o da execução), senão\n"
+               "                    AAAA-MM-DD_a_AAAA-MM-DD\n"
                "  --help            mostra este texto\n"
+               "  --version         mostra a versão do programa\n"
                "\n"
                "Código de saída: 0 todos os postos analisados e nenhum abastecimento perdido;\n"
                "1 todos analisados e algum abastecimento perdido; 2 algum posto falhou ou a\n"

@@ -5,6 +5,7 @@
 
 #include "exports/display_format.h"
 #include "exports/gap_export.h"
+#include "exports/visible_text.h"
 
 namespace {
 
@@ -31,13 +32,19 @@ QByteArray SummaryCsv(const std::vector<StationOutcome> &outcomes, const AuditPe
                 separator);
     for (const StationOutcome &outcome : outcomes) {
         if (!outcome.Analysed()) {
-            text += CsvLine({outcome.name, days, {}, {}, {}, {}, QStringLiteral("Erro: ") + outcome.error},
+            text += CsvLine({VisibleText(outcome.name),
+                             days,
+                             {},
+                             {},
+                             {},
+                             {},
+                             QStringLiteral("Erro: ") + VisibleText(outcome.error)},
                             separator);
             continue;
         }
         const GapSum &sum = *outcome.sums;
-        text += CsvLine({outcome.name, days, QString::number(sum.lostFuelings), Litres(sum, locale),
-                         Money(sum, locale), QString::number(sum.discontinuities),
+        text += CsvLine({VisibleText(outcome.name), days, QString::number(sum.lostFuelings),
+                         Litres(sum, locale), Money(sum, locale), QString::number(sum.discontinuities),
                          sum.lostFuelings > 0 ? QStringLiteral("Abastecimentos perdidos")
                                               : QStringLiteral("Sem abastecimentos perdidos")},
                         separator);
@@ -60,7 +67,7 @@ QString ProgressLine(const StationOutcome &outcome, const QLocale &locale) {
     return QStringLiteral("%1: %2 abastecimentos perdidos, %3 L, total %4, %5 descontinuidades (%6 s)")
         .arg(outcome.name)
         .arg(sum.lostFuelings)
-        .arg(Litres(sum, locale), Money(sum, locale))
+        .arg(Litres(sum, locale), FormatCurrencyAmount(sum.total.ToDouble(), locale))
         .arg(sum.discontinuities)
         .arg(time);
 }

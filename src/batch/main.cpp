@@ -4,27 +4,34 @@
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
 #include "batch/batch_summary.h"
+#include "batch/files_locale.h"
 #include "batch/station_list.h"
 #include "calc/extended.h"
 #include "config-quebra-encerrante.h"
 #include "db/client_threads.h"
 #include "exports/error_text.h"
 #include "exports/file_size_limit.h"
+#include "exports/visible_text.h"
 #include "exports/whole_save_file.h"
 
 namespace {
 
 constexpr int kFailed = 2;
 
+// Every line told holds outside text (names, paths, the server's errors):
+// nothing in it may act on the terminal.
 void Print(std::FILE *stream, const QString &line) {
-    std::fputs((line + u'\n').toLocal8Bit().constData(), stream);
+    std::fputs((VisibleText(line) + u'\n').toLocal8Bit().constData(), stream);
     std::fflush(stream);
 }
 
@@ -43,10 +50,15 @@ int Fail(const QString &why) {
 
 int main(int argc, char *argv[]) {
     QStringList arguments;
+    QLocale::setDefault(BatchFilesLocale());
     for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
     const CommandLine commandLine = ReadCommandLine(arguments, QDate::currentDate());
     if (commandLine.help) {
         std::fputs(BatchHelpText().toLocal8Bit().constData(), stdout);
+        return 0;
+    }
+    if (commandLine.version) {
+        std::fputs("quebra-encerrante-lote " QE_VERSION "\n", stdout);
         return 0;
     }
     if (!commandLine.options) return Fail(commandLine.error);
@@ -63,9 +75,13 @@ int main(int argc, char *argv[]) {
 
     try {
         const std::vector<StationEntry> stations = ReadStationList(options.stationsFile);
-        const QString output = QDir(options.outputFolder).absolutePath();
-        if (!QDir().mkpath(output))
-            return Fail(QStringLiteral("a pasta de saída \"%1\" não pôde ser criada.").arg(output));
+        const QString asked = QDir(options.outputFolder).absolutePath();
+        const QString output =
+            options.folderPerPeriod ? QDir(asked).filePath(PeriodFolderName(options.Period())) : asked;
+        if (std::error_code error;
+            !std::filesystem::create_directories(QFile::encodeName(output).toStdString(), error) && error)
+            return Fail(QStringLiteral("a pasta de saída \"%1\" não pôde ser criada: %2.")
+                            .arg(output, QString::fromLocal8Bit(error.message())));
 
         StationJob job;
         job.listFolder = QFileInfo(options.stationsFile).absolutePath();
@@ -73,7 +89,7 @@ int main(int argc, char *argv[]) {
         job.libraryLocation = QCoreApplication::applicationDirPath() + QLatin1Char('/') +
                               QStringLiteral(QE_CLIENT_LIBRARY_NAME);
         job.period = options.Period();
-        job.locale = QLocale::system();
+        job.locale = BatchFilesLocale();
         PrepareClientThreads(job.libraryLocation);
 
         // One line per station on a terminal; errors always, on stderr.

@@ -3,10 +3,12 @@
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTime>
 
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
+#include "audit/nozzle_products.h"
 #include "batch/station_list.h"
 #include "batch/station_login.h"
 #include "db/connection.h"
@@ -18,19 +20,37 @@
 
 namespace {
 
+QString StationFile(const StationJob &job, const QString &name, const char *extension) {
+    return QDir(job.outputFolder).filePath(name + u'.' + QLatin1String(extension));
+}
+
 void WriteStationFiles(const StationJob &job, const QString &name, const TGapTable &table,
                        const GapReportHeading &heading) {
-    const QDir folder(job.outputFolder);
-    WholeSaveFile csv(folder.filePath(name + QStringLiteral(".csv")));
-    WholeSaveFile pdf(folder.filePath(name + QStringLiteral(".pdf")));
+    WholeSaveFile csv(StationFile(job, name, "csv"));
+    WholeSaveFile pdf(StationFile(job, name, "pdf"));
     OpenForSaving(csv);
     OpenForSaving(pdf);
     WriteWhole(csv, GapTableAsCsv(table, job.locale));
     // A failed write ends the report at once; the commit then tells of it.
     WriteGapReportPdf(pdf, table, heading, job.locale,
                       [&pdf](int, int) { return pdf.error() == QFileDevice::NoError; });
-    CommitSaved(csv);
+    // The report's write errors come out at its commit: before the CSV's.
     CommitSaved(pdf);
+    CommitSaved(csv);
+}
+
+// A station that failed keeps no files of an earlier run beside a summary
+// that says it failed: they would pass for this run's. Says what could not
+// be removed, if anything.
+QString RemoveEarlierFiles(const StationJob &job, const QString &name) {
+    QString left;
+    for (const char *extension : {"csv", "pdf"}) {
+        QFile file(StationFile(job, name, extension));
+        if (!file.exists() || file.remove()) continue;
+        left += QStringLiteral(" O arquivo \"%1\" de uma execução anterior não pôde ser apagado: %2.")
+                    .arg(QDir::toNativeSeparators(file.fileName()), file.errorString());
+    }
+    return left;
 }
 
 }  // namespace
@@ -47,9 +67,13 @@ StationOutcome AuditStation(const StationEntry &station, const StationJob &job) 
         TGapTable table;
         table.CreateDataSet();
         AnalyzeGaps(connection, table, settings, job.period, {});
+        GapReportHeading heading{settings.database, settings.hostName, job.period,
+                                 QDateTime::currentDateTime()};
+        heading.port = settings.port;
+        heading.station = station.name;
+        // For the report's sums per product: one more read, on the same session.
+        heading.products = ReadNozzleProducts(connection, table);
         connection.Disconnect();
-        const GapReportHeading heading{settings.database, settings.hostName, job.period,
-                                       QDateTime::currentDateTime()};
         WriteStationFiles(job, station.name, table, heading);
         outcome.sums = SumGaps(table).overall;
     } catch (const std::exception &error) {
@@ -57,6 +81,7 @@ StationOutcome AuditStation(const StationEntry &station, const StationJob &job) 
     } catch (...) {
         outcome.error = QStringLiteral("erro desconhecido.");
     }
+    if (!outcome.Analysed()) outcome.error += RemoveEarlierFiles(job, station.name);
     outcome.seconds = static_cast<double>(timer.elapsed()) / 1000.0;
     return outcome;
 }

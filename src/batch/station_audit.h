@@ -31,7 +31,9 @@ struct StationOutcome {
 
 // One station, on its own connection: the window's Analyze command over the
 // period, then <nome>.csv and <nome>.pdf in the output folder as the window's
-// exits write them (both written whole before either takes its name; a
-// failure leaves neither). Sends nothing but the analysis. Never throws: a
-// failure is the outcome's error.
+// exits write them, the report with the station's name and its sums per
+// product (both written whole before either takes its name). A
+// station that fails leaves neither, not even one of an earlier run. Sends
+// nothing but the analysis and the read of its nozzles' products. Never
+// throws: a failure is the outcome's error.
 StationOutcome AuditStation(const StationEntry &station, const StationJob &job);

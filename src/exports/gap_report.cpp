@@ -14,24 +14,40 @@
 #include "exports/display_format.h"
 #include "exports/gap_export.h"
 #include "exports/grid_columns.h"
+#include "exports/visible_text.h"
 
 namespace {
 
 const QString kTitle = QStringLiteral("Quebras de encerrante");
+const QString kProductTitle = QStringLiteral("Produto");
 // Device units per inch: a tenth of a point, fine enough for the rules.
 constexpr int kResolution = 720;
+
+// "host:porta", the address in brackets where it holds colons (IPv6).
+QString HostAndPort(const QString &host, int port) {
+    if (port <= 0) return host;
+    const QString address = host.contains(u':') ? u'[' + host + u']' : host;
+    return address + u':' + QString::number(port);
+}
 
 ReportPageHeading PageHeading(const GapReportHeading &heading, const QLocale &locale) {
     const QString nozzle = !heading.period.EveryNozzle() ? QString::number(heading.period.Nozzle())
                                                          : QStringLiteral("todos os bicos");
-    return {
-        kTitle,
-        {{QStringLiteral("Banco de dados:"), QStringLiteral("%1 em %2").arg(heading.database, heading.host)},
-         {QStringLiteral("Período:"),
-          QStringLiteral("%1 a %2").arg(locale.toString(heading.period.FirstDay(), QLocale::ShortFormat),
-                                        locale.toString(heading.period.LastDay(), QLocale::ShortFormat))},
-         {QStringLiteral("Bico:"), nozzle},
-         {QStringLiteral("Gerado em:"), locale.toString(heading.madeAt, QLocale::ShortFormat)}}};
+    ReportPageHeading page{kTitle, {}};
+    if (!heading.station.isEmpty())
+        page.lines.push_back({QStringLiteral("Posto:"), VisibleText(heading.station)});
+    page.lines.push_back(
+        {QStringLiteral("Banco de dados:"),
+         QStringLiteral("%1 em %2")
+             .arg(VisibleText(heading.database), VisibleText(HostAndPort(heading.host, heading.port)))});
+    page.lines.push_back(
+        {QStringLiteral("Período:"),
+         QStringLiteral("%1 a %2").arg(locale.toString(heading.period.FirstDay(), QLocale::ShortFormat),
+                                       locale.toString(heading.period.LastDay(), QLocale::ShortFormat))});
+    page.lines.push_back({QStringLiteral("Bico:"), nozzle});
+    page.lines.push_back(
+        {QStringLiteral("Gerado em:"), locale.toString(heading.madeAt, QLocale::ShortFormat)});
+    return page;
 }
 
 // Columns as wide as their widest text; where they do not fit the page
@@ -90,8 +106,11 @@ QStringList SumTexts(const QString &label, const GapSum &sum, const QLocale &loc
 // once to draw them.
 class GapReportContents {
 public:
-    GapReportContents(const TGapTable &table, const QLocale &locale)
-        : table_(table), locale_(locale), sums_(SumGaps(table)) {}
+    GapReportContents(const TGapTable &table, const QLocale &locale,
+                      const std::optional<NozzleProducts> &products)
+        : table_(table), locale_(locale), sums_(SumGaps(table)) {
+        if (products) products_ = SumGapsByProduct(table, *products);
+    }
 
     void Lay(ReportPageFlow &flow, const std::vector<ReportColumn> &gapColumns,
              const std::vector<ReportColumn> &sumColumns) const {
@@ -124,6 +143,18 @@ public:
             "Litros: EncerranteFinal menos EncerranteInicial. Total: a soma dos totais das quebras. Quebras "
             "sem preço (Val. Un vazio) não entram no Total; seus litros também aparecem em \"Litros sem "
             "preço\"."));
+
+        if (!products_) return;
+        flow.SectionTitle(QStringLiteral("Somas por produto"));
+        std::vector<ReportColumn> columns = sumColumns;
+        columns.front().title = kProductTitle;
+        flow.BeginTable(columns);
+        for (const ProductSum &product : *products_)
+            flow.TableRow(SumTexts(ProductText(product), product.sum, locale_));
+        flow.TableRow(SumTexts(QStringLiteral("Todos"), sums_.overall, locale_), true);
+        flow.EndTable();
+        flow.Paragraph(
+            QStringLiteral("O produto de cada quebra é o do tanque do seu bico, como no preço (Val. Un)."));
     }
 
     std::vector<ReportColumn> SumColumns(const ReportPageFlow &flow) const {
@@ -135,10 +166,21 @@ public:
         for (const NozzleSum &nozzle : sums_.nozzles)
             widths.Widen(SumTexts(QString::number(nozzle.bico), nozzle.sum, locale_));
         widths.Widen(SumTexts(QStringLiteral("Todos"), sums_.overall, locale_), true);
+        // The products' table shares the columns, under its own first title.
+        if (products_) {
+            widths.Widen({kProductTitle}, true);
+            for (const ProductSum &product : *products_)
+                widths.Widen(SumTexts(ProductText(product), product.sum, locale_));
+        }
         return widths.Columns();
     }
 
 private:
+    static QString ProductText(const ProductSum &product) {
+        return product.idProduto ? QStringLiteral("Produto %1").arg(*product.idProduto)
+                                 : QStringLiteral("Sem produto");
+    }
+
     void GapRows(ReportPageFlow &flow, const std::vector<ReportColumn> &columns, GapKind kind) const {
         flow.BeginTable(columns);
         for (int row = 0; row < table_.rowCount() && !flow.Stopped(); ++row) {
@@ -155,6 +197,7 @@ private:
     const TGapTable &table_;
     const QLocale &locale_;
     GapSums sums_;
+    std::optional<std::vector<ProductSum>> products_;
 };
 
 }  // namespace
@@ -169,7 +212,7 @@ bool WriteGapReportPdf(QIODevice &device, const TGapTable &table, const GapRepor
     writer.setPageLayout(
         QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(), QPageLayout::Millimeter));
 
-    const GapReportContents contents(table, locale);
+    const GapReportContents contents(table, locale, heading.products);
     const ReportPageHeading pageHeading = PageHeading(heading, locale);
     ReportPageFlow counter(writer, nullptr, pageHeading);
     const std::vector<ReportColumn> gapColumns = GapColumns(counter, table, locale);

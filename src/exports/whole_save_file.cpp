@@ -7,7 +7,9 @@
 namespace {
 
 [[noreturn]] void ThrowSaveError(QSaveFile &file) {
-    const QString reason = file.errorString();
+    const auto *whole = dynamic_cast<const WholeSaveFile *>(&file);
+    const QString reason =
+        whole && !whole->WriteFailure().isEmpty() ? whole->WriteFailure() : file.errorString();
     file.cancelWriting();
     throw Exception(QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2")
                         .arg(QDir::toNativeSeparators(file.fileName()), reason)
@@ -21,7 +23,10 @@ qint64 WholeSaveFile::writeData(const char *data, qint64 len) {
     while (done < len) {
         // The write that gets nothing done sets the error the commit reports.
         const qint64 now = QSaveFile::writeData(data + done, len - done);
-        if (now <= 0) return -1;
+        if (now <= 0) {
+            if (writeFailure_.isEmpty()) writeFailure_ = errorString();
+            return -1;
+        }
         done += now;
     }
     return done;

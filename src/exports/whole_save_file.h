@@ -13,8 +13,17 @@ class WholeSaveFile : public QSaveFile {
 public:
     using QSaveFile::QSaveFile;
 
+    // The system's reason for the first write that failed, or an empty text.
+    // Qt forgets it when the file is closed for the commit: a writer that
+    // does not look at each write's result (the PDF's) would otherwise be
+    // told only "Unknown error".
+    const QString &WriteFailure() const { return writeFailure_; }
+
 protected:
     qint64 writeData(const char *data, qint64 len) override;
+
+private:
+    QString writeFailure_;
 };
 
 // A file is written to a temporary file beside its path and renamed to the

@@ -34,7 +34,9 @@ TEST(ExportOnServer, TheFilesDescribeTheAnalysedListAndTouchNoDatabase) {
     }
     ASSERT_EQ(form.FDMemTable1->RecordCount(), 1);
 
-    const QString host = form.edtLocalHostName->text();
+    // The server the list was read from, by host:port.
+    const QString host = form.edtLocalHostName->text() + u':' + form.edtLocalPort->text();
+    form.edtLocalPort->setText(QStringLiteral("1"));
     form.edtLocalDataBase->setText(QStringLiteral("outra"));
     form.edtLocalHostName->setText(QStringLiteral("outro"));
     form.dtp1->SetDateTime(EncodeDate(QDate(2020, 1, 1)));
@@ -78,7 +80,7 @@ TEST(ExportOnServer, TheFilesDescribeTheAnalysedListAndTouchNoDatabase) {
     ASSERT_TRUE(pdftotext.waitForFinished(60000));
     const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
     for (const QString &wanted : {QStringLiteral("Banco de dados: ") + QString::fromStdString(db.Name()) +
-                                      QStringLiteral(" em ") + host,
+                                      QStringLiteral(" em ") + host + u' ',
                                   QStringLiteral("Período: 01/09/2018 a 30/09/2018"),
                                   QStringLiteral("Bico: 1 "), QStringLiteral("Gerado em: 20/09/2018 09:30")})
         EXPECT_TRUE(text.contains(wanted)) << wanted.toStdString() << "\n" << text.toStdString();

@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <cstring>
 
 #include "app/form1.h"
 #include "app/gap_list_exits.h"
@@ -59,9 +61,10 @@ TEST(FileSizeLimit, AnExportPastItEndsInTheErrorBoxWithNothingWritten) {
         }
         ASSERT_EQ(answerer.Seen().size(), 1u);
         EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Critical);
-        EXPECT_TRUE(answerer.Seen()[0].text.startsWith(
-            QStringLiteral("Não foi possível gravar o arquivo \"%1\": ").arg(QDir::toNativeSeparators(path))))
-            << answerer.Seen()[0].text.toStdString();
+        // The system's reason, the report's too (found only when it is committed).
+        EXPECT_EQ(answerer.Seen()[0].text,
+                  QStringLiteral("Não foi possível gravar o arquivo \"%1\": %2.")
+                      .arg(QDir::toNativeSeparators(path), QString::fromLocal8Bit(std::strerror(EFBIG))));
         EXPECT_TRUE(
             QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -228,4 +228,71 @@ TEST_F(GapReport, TheProgressHearsOfEveryPageAndCanStopTheReport) {
     EXPECT_EQ(heard, (std::vector<std::pair<int, int>>{{1, pages}, {2, pages}}));
 }
 
+// The report says whose list it is: the station's own name where the list
+// has one, the database on its server's host:port; and under the nozzles'
+// sums, where the nozzles' products were read, the same sums by product
+// (nozzles of one product together, those without a product apart).
+TEST_F(GapReport, TheHeadingNamesTheStationAndTheSumsGoByProductToo) {
+    AppendGaps(table,
+               {{1, QStringLiteral("perdido A"), 1000.0, 1012.34, 1, 2, 5.679},
+                {1, QStringLiteral("troca de placa"), 316416.08, 319416.08, 3, 4, 5.79,
+                 QStringLiteral("mais do que um bico entrega")},
+                {2, QStringLiteral("perdido B"), 500.0, 501.5, 5, 6, 2.0},
+                {3, QStringLiteral("virada"), 30.0, 999900.0, 7, 8, 6.19, QStringLiteral("voltou a zero")},
+                {4, QStringLiteral("sem tanque"), 10.0, 12.0, 9, 10, std::nullopt}});
+    struct Case {
+        const char *what;
+        QString station, host;
+        int port;
+        std::optional<NozzleProducts> products;
+        QStringList heading;
+    } const cases[] = {
+        {"the batch program's station",
+         QStringLiteral("Posto Central\x1B[2J"),
+         QStringLiteral("servidor"),
+         3307,
+         NozzleProducts{{1, 10}, {2, 10}, {3, 20}},
+         {QStringLiteral("Posto: Posto Central\\x1B[2J"),
+          QStringLiteral("Banco de dados: posto em servidor:3307")}},
+        {"the window's list, an IPv6 server",
+         QString(),
+         QStringLiteral("::1"),
+         3306,
+         std::nullopt,
+         {QStringLiteral("Banco de dados: posto em [::1]:3306")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        GapReportHeading named = heading;
+        named.station = c.station;
+        named.host = c.host;
+        named.port = c.port;
+        named.products = c.products;
+        const QString text = PdfText(GapReportPdf(table, named, kBrazil));
+        const QStringList lines = Lines(text.split(u'\f').join(u'\n'));
+        for (const QString &line : c.heading)
+            EXPECT_TRUE(lines.contains(line)) << line.toStdString() << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Posto:")), !c.station.isEmpty());
+        const qsizetype byNozzle = text.indexOf(QStringLiteral("Somas por bico"));
+        const qsizetype byProduct = text.indexOf(QStringLiteral("Somas por produto"));
+        ASSERT_GE(byNozzle, 0);
+        if (!c.products) {
+            EXPECT_EQ(byProduct, -1) << text.toStdString();
+            continue;
+        }
+        ASSERT_GT(byProduct, byNozzle) << text.toStdString();
+        // Product, lost fuelings, litres, total, without price, their litres, discontinuities.
+        const QStringList products = Lines(text.mid(byProduct));
+        for (const QString &sum :
+             {QStringLiteral(
+                  "Produto Abast. perdidos Litros Total Sem preço Litros sem preço Descontinuidades"),
+              QStringLiteral("Produto 10 2 13,84 R$ 73,08 0 0,00 1"),
+              QStringLiteral("Produto 20 0 0,00 R$ 0,00 0 0,00 1"),
+              QStringLiteral("Sem produto 1 2,00 R$ 0,00 1 2,00 0"),
+              QStringLiteral("Todos 3 15,84 R$ 73,08 1 2,00 2")})
+            EXPECT_TRUE(products.contains(sum)) << sum.toStdString() << "\n"
+                                                << text.mid(byProduct).toStdString();
+    }
+}
+
 }  // namespace

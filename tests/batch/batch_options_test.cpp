@@ -38,6 +38,30 @@ TEST(BatchCommandLine, ReadsThePeriodTheNozzleAndTheParallelRuns) {
     }
 }
 
+// A scheduled run names its folder for the month it audits, not the day it runs.
+TEST(BatchCommandLine, TheFolderPerPeriodIsNamedForTheAuditedPeriod) {
+    struct Case {
+        const char *line;
+        bool folderPerPeriod;
+        const char *folder;
+    } const cases[] = {
+        {"--postos p --saida out --mes-anterior --pasta-do-periodo", true, "2024-12"},
+        {"--postos p --saida out --de 2024-02-01 --ate 2024-02-29 --pasta-do-periodo", true, "2024-02"},
+        {"--postos p --saida out --de 2023-02-01 --ate 2023-02-28", false, "2023-02"},
+        {"--postos p --saida out --de 2024-02-01 --ate 2024-02-28", false, "2024-02-01_a_2024-02-28"},
+        {"--postos p --saida out --de 2024-02-02 --ate 2024-02-29", false, "2024-02-02_a_2024-02-29"},
+        {"--postos p --saida out --de 2024-01-01 --ate 2024-02-29", false, "2024-01-01_a_2024-02-29"},
+        {"--postos p --saida out --de 2024-09-07 --ate 2024-09-07", false, "2024-09-07_a_2024-09-07"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.line);
+        const CommandLine read = ReadCommandLine(Split(c.line), kToday);
+        ASSERT_TRUE(read.options) << read.error.toStdString();
+        EXPECT_EQ(read.options->folderPerPeriod, c.folderPerPeriod);
+        EXPECT_EQ(PeriodFolderName(read.options->Period()), QString::fromLatin1(c.folder));
+    }
+}
+
 TEST(BatchCommandLine, PreviousMonthEndsOnItsLastDay) {
     EXPECT_EQ(PreviousMonth(QDate(2024, 3, 31)), std::make_pair(QDate(2024, 2, 1), QDate(2024, 2, 29)));
     EXPECT_EQ(PreviousMonth(QDate(2023, 3, 1)), std::make_pair(QDate(2023, 2, 1), QDate(2023, 2, 28)));
@@ -64,6 +88,8 @@ TEST(BatchCommandLine, RefusesWhatCannotBeRunWithTheOptionNamed) {
         {"--postos p --saida out --mes-anterior --senha x", "Opção desconhecida: \"--senha\"."},
         {"--postos p --saida out --mes-anterior extra", "Opção desconhecida: \"extra\"."},
         {"--postos p --mes-anterior --saida", "Falta o valor de --saida."},
+        {"--postos p --saida o --mes-anterior --pasta-do-periodo --pasta-do-periodo",
+         "--pasta-do-periodo dado duas vezes."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.line);
@@ -77,10 +103,14 @@ TEST(BatchCommandLine, RefusesWhatCannotBeRunWithTheOptionNamed) {
 
 TEST(BatchCommandLine, HelpWinsOverEverythingAndTellsTheInterface) {
     EXPECT_TRUE(ReadCommandLine(Split("--bico x --help"), kToday).help);
+    const CommandLine version = ReadCommandLine(Split("--bico x --version"), kToday);
+    EXPECT_TRUE(version.version);
+    EXPECT_FALSE(version.options);
+    EXPECT_TRUE(version.error.isEmpty());
     const QString help = BatchHelpText();
-    for (const char *part :
-         {"--postos ARQUIVO (--de AAAA-MM-DD --ate AAAA-MM-DD | --mes-anterior)", "senha_env",
-          "senha_arquivo", "--paralelo N", "resumo.csv", "Código de saída: 0"})
+    for (const char *part : {"--postos ARQUIVO (--de AAAA-MM-DD --ate AAAA-MM-DD | --mes-anterior)",
+                             "senha_env", "senha_arquivo", "--paralelo N", "resumo.csv", "Código de saída: 0",
+                             "--version", "--pasta-do-periodo"})
         EXPECT_TRUE(help.contains(QString::fromUtf8(part))) << part;
 }
 

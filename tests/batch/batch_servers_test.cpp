@@ -5,6 +5,7 @@
 // nothing but the analysis's statements reaches a server.
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QDir>
@@ -16,11 +17,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 #include "app/date_time_picker.h"
 #include "app/form1.h"
 #include "app/gap_list_exits.h"
 #include "audit/gap_table.h"
+#include "audit/nozzle_products.h"
+#include "calc_sheet.h"
 #include "modal_answerer.h"
 #include "test_database.h"
 
@@ -40,14 +46,13 @@ struct BatchRun {
     QString err;
 };
 
-// The program run as a scheduler runs it (no terminal), with `environment`
-// added to the test's own.
-BatchRun RunBatch(const QStringList &arguments, const QStringList &environment = {}) {
+// The program run as a scheduler runs it (no terminal), in exactly that
+// environment; `beforeStart` runs in the child before the program starts.
+BatchRun RunBatchIn(const QStringList &arguments, const QProcessEnvironment &variables,
+                    const std::function<void()> &beforeStart = {}) {
     QProcess process;
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    for (const QString &variable : environment)
-        variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
     process.setProcessEnvironment(variables);
+    if (beforeStart) process.setChildProcessModifier(beforeStart);
     process.start(QStringLiteral(QE_BATCH_PROGRAM), arguments);
     BatchRun run;
     if (!process.waitForFinished(300000)) {
@@ -59,6 +64,22 @@ BatchRun RunBatch(const QStringList &arguments, const QStringList &environment =
     run.out = QString::fromUtf8(process.readAllStandardOutput());
     run.err = QString::fromUtf8(process.readAllStandardError());
     return run;
+}
+
+// With `environment` added to the test's own.
+BatchRun RunBatch(const QStringList &arguments, const QStringList &environment = {}) {
+    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
+    for (const QString &variable : environment)
+        variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    return RunBatchIn(arguments, variables);
+}
+
+// Exactly these variables, and no other.
+QProcessEnvironment Only(const QStringList &environment) {
+    QProcessEnvironment variables;
+    for (const QString &variable : environment)
+        variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    return variables;
 }
 
 QStringList PeriodArguments(const QString &list, const QString &output) {
@@ -117,6 +138,7 @@ struct WindowExports {
     QByteArray csv;
     QString pdfText;
     std::vector<std::string> statements;
+    std::vector<std::int32_t> nozzles;  // of the gaps, ascending
 };
 
 WindowExports ExportFromWindow(const TestServer &server, TestDatabase &logOf, const std::string &database) {
@@ -138,6 +160,10 @@ WindowExports ExportFromWindow(const TestServer &server, TestDatabase &logOf, co
     }
     exports.statements = logOf.LoggedStatements();
     logOf.SetGeneralLog(false);
+    for (int row = 0; row < form.FDMemTable1->RecordCount(); ++row)
+        exports.nozzles.push_back(form.FDMemTable1->Row(row).Bico);
+    std::sort(exports.nozzles.begin(), exports.nozzles.end());
+    exports.nozzles.erase(std::unique(exports.nozzles.begin(), exports.nozzles.end()), exports.nozzles.end());
 
     QTemporaryDir folder;
     QString answer;
@@ -231,13 +257,28 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
         const WindowExports expected = ExportFromWindow(*c.server, *c.database, c.database->Name());
         ASSERT_FALSE(expected.csv.isEmpty());
         EXPECT_EQ(ReadAll(QDir(output).filePath(c.name + QStringLiteral(".csv"))), expected.csv);
-        const QString pdf = PdfText(QDir(output).filePath(c.name + QStringLiteral(".pdf")));
+        QString pdf = PdfText(QDir(output).filePath(c.name + QStringLiteral(".pdf")));
         EXPECT_TRUE(pdf.contains(QStringLiteral("Período: 01/09/2018 a 30/09/2018"))) << pdf.toStdString();
+        // The window's report, but for the station's name on each page; both sum by product.
+        const QString server =
+            QStringLiteral("Banco de dados: %1 em %2:%3 ")
+                .arg(QString::fromStdString(c.database->Name()), QString::fromStdString(c.server->host))
+                .arg(c.server->port);
+        EXPECT_TRUE(pdf.contains(server)) << pdf.toStdString();
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Posto: ") + c.name + QStringLiteral(" ") + server))
+            << pdf.toStdString();
+        EXPECT_TRUE(pdf.contains(QStringLiteral("Somas por produto"))) << pdf.toStdString();
+        pdf.remove(QStringLiteral("Posto: ") + c.name + u' ');
         EXPECT_EQ(pdf, expected.pdfText);
+        // The analysis, then the one read of the gaps' nozzles' products, as the window reads them.
+        const std::vector<std::string> &statements = expected.statements;
+        ASSERT_FALSE(statements.empty());
+        EXPECT_EQ(statements.back(),
+                  NozzleProductsLines(expected.nozzles).join(QStringLiteral("\r\n")).toStdString());
         if (c.server == &first)
-            windowFirst.insert(windowFirst.end(), expected.statements.begin(), expected.statements.end());
+            windowFirst.insert(windowFirst.end(), statements.begin(), statements.end());
         else
-            EXPECT_EQ(secondLog, expected.statements);  // the same statements in the same order
+            EXPECT_EQ(secondLog, statements);  // the same statements in the same order
     }
     // Two stations at once on the first server: the same statements, interleaved.
     EXPECT_EQ(Sorted(firstLog), Sorted(windowFirst));
@@ -364,43 +405,56 @@ TEST(BatchOnTwoServers, ALoginThatMayOnlyReadIsEnough) {
               QStringLiteral("p;2018-09-01 a 2018-09-30;1;\"12,34\";\"70,08\";0;Abastecimentos perdidos"));
 }
 
-// On a terminal each station has its line as it ends, and the summary's path
-// closes the run (script(1) gives the program a terminal).
+// On a terminal each station has its line as it ends, with its total in
+// reais under any locale, and the summary's path closes the run (script(1)
+// gives the program a terminal).
 TEST(BatchOnTwoServers, ATerminalSeesOneLinePerStation) {
     const TestServer &first = TestServer::Get();
     TestDatabase station(first);
     station.ExecFile("window_station.sql");
     QTemporaryDir work;
-    const QString list = work.filePath(QStringLiteral("postos.ini"));
-    WriteFile(list,
-              (Station(QStringLiteral("um"), first, station.Name(),
-                       QStringLiteral("senha_env = QE_TEST_DB_PASSWORD")) +
-               Station(QStringLiteral("dois"), first, station.Name(),
-                       QStringLiteral("senha_env = QE_TEST_DB_PASSWORD")))
-                  .toUtf8(),
+    WriteFile(work.filePath(QStringLiteral("senha")), QByteArray::fromStdString(first.password),
               QFile::ReadOwner | QFile::WriteOwner);
+    const QString list = work.filePath(QStringLiteral("postos.ini"));
+    WriteFile(
+        list,
+        (Station(QStringLiteral("um"), first, station.Name(), QStringLiteral("senha_arquivo = senha")) +
+         Station(QStringLiteral("dois"), first, station.Name(), QStringLiteral("senha_arquivo = senha")))
+            .toUtf8(),
+        QFile::ReadOwner | QFile::WriteOwner);
     QStringList command{QStringLiteral(QE_BATCH_PROGRAM)};
     command << PeriodArguments(list, work.path());
-    QProcess script;
     // A plain shell runs the command: one that remarks on the locale would add lines.
-    QProcessEnvironment variables = QProcessEnvironment::systemEnvironment();
-    variables.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/sh"));
-    script.setProcessEnvironment(variables);
-    script.start(QStringLiteral("script"),
-                 {QStringLiteral("-qec"), command.join(u' '), QStringLiteral("/dev/null")});
-    ASSERT_TRUE(script.waitForFinished(120000));
-    EXPECT_EQ(script.exitCode(), 1);
-    const QStringList lines =
-        QString::fromUtf8(script.readAllStandardOutput()).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
-    ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
-    static const QRegularExpression stationLine(
-        QStringLiteral("^(um|dois): 1 abastecimentos perdidos, 12,34 L, total 70,08, 0 descontinuidades "
-                       "\\([0-9]+,[0-9] s\\)$"));
-    EXPECT_TRUE(stationLine.match(lines[0]).hasMatch()) << lines[0].toStdString();
-    EXPECT_TRUE(stationLine.match(lines[1]).hasMatch()) << lines[1].toStdString();
-    EXPECT_NE(lines[0].left(3), lines[1].left(3));
-    EXPECT_EQ(lines[2],
-              QStringLiteral("Resumo: ") + QDir(work.path()).filePath(QStringLiteral("resumo.csv")));
+    QProcessEnvironment own = QProcessEnvironment::systemEnvironment();
+    own.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/sh"));
+    struct Case {
+        const char *name;
+        QProcessEnvironment environment;
+    };
+    const Case cases[] = {
+        {"the test's Brazilian locale", own},
+        {"cron's environment", Only({QStringLiteral("PATH=/usr/bin:/bin"), QStringLiteral("SHELL=/bin/sh")})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcess script;
+        script.setProcessEnvironment(c.environment);
+        script.start(QStringLiteral("script"),
+                     {QStringLiteral("-qec"), command.join(u' '), QStringLiteral("/dev/null")});
+        ASSERT_TRUE(script.waitForFinished(120000));
+        EXPECT_EQ(script.exitCode(), 1);
+        const QStringList lines = QString::fromUtf8(script.readAllStandardOutput())
+                                      .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 3) << lines.join(u'|').toStdString();
+        static const QRegularExpression stationLine(
+            QStringLiteral("^(um|dois): 1 abastecimentos perdidos, 12,34 L, total R\\$\u00A070,08, 0 "
+                           "descontinuidades \\([0-9]+,[0-9] s\\)$"));
+        EXPECT_TRUE(stationLine.match(lines[0]).hasMatch()) << lines[0].toStdString();
+        EXPECT_TRUE(stationLine.match(lines[1]).hasMatch()) << lines[1].toStdString();
+        EXPECT_NE(lines[0].left(3), lines[1].left(3));
+        EXPECT_EQ(lines[2],
+                  QStringLiteral("Resumo: ") + QDir(work.path()).filePath(QStringLiteral("resumo.csv")));
+    }
 }
 
 // A station's name is outside text: one that would leave the folder is refused
@@ -418,6 +472,255 @@ TEST(BatchOnTwoServers, AStationNameThatIsAPathIsRefusedAndNothingIsWritten) {
         << run.err.toStdString();
     EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("saida/fora.csv"))));
     EXPECT_FALSE(QFile::exists(QDir(output).filePath(QStringLiteral("resumo.csv"))));
+}
+
+// A scheduler's run: cron gives no locale at all, a server often C or
+// C.UTF-8. The files are those a Brazilian machine writes all the same: the
+// CSV byte for byte, the report's texts, the summary; and a Brazilian Calc
+// reads every amount of the CSV as a number and the sales' times as dates.
+TEST(BatchOnTwoServers, FilesAreBrazilianWhateverTheLocaleItRunsUnder) {
+    const TestServer &first = TestServer::Get();
+    TestDatabase station(first);
+    station.ExecFile("gap_kinds.sql");
+    QTemporaryDir work;
+    // Read from a file: a run under cron has no variable to take it from.
+    WriteFile(work.filePath(QStringLiteral("senha")), QByteArray::fromStdString(first.password),
+              QFile::ReadOwner | QFile::WriteOwner);
+    const QString list = work.filePath(QStringLiteral("postos.ini"));
+    WriteFile(list,
+              Station(QStringLiteral("posto"), first, station.Name(), QStringLiteral("senha_arquivo = senha"))
+                  .toUtf8(),
+              QFile::ReadOwner | QFile::WriteOwner);
+
+    QProcessEnvironment noLocale = QProcessEnvironment::systemEnvironment();
+    for (const QString &name : noLocale.keys())
+        if (name == QStringLiteral("LANG") || name == QStringLiteral("LANGUAGE") || name.startsWith("LC_"))
+            noLocale.remove(name);
+    struct Case {
+        const char *name;
+        QProcessEnvironment environment;
+    };
+    const QString path = QStringLiteral("PATH=/usr/bin:/bin");
+    // The Brazilian machine's first: the others are compared with it.
+    const Case cases[] = {
+        {"LANG=pt_BR.UTF-8", Only({path, QStringLiteral("LANG=pt_BR.UTF-8")})},
+        {"cron: env -i PATH=/usr/bin:/bin", Only({path})},
+        {"LANG=C", Only({path, QStringLiteral("LANG=C")})},
+        {"LANG=C.UTF-8", Only({path, QStringLiteral("LANG=C.UTF-8")})},
+        {"LC_ALL=en_US.UTF-8", Only({path, QStringLiteral("LC_ALL=en_US.UTF-8")})},
+        {"no locale variable at all", noLocale},
+    };
+    struct Files {
+        QByteArray csv, summary;
+        QString pdf;
+    };
+    std::optional<Files> brazilian;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString output = work.filePath(QString::fromLatin1(c.name).replace(u'/', u'_'));
+        const BatchRun run = RunBatchIn(PeriodArguments(list, output), c.environment);
+        EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        const Files files{ReadAll(QDir(output).filePath(QStringLiteral("posto.csv"))),
+                          ReadAll(QDir(output).filePath(QStringLiteral("resumo.csv"))),
+                          PdfText(QDir(output).filePath(QStringLiteral("posto.pdf")))};
+        if (!brazilian) {
+            brazilian = files;
+            ASSERT_TRUE(
+                files.csv.startsWith("\xEF\xBB\xBF"
+                                     "Bico;Data;EncerranteInicial;"))
+                << files.csv.toStdString();
+            EXPECT_TRUE(files.summary.contains(";4;\"2530,56\";\"15183,36\";6;"))
+                << files.summary.toStdString();
+            for (const char *text : {"Período: 01/09/2018 a 30/09/2018", "R$"})
+                EXPECT_TRUE(files.pdf.contains(QString::fromUtf8(text))) << text << files.pdf.toStdString();
+            continue;
+        }
+        EXPECT_EQ(files.csv, brazilian->csv);
+        EXPECT_EQ(files.summary, brazilian->summary);
+        EXPECT_EQ(files.pdf, brazilian->pdf);
+        if (std::string_view(c.name).substr(0, 4) != "cron") continue;
+
+        // The run under cron, opened as a Brazilian opens it.
+        const Sheet sheet = OpenInCalc(files.csv, 1046);
+        ASSERT_EQ(sheet.size(), 11u);  // the titles and ten gaps
+        for (std::size_t row = 1; row < sheet.size(); ++row) {
+            SCOPED_TRACE(row);
+            ASSERT_EQ(sheet[row].size(), 12u);
+            // Bico, the two readings, Qtde, Val. Un, Total and the two ids.
+            for (const std::size_t column : {0, 2, 3, 4, 5, 6, 7, 8})
+                EXPECT_EQ(sheet[row][column].type, QStringLiteral("float")) << column << sheet[row][column];
+            for (const std::size_t column : {9, 10})
+                EXPECT_EQ(sheet[row][column].type, QStringLiteral("date")) << column << sheet[row][column];
+        }
+    }
+}
+
+// Runs the program with a file-size limit, as a full disk would stop it.
+std::function<void()> FileSizeLimit(rlim_t bytes) {
+    return [bytes] {
+        rlimit limit{};
+        getrlimit(RLIMIT_FSIZE, &limit);
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+// A station that fails, whether it could not be read or its files could not
+// be written, leaves no file behind that could pass for this run's: not its
+// half-written ones, nor those an earlier run wrote. A write that fails says
+// why, the report's too.
+TEST(BatchOnTwoServers, AStationThatFailsLeavesNoFileOfAnEarlierRunAndSaysWhy) {
+    const TestServer &first = TestServer::Get();
+    TestDatabase station(first);
+    station.ExecFile("window_station.sql");
+    QTemporaryDir work;
+    struct Case {
+        const char *name;
+        QString list;
+        std::function<void()> beforeStart;
+        QString error;  // the start of the station's line on the error output
+    };
+    const Case cases[] = {
+        {"cannot be reached",
+         QStringLiteral(
+             "[p]\nhost = 127.0.0.1\nporta = %1\nbanco = x\nusuario = u\nsenha_env = QE_TEST_DB_PASSWORD\n")
+             .arg(ClosedPort()),
+         {},
+         QStringLiteral("Posto \"p\": SQL Error: ")},
+        // Room for the CSV (a few hundred bytes) and the summary, not for the report.
+        {"the report does not fit",
+         Station(QStringLiteral("p"), first, station.Name(),
+                 QStringLiteral("senha_env = QE_TEST_DB_PASSWORD")),
+         FileSizeLimit(8192),
+         QStringLiteral("Posto \"p\": Não foi possível gravar o arquivo \"%1\": %2.\n")
+             .arg(work.filePath(QStringLiteral("the report does not fit/p.pdf")),
+                  QString::fromLocal8Bit(std::strerror(EFBIG)))},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString output = work.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(QDir().mkpath(output));
+        // What an earlier run of the same period left.
+        for (const char *file : {"p.csv", "p.pdf", "resumo.csv"})
+            WriteFile(QDir(output).filePath(QString::fromLatin1(file)), "de uma execução anterior",
+                      QFile::ReadOwner | QFile::WriteOwner);
+        const QString list = work.filePath(QStringLiteral("postos.ini"));
+        QFile::remove(list);
+        WriteFile(list, c.list.toUtf8(), QFile::ReadOwner | QFile::WriteOwner);
+
+        const BatchRun run = RunBatchIn(PeriodArguments(list, output),
+                                        QProcessEnvironment::systemEnvironment(), c.beforeStart);
+
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.startsWith(c.error)) << run.err.toStdString();
+        EXPECT_EQ(run.err.count(u'\n'), 1) << run.err.toStdString();
+        EXPECT_FALSE(run.err.contains(QStringLiteral("Unknown error"))) << run.err.toStdString();
+        // Nothing but this run's summary, which tells of the failure.
+        EXPECT_EQ(QDir(output).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("resumo.csv")});
+        const QStringList summary = SummaryLines(output);
+        ASSERT_EQ(summary.size(), 2);
+        EXPECT_TRUE(summary[1].startsWith(QStringLiteral("p;2018-09-01 a 2018-09-30;;;;;")))
+            << summary[1].toStdString();
+    }
+}
+
+// Text from outside reaches the terminal and the summary with its control
+// characters written out: an escape sequence in a station's name (refused
+// with the list) or in a host's (in the client library's error) does nothing.
+TEST(BatchOnTwoServers, OutsideTextIsShownWithoutControlCharacters) {
+    QTemporaryDir work;
+    struct Case {
+        const char *name;
+        QString list;
+        QString shown;  // on the error output, and in the summary where there is one
+        bool summary;
+    };
+    const Case cases[] = {
+        {"a station's name", QStringLiteral("[posto\x1B]0;t\x07\x1B[2J]\nhost = h\n"),
+         QStringLiteral("\"posto\\x1B]0;t\\x07\\x1B[2J\""), false},
+        // The client library's error names the host as given.
+        {"a host's name",
+         QStringLiteral("[p]\nhost = h\x1B[2J\x1B[31m.invalid\nbanco = b\nusuario = u\nsenha_env = "
+                        "QE_TEST_DB_PASSWORD\n"),
+         QStringLiteral("h\\x1B[2J\\x1B[31m.invalid"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString output = work.filePath(QString::fromLatin1(c.name));
+        const QString list = work.filePath(QStringLiteral("postos.ini"));
+        QFile::remove(list);
+        WriteFile(list, c.list.toUtf8(), QFile::ReadOwner | QFile::WriteOwner);
+        const BatchRun run = RunBatch(PeriodArguments(list, output));
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_TRUE(run.err.contains(c.shown)) << run.err.toStdString();
+        QString told = run.err;
+        told.chop(1);  // the line's end
+        EXPECT_FALSE(std::any_of(told.begin(), told.end(), [](QChar ch) {
+            return ch.category() == QChar::Other_Control;
+        })) << run.err.toStdString();
+        if (!c.summary) continue;
+        const QByteArray summary = ReadAll(QDir(output).filePath(QStringLiteral("resumo.csv")));
+        EXPECT_TRUE(QString::fromUtf8(summary).contains(c.shown)) << summary.toStdString();
+        EXPECT_FALSE(summary.contains('\x1B'));
+    }
+}
+
+// Under --pasta-do-periodo the files go into a folder named for the period.
+TEST(BatchOnTwoServers, TheFolderPerPeriodHoldsTheRunsFiles) {
+    const TestServer &first = TestServer::Get();
+    TestDatabase station(first);
+    station.ExecFile("window_station.sql");
+    QTemporaryDir work;
+    const QString list = work.filePath(QStringLiteral("postos.ini"));
+    WriteFile(
+        list,
+        Station(QStringLiteral("p"), first, station.Name(), QStringLiteral("senha_env = QE_TEST_DB_PASSWORD"))
+            .toUtf8(),
+        QFile::ReadOwner | QFile::WriteOwner);
+    const QString output = work.filePath(QStringLiteral("auditoria"));
+    const BatchRun run = RunBatch(PeriodArguments(list, output) << QStringLiteral("--pasta-do-periodo"));
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    EXPECT_EQ(QDir(output).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("2018-09")});
+    EXPECT_EQ(QDir(output + QStringLiteral("/2018-09")).entryList(QDir::Files),
+              (QStringList{QStringLiteral("p.csv"), QStringLiteral("p.pdf"), QStringLiteral("resumo.csv")}));
+}
+
+// The report's sums per product follow each gap's nozzle to its tank and
+// the tank's product, as the price does: two products, and a nozzle
+// without a tank apart.
+TEST(BatchOnTwoServers, TheReportSumsTheGapsByTheirNozzlesProducts) {
+    const TestServer &first = TestServer::Get();
+    TestDatabase station(first);
+    station.ExecFile("window_station.sql");  // nozzle 1, product 3: 12,34 L, R$ 70,08
+    station.Exec(
+        "INSERT INTO produtos (idProduto, descricao, valVenda) VALUES (7, 'ETANOL', 4.000);"
+        "INSERT INTO tanques (idTanque, idProduto) VALUES (2, 7);"
+        "INSERT INTO bicos (idBico, idTanque) VALUES (3, 2), (4, NULL);"
+        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES"
+        " (30, 3, '2018-09-10', '08:00:00', 100.000, 110.000), (31, 3, '2018-09-11', '08:00:00', 112.000, "
+        "120.000),"
+        " (40, 4, '2018-09-10', '08:00:00', 500.000, 510.000), (41, 4, '2018-09-11', '08:00:00', 511.000, "
+        "520.000)");
+    QTemporaryDir work;
+    const QString list = work.filePath(QStringLiteral("postos.ini"));
+    WriteFile(
+        list,
+        Station(QStringLiteral("p"), first, station.Name(), QStringLiteral("senha_env = QE_TEST_DB_PASSWORD"))
+            .toUtf8(),
+        QFile::ReadOwner | QFile::WriteOwner);
+    const BatchRun run = RunBatch(PeriodArguments(list, work.path()));
+    EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
+    const QString pdf = PdfText(QDir(work.path()).filePath(QStringLiteral("p.pdf")));
+    const qsizetype byProduct = pdf.indexOf(QStringLiteral("Somas por produto"));
+    ASSERT_GT(byProduct, 0) << pdf.toStdString();
+    // Product, lost fuelings, litres, total, without price, their litres, discontinuities.
+    const QString products = pdf.mid(byProduct);
+    for (const char *row : {"Produto 3 1 12,34 R$ 70,08 0 0,00 0", "Produto 7 1 2,00 R$ 8,00 0 0,00 0",
+                            "Sem produto 1 1,00 R$ 0,00 1 1,00 0", "Todos 3 15,34 R$ 78,08 1 1,00 0"})
+        EXPECT_TRUE(products.contains(QString::fromUtf8(row))) << row << "\n" << products.toStdString();
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #   check_package.sh contents WORK LIBRARY     the files, links and dependencies the package declares
 #                                              (the batch program's among them)
 #   check_package.sh starts WORK               the unpacked program starts and stays up until closed
+#   check_package.sh scheduling WORK           the batch program's systemd units and cron line, as
+#                                              systemd-analyze and the program itself take them
 set -euo pipefail
 
 step=$1
@@ -176,6 +178,83 @@ starts)
     cat "$log"
     [ "$status" -eq 143 ] || fail "the program ended with status $status after SIGTERM"
     echo "the unpacked program ran until it was closed"
+    ;;
+
+scheduling)
+    examples=$root/usr/share/doc/quebra-encerrante/examples
+    for file in quebra-encerrante-lote.service quebra-encerrante-lote.timer quebra-encerrante-lote.cron postos.ini; do
+        [ -f "$examples/$file" ] || fail "/usr/share/doc/quebra-encerrante/examples/$file missing from the package"
+    done
+    service=$examples/quebra-encerrante-lote.service
+    # Exit 1 is "lost fuelings found": an audit that ran, not a failed unit.
+    grep -qx 'SuccessExitStatus=1' "$service" || fail "the service does not take exit 1 for success"
+    grep -qx 'Type=oneshot' "$service" || fail "the service is not a oneshot"
+    grep -qx 'OnCalendar=\*-\*-01 06:00:00' "$examples/quebra-encerrante-lote.timer" ||
+        fail "the timer does not start on the first of each month"
+    # What systemd makes of the units: no error and no remark (an unknown key
+    # is only a remark). The program they start is the package's, looked for
+    # where the package was unpacked.
+    units=$work/units
+    rm -rf "$units" && mkdir -p "$units"
+    sed "s|^ExecStart=/usr/bin/|ExecStart=$root/usr/bin/|" "$service" > "$units/quebra-encerrante-lote.service"
+    cp "$examples/quebra-encerrante-lote.timer" "$units/"
+    # The manual page they point at is looked for in the package too.
+    remarks=$(MANPATH=$root/usr/share/man systemd-analyze verify "$units/quebra-encerrante-lote.service" \
+        "$units/quebra-encerrante-lote.timer" 2>&1) ||
+        fail "systemd-analyze verify: $remarks"
+    [ -z "$remarks" ] || fail "systemd-analyze verify: $remarks"
+
+    # The cron line: five time fields, the user, the command; no % left
+    # unescaped (cron would cut the command there).
+    line=$(grep -v -e '^#' -e '^$' "$examples/quebra-encerrante-lote.cron")
+    [ "$(printf '%s\n' "$line" | wc -l)" -eq 1 ] || fail "the cron example holds more than one line: $line"
+    [[ "$line" == "0 6 1 * * auditoria /usr/bin/quebra-encerrante-lote "* ]] ||
+        fail "the cron line does not run the program on the first of the month at 6: $line"
+    [[ "$(printf '%s' "$line" | sed 's/\\%//g')" != *%* ]] || fail "the cron line has an unescaped %: $line"
+
+    # Both commands as the program reads them: the options are taken, and
+    # it goes on to the station list (missing here).
+    exec_start=$(sed -n 's|^ExecStart=||p' "$service")
+    cron_command=${line#0 6 1 \* \* auditoria }
+    for command in "$exec_start" "$cron_command"; do
+        read -ra words <<< "$command"
+        [[ "${words[0]}" == /usr/bin/quebra-encerrante-lote ]] || fail "not the batch program: $command"
+        [ -x "$root${words[0]}" ] || fail "${words[0]} is not in the package"
+        for word in "${words[@]}"; do
+            [[ "$word" == /srv/auditoria || "$word" == /etc/quebra-encerrante/postos.ini ]] &&
+                [ -e "$word" ] && fail "$word exists on this machine: the check would use it"
+        done
+        status=0
+        told=$("$root${words[0]}" "${words[@]:1}" 2>&1) || status=$?
+        [ "$status" -eq 2 ] && [[ "$told" == *'Arquivo de postos "/etc/quebra-encerrante/postos.ini"'* ]] ||
+            fail "the program did not take the options of: $command (status $status: $told)"
+    done
+    # The station list example is one the program reads: its stations reach
+    # their logins (the password files are not there). The client library's
+    # link leads out of the unpacked tree as it would once installed.
+    link_target=$(readlink "$program_dir/libmysql55.so")
+    unpacked_library=$(realpath -m "$program_dir/$link_target")
+    mkdir -p "$(dirname "$unpacked_library")"
+    [ -e "$unpacked_library" ] || ln -s "$(realpath -m "/usr/lib/quebra-encerrante/$link_target")" "$unpacked_library"
+    sed 's|^senha_arquivo = .*|senha_env = QE_SEM_SENHA|' "$examples/postos.ini" > "$work/postos.ini"
+    status=0
+    told=$(env -u QE_SEM_SENHA "$root/usr/bin/quebra-encerrante-lote" --postos "$work/postos.ini" \
+        --de 2024-01-01 --ate 2024-01-31 --saida "$work/saida" 2>&1) || status=$?
+    [ "$status" -eq 2 ] && [[ "$told" == *'Posto "posto-centro"'*'QE_SEM_SENHA'* ]] &&
+        [[ "$told" == *'Posto "posto-rodovia"'* ]] || fail "the example station list is not read: $told"
+    # Both manual pages show the scheduling.
+    for page in man1 pt_BR/man1; do
+        text=$(MANWIDTH=300 man -l "$root/usr/share/man/$page/quebra-encerrante-lote.1.gz" 2>/dev/null)
+        for shown in /usr/share/doc/quebra-encerrante/examples/ SuccessExitStatus=1 'OnCalendar=*-*-01 06:00:00' \
+            "$cron_command" --pasta-do-periodo --version; do
+            [[ "$text" == *"$shown"* ]] || fail "the manual page $page/quebra-encerrante-lote.1.gz does not show $shown"
+        done
+    done
+    # The version the program tells is the package's.
+    version=$(dpkg-deb -f "$(the_deb)" Version)
+    [ "$("$root/usr/bin/quebra-encerrante-lote" --version)" = "quebra-encerrante-lote $version" ] ||
+        fail "quebra-encerrante-lote --version does not tell $version"
+    echo "the scheduling examples are as systemd, cron and the program take them"
     ;;
 
 *)

@@ -1,0 +1,5 @@
+#include "batch/files_locale.h"
+
+QLocale BatchFilesLocale() {
+    return QLocale(QLocale::Portuguese, QLocale::Brazil);
+}
