@@ -243,8 +243,8 @@ void TForm1::BuildKeys() {
 
 void TForm1::ShowWhatTheListIs() {
     if (!listShown_ || !analysed_) return;
-    StatusLine->ShowListLine(
-        ListLineText(*analysed_, SumGaps(*FDMemTable1).overall, rowsTakenOff_, QLocale::system()));
+    StatusLine->ShowListLine(ListLineText(*analysed_, SumGaps(*FDMemTable1).overall, rowsTakenOff_,
+                                          QLocale::system(), emptyReason_));
 }
 
 AuditPeriod TForm1::PeriodFromBoxes() const {

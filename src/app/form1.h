@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/chain_index_notice.h"
+#include "audit/empty_list_reason.h"
 #include "audit_write/lost_fueling.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"
@@ -119,8 +120,9 @@ private:
     std::unique_ptr<TZQuery> zqItens;
 
     Clock today_;
-    std::optional<GapReportHeading> analysed_;  // what the last analysis was asked for
-    bool listShown_ = false;                    // the table holds what analysed_ found
-    ChainIndexNotice chainIndexNotice_;         // told in the list's line, once per station
-    int rowsTakenOff_ = 0;                      // rows of it removed with Ctrl+Delete
+    std::optional<GapReportHeading> analysed_;              // what the last analysis was asked for
+    bool listShown_ = false;                                // the table holds what analysed_ found
+    ChainIndexNotice chainIndexNotice_;                     // told in the list's line, once per station
+    int rowsTakenOff_ = 0;                                  // rows of it removed with Ctrl+Delete
+    EmptyListReason emptyReason_ = EmptyListReason::NoGap;  // why it found no gap, when it found none
 };

@@ -102,6 +102,9 @@ TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
     ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
     EXPECT_EQ(Cell(0, TGapTable::Data), listed);
     EXPECT_EQ(form.StatusLine->ListLine(), listLine);  // still says what the list is
+    // And says that the analysis was cancelled and the list kept.
+    EXPECT_EQ(form.StatusLine->Notice(), QStringLiteral("Análise cancelada; a lista continua a de antes."));
+    EXPECT_EQ(form.StatusLine->text(), form.StatusLine->Notice() + u'\n' + listLine);
     EXPECT_TRUE(form.DBGridEx1->ShownEmptyListText().isEmpty());
     EXPECT_TRUE(answerer.Seen().empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
