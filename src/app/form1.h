@@ -88,6 +88,12 @@ public:
     // milliseconds.
     int BatchWriteProgressAfterMs = 500;
 
+    // The grid menu's "Mostrar vendas ao redor…": the current gap's nozzle's
+    // sales around it, read only, in a window of their own
+    // (form1_sales_around.cpp).
+    QAction *actMostrarVendas = nullptr;
+    void ShowSalesAround();
+
     // The lost-fueling statements, null until FormCreate has built them.
     TZQuery *zqIdStatement() const { return zqId.get(); }
     TZQuery *zqVendasStatement() const { return zqVendas.get(); }

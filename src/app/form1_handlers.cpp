@@ -119,6 +119,10 @@ QString TForm1::dataMySQL(TDateTime Date, TDateTime Time) {
 
 void TForm1::DBGridEx1DblClick(QObject *) {
     if (!zqId || !zqVendas || !zqItens) throw Exception("The lost-fueling statements were not created");
+    if (!FDMemTable1->CurrentRow()) {
+        StatusLine->ShowNotice(NothingSelectedText(true));
+        return;
+    }
 
     GenerateHooks hooks;
     static_cast<CommandHooks &>(hooks) = WaitCursorHooks();

@@ -11,8 +11,9 @@ QString Period(const GapReportHeading &list, const QLocale &locale) {
                                          locale.toString(list.period.LastDay(), format));
 }
 
-QString Counted(int count, const char *one, const char *many) {
-    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
+// With the thousands separator: "12.992".
+QString Counted(int count, const char *one, const char *many, const QLocale &locale) {
+    return QStringLiteral("%1 %2").arg(locale.toString(count), QString::fromUtf8(count == 1 ? one : many));
 }
 
 QString Litres(Currency litres, const QLocale &locale) {
@@ -47,11 +48,11 @@ QString ListLineText(const GapReportHeading &list, const GapSum &sum, int rowsTa
         return text + QStringLiteral("nenhuma quebra.");
     }
     text += QStringLiteral("%1, %2, %3; %4.")
-                .arg(Counted(sum.lostFuelings, "abastecimento perdido", "abastecimentos perdidos"),
+                .arg(Counted(sum.lostFuelings, "abastecimento perdido", "abastecimentos perdidos", locale),
                      Litres(sum.litres, locale), Money(sum.total, locale),
-                     Counted(sum.discontinuities, "descontinuidade", "descontinuidades"));
+                     Counted(sum.discontinuities, "descontinuidade", "descontinuidades", locale));
     if (rowsTakenOff > 0)
-        text += u' ' + Counted(rowsTakenOff, "linha tirada da lista.", "linhas tiradas da lista.");
+        text += u' ' + Counted(rowsTakenOff, "linha tirada da lista.", "linhas tiradas da lista.", locale);
     return text;
 }
 
@@ -80,6 +81,11 @@ QString EndBeforeStartText(QDate start, QDate end, const QLocale &locale) {
 QString AnalysisCancelledText(bool listKept) {
     return listKept ? QStringLiteral("Análise cancelada; a lista continua a de antes.")
                     : QStringLiteral("Análise cancelada; ainda não há lista.");
+}
+
+QString NothingSelectedText(bool writes) {
+    return writes ? QStringLiteral("Nenhuma quebra selecionada: nada foi gravado.")
+                  : QStringLiteral("Nenhuma quebra selecionada.");
 }
 
 QString SaleWrittenText(std::int64_t idVenda, Currency litres, Currency total, const QLocale &locale) {

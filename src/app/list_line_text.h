@@ -34,6 +34,9 @@ QString EndBeforeStartText(QDate start, QDate end, const QLocale &locale);
 // antes.") or none yet.
 QString AnalysisCancelledText(bool listKept);
 
+// A command on the current gap, or on the selection, with no gap to work on.
+QString NothingSelectedText(bool writes);
+
 // After a write: "Venda 100001 gravada: 12,34 L, R$ 70,08."
 QString SaleWrittenText(std::int64_t idVenda, Currency litres, Currency total, const QLocale &locale);
 

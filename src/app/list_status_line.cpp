@@ -1,16 +1,17 @@
 #include "app/list_status_line.h"
 
+#include <QFontMetrics>
+#include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
+
 #include "app/window_font.h"
 
 ListStatusLine::ListStatusLine(QWidget *parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);  // names typed by the user are shown as they are
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    // Three lines fit beside the button at the small size of the connection labels.
-    QFont font = ConnectionLabelFont();
-    font.setBold(false);
-    font.setPixelSize(kLargestPixels);
-    setFont(font);
+    setFont(WindowFont());
     setAccessibleName(QStringLiteral("Lista"));
 }
 
@@ -30,21 +31,61 @@ void ListStatusLine::Update() {
     setText(text);
     setToolTip(text);
     setAccessibleDescription(text);
-    FitText();
+    update();
 }
 
-void ListStatusLine::FitText() {
-    // The space beside the button holds three lines at the labels' size; a
-    // notice above a long list line is drawn a little smaller rather than cut.
-    QFont smaller = font();
-    for (int pixels = kLargestPixels; pixels >= kSmallestPixels; --pixels) {
-        smaller.setPixelSize(pixels);
-        setFont(smaller);
-        if (heightForWidth(width()) <= height()) return;
+int ListStatusLine::LinesItHolds() const {
+    return std::max(1, height() / QFontMetrics(font()).lineSpacing());
+}
+
+QStringList ListStatusLine::Wrapped(const QString &text, int lines) const {
+    QStringList wrapped;
+    if (text.isEmpty() || lines <= 0) return wrapped;
+    const QFontMetrics metrics(font());
+    QTextLayout layout(text, font());
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width());
+        if (static_cast<int>(wrapped.size()) == lines - 1) {
+            wrapped << metrics.elidedText(text.mid(line.textStart()).trimmed(), Qt::ElideRight, width());
+            break;
+        }
+        wrapped << text.mid(line.textStart(), line.textLength()).trimmed();
     }
+    layout.endLayout();
+    return wrapped;
 }
 
-void ListStatusLine::resizeEvent(QResizeEvent *event) {
-    QLabel::resizeEvent(event);
-    FitText();
+QStringList ListStatusLine::ShownLines() const {
+    const int lines = LinesItHolds();
+    if (listLine_.isEmpty()) return Wrapped(notice_, lines);
+    // The notice leaves the list's line one line at least.
+    const QStringList notice = Wrapped(notice_, std::max(0, lines - 1));
+    const int left = lines - static_cast<int>(notice.size());
+    QStringList list = Wrapped(listLine_, lines + 1);
+    if (list.size() > left) {
+        // Too long for what is left: what the list adds up to, after its heading.
+        const qsizetype figures = listLine_.lastIndexOf(QStringLiteral(": "));
+        list = Wrapped(figures < 0 ? listLine_ : listLine_.mid(figures + 2), left);
+    }
+    return notice + list;
+}
+
+int ListStatusLine::heightForWidth(int) const {
+    return static_cast<int>(ShownLines().size()) * QFontMetrics(font()).lineSpacing();
+}
+
+void ListStatusLine::paintEvent(QPaintEvent *) {
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics(font());
+    int top = 0;
+    for (const QString &line : ShownLines()) {
+        painter.drawText(QRect(0, top, width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignTop, line);
+        top += metrics.lineSpacing();
+    }
 }

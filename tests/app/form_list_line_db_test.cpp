@@ -4,7 +4,9 @@
 // double-click writes; and the sentence under a failed connection's error.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -14,6 +16,7 @@
 #include "app/form1.h"
 #include "app/gap_list_exits.h"
 #include "app/list_status_line.h"
+#include "app/sales_around_window.h"
 #include "app/spin_edit.h"
 #include "audit/gap_table.h"
 #include "double_click.h"
@@ -255,6 +258,52 @@ TEST_F(ListLine, AFailedConnectionGetsASentenceBelowTheServersText) {
         EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(form.StatusLine->text().isEmpty());  // no list to name
     }
+}
+
+}  // namespace
+
+namespace {
+
+// "Mostrar vendas ao redor…" from the grid's menu: the nozzle's sales around
+// the current gap in a window of their own, that can be resized and copied;
+// nothing is written.
+TEST_F(ListLine, MostrarVendasAoRedorShowsTheSalesAroundTheGapInAWindowOfItsOwn) {
+    ASSERT_TRUE(Analyze().empty());
+    ASSERT_EQ(form.FDMemTable1->RecordCount(), 1);
+    const auto sales = db.Scalar("SELECT COUNT(*) FROM vendas");
+    form.DBGridEx1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.DBGridEx1, Qt::Key_F10, Qt::ShiftModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, form.Exits->Menu);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form.actMostrarVendas).center());
+    QApplication::processEvents();
+
+    auto *window = form.findChild<SalesAroundWindow *>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Vendas ao redor da quebra do bico 1 (1.000,00 a 1.012,34)"));
+    const QStringList lines = window->Text->toPlainText().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << window->Text->toPlainText().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Vendas do bico em volta da quebra, na ordem do encerrante:"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("> venda 10  13/09/2018 08:00:00  990,00 -> 1.000,00")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("> venda 11  14/09/2018 17:10:41  1.012,34 -> 1.030,34")))
+        << lines[2].toStdString();
+    EXPECT_TRUE(window->Text->isReadOnly());
+    // It can be resized, and its text copied.
+    EXPECT_NE(window->minimumSize(), window->maximumSize());
+    window->resize(window->width() + 100, window->height() + 80);
+    QApplication::processEvents();
+    EXPECT_GT(window->Text->width(), 0);
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(window->Copy, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), window->Text->toPlainText());
+    QTest::mouseClick(window->Close, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas"), sales);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'").value_or(""), "0");
 }
 
 }  // namespace
