@@ -62,16 +62,26 @@ QStringList ListStatusLine::Wrapped(const QString &text, int lines) const {
 QStringList ListStatusLine::ShownLines() const {
     const int lines = LinesItHolds();
     if (listLine_.isEmpty()) return Wrapped(notice_, lines);
-    // The notice leaves the list's line one line at least.
-    const QStringList notice = Wrapped(notice_, std::max(0, lines - 1));
-    const int left = lines - static_cast<int>(notice.size());
-    QStringList list = Wrapped(listLine_, lines + 1);
-    if (list.size() > left) {
-        // Too long for what is left: what the list adds up to, after its heading.
-        const qsizetype figures = listLine_.lastIndexOf(QStringLiteral(": "));
-        list = Wrapped(figures < 0 ? listLine_ : listLine_.mid(figures + 2), left);
+    // The list's line in `left` lines: whole, or else what it adds up to.
+    const qsizetype figures = listLine_.lastIndexOf(QStringLiteral(": "));
+    const QString sums = figures < 0 ? listLine_ : listLine_.mid(figures + 2);
+    const auto listIn = [&](int left) {
+        const QStringList whole = Wrapped(listLine_, left + 1);
+        return whole.size() <= left ? whole : Wrapped(sums, left);
+    };
+    // Whether the list's line, or what it adds up to, goes uncut into `left` lines.
+    const auto fitsWhole = [&](int left) {
+        return Wrapped(listLine_, left + 1).size() <= left || Wrapped(sums, left + 1).size() <= left;
+    };
+    // The notice leaves the list's line one line at least, and gives up its
+    // own lines, down to one, while what the list adds up to would be cut.
+    const int noticeNeeds = static_cast<int>(Wrapped(notice_, lines).size());
+    if (noticeNeeds == 0) return listIn(lines);
+    for (int noticeLines = std::min(noticeNeeds, lines - 1); noticeLines >= 1; --noticeLines) {
+        const int left = lines - noticeLines;
+        if (noticeLines == 1 || fitsWhole(left)) return Wrapped(notice_, noticeLines) + listIn(left);
     }
-    return notice + list;
+    return listIn(lines);
 }
 
 int ListStatusLine::heightForWidth(int) const {
