@@ -27,7 +27,8 @@ void ListStatusLine::ShowNotice(const QString &text) {
 }
 
 void ListStatusLine::Update() {
-    const QString text = notice_.isEmpty() ? listLine_ : notice_ + u'\n' + listLine_;
+    const QString text =
+        notice_.isEmpty() ? listLine_ : (listLine_.isEmpty() ? notice_ : notice_ + u'\n' + listLine_);
     setText(text);
     setToolTip(text);
     setAccessibleDescription(text);

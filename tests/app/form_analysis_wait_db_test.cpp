@@ -119,6 +119,21 @@ TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
     EXPECT_TRUE(answerer.Seen().empty());
 }
 
+// Cancelar in the first analysis: there is no list to keep, and the line says so.
+TEST_F(WindowWaiting, CancelarInTheFirstAnalysisSaysThatThereIsNoListYet) {
+    TableLock lock(db, "vendas");
+    ModalAnswerer answerer({QMessageBox::Ok});
+    CancelOnceWaiting();
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    operatorHand.stop();
+    lock.Release();
+    EXPECT_TRUE(answerer.Seen().empty());
+    EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
+    EXPECT_TRUE(form.StatusLine->ListLine().isEmpty());
+    EXPECT_EQ(form.StatusLine->text(), QStringLiteral("Análise cancelada; ainda não há lista."));
+    EXPECT_TRUE(form.DBGridEx1->ShownEmptyListText().isEmpty());  // nothing analysed, nothing said of it
+}
+
 TEST_F(WindowWaiting, CancelarInTheAnalysisAfterAWriteKeepsTheListAndTheOneWrite) {
     ModalAnswerer answerer({QMessageBox::Ok});
     QTest::mouseClick(form.btn1, Qt::LeftButton);
