@@ -146,7 +146,10 @@ void TForm1::DBGridEx1DblClick(QObject *) {
         written = SaleWrittenText(idVenda, plan.qtde, plan.subTotal, QLocale::system());
     };
     const ScopeExit tellWritten([this, &written] {
-        if (written) StatusLine->ShowNotice(*written);
+        if (!written) return;
+        // The analysis after the write cancelled: both are told.
+        const QString cancelled = AnalysisCancelledText(true);
+        StatusLine->ShowNotice(StatusLine->Notice() == cancelled ? *written + u' ' + cancelled : *written);
     });
     hooks.refuseDiscontinuity = [](const Gap &gap, const std::vector<SaleAround> &around) {
         const QLocale locale = QLocale::system();

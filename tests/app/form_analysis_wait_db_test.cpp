@@ -155,6 +155,12 @@ TEST_F(WindowWaiting, CancelarInTheAnalysisAfterAWriteKeepsTheListAndTheOneWrite
     ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);  // the list from before the write
     EXPECT_EQ(Cell(0, TGapTable::Data), listed);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // The line tells both: the sale written, and that the list is the one from before.
+    EXPECT_TRUE(form.StatusLine->Notice().startsWith(QStringLiteral("Venda 100001 gravada: ")))
+        << form.StatusLine->Notice().toStdString();
+    EXPECT_TRUE(form.StatusLine->Notice().endsWith(
+        QStringLiteral(" Análise cancelada; a lista continua a de antes.")))
+        << form.StatusLine->Notice().toStdString();
     lock.Release();
     // Written once: the lost fueling's sale and its item.
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "1");
