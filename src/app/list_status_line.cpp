@@ -63,12 +63,17 @@ QStringList ListStatusLine::Wrapped(const QString &text, int lines) const {
 QStringList ListStatusLine::ShownLines() const {
     const int lines = LinesItHolds();
     if (listLine_.isEmpty()) return Wrapped(notice_, lines);
-    // The list's line in `left` lines: whole, or else what it adds up to.
+    // The list's line in `left` lines: whole, or else what it adds up to
+    // under as much of its heading as the lines left hold.
     const qsizetype figures = listLine_.lastIndexOf(QStringLiteral(": "));
     const QString sums = figures < 0 ? listLine_ : listLine_.mid(figures + 2);
+    const QString heading = figures < 0 ? QString() : listLine_.left(figures + 1);
     const auto listIn = [&](int left) {
         const QStringList whole = Wrapped(listLine_, left + 1);
-        return whole.size() <= left ? whole : Wrapped(sums, left);
+        if (whole.size() <= left) return whole;
+        // The sums whole where they can be, the heading cut in the lines above them.
+        const QStringList sumLines = Wrapped(sums, left);
+        return Wrapped(heading, left - static_cast<int>(sumLines.size())) + sumLines;
     };
     // Whether the list's line, or what it adds up to, goes uncut into `left` lines.
     const auto fitsWhole = [&](int left) {

@@ -13,8 +13,10 @@ QString Plain(QString text) {
 
 TEST(ListLineText, CountsCarryTheThousandsSeparatorAndEmptyListsSayWhy) {
     const QLocale brazil(QLocale::Portuguese, QLocale::Brazil);
-    const GapReportHeading list{QStringLiteral("velq_posto"), QStringLiteral("localhost"),
-                                AuditPeriod::OfDays(QDate(2026, 12, 1), QDate(2026, 12, 31)), QDateTime()};
+    GapReportHeading list;
+    list.database = QStringLiteral("velq_posto");
+    list.host = QStringLiteral("localhost");
+    list.period = AuditPeriod::OfDays(QDate(2026, 12, 1), QDate(2026, 12, 31));
     GapSum sum;
     sum.lostFuelings = 12992;
     sum.litres = Currency::FromDouble(54321.5);
@@ -25,9 +27,8 @@ TEST(ListLineText, CountsCarryTheThousandsSeparatorAndEmptyListsSayWhy) {
         "velq_posto em localhost, 01/12/2026 a 31/12/2026, todos os bicos: 12.992 abastecimentos perdidos, "
         "54.321,50 L, R$ 421.240,62; 1.001 descontinuidades. 1.500 linhas tiradas da lista.");
 
-    const GapReportHeading nozzle13{list.database, list.host,
-                                    AuditPeriod::OfDays(QDate(2026, 12, 1), QDate(2026, 12, 31), 13),
-                                    QDateTime()};
+    GapReportHeading nozzle13 = list;
+    nozzle13.period = AuditPeriod::OfDays(QDate(2026, 12, 1), QDate(2026, 12, 31), 13);
     struct Case {
         EmptyListReason why;
         const char *line;  // after "velq_posto em localhost, 01/12/2026 a 31/12/2026, bico 13: "
