@@ -50,14 +50,12 @@ int main(int argc, char *argv[]) {
     TForm1 form([] { return QDate(2024, 9, 20); });
     AppendGaps(*form.FDMemTable1, SampleGaps());
     // The line beside the button, as an analysis of the demo station leaves it.
-    const GapReportHeading list{QStringLiteral("velq_posto"),
-                                QStringLiteral("localhost"),
-                                QDate(2024, 9, 1),
-                                QDate(2024, 9, 30),
-                                0,
-                                QDateTime()};
+    GapReportHeading list;
+    list.database = QStringLiteral("velq_posto");
+    list.host = QStringLiteral("localhost");
+    list.period = AuditPeriod::OfDays(QDate(2024, 9, 1), QDate(2024, 9, 30));
     form.StatusLine->ShowListLine(
-        ListLineText(list, SumGaps(*form.FDMemTable1).Overall, 0, QLocale::system()));
+        ListLineText(list, SumGaps(*form.FDMemTable1).overall, 0, QLocale::system()));
     form.show();
     QApplication::processEvents();
     if (!form.grab().save(QString::fromLocal8Bit(argv[1]))) {

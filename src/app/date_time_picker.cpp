@@ -6,7 +6,10 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QWheelEvent>
+#include <algorithm>
 
 #include "audit/date_time_text.h"
 #include "calc/exception.h"
@@ -34,6 +37,13 @@ int FullYear(int shortYear) {
     return shortYear >= 50 ? 1900 + shortYear : 2000 + shortYear;
 }
 
+QString YearOutOfRangeText(const QString &name, const QString &text) {
+    return QStringLiteral("%1: o ano de %2 está fora de %3 a %4; corrija o ano.")
+        .arg(name, text)
+        .arg(TDateTimePicker::kFirstYear)
+        .arg(TDateTimePicker::kLastYear);
+}
+
 }  // namespace
 
 TDateTimePicker::TDateTimePicker(QWidget *parent) : QDateEdit(parent) {
@@ -47,9 +57,9 @@ TDateTimePicker::TDateTimePicker(QWidget *parent) : QDateEdit(parent) {
     connect(lineEdit(), &QLineEdit::textChanged, this, &TDateTimePicker::ShowRefusal);
 }
 
-bool TDateTimePicker::NamesNoDay(const QString &text) const {
+TDateTimePicker::Refusal TDateTimePicker::RefusalOf(const QString &text) const {
     const QList<DigitRun> runs = DigitRuns(text);
-    if (runs.size() != 3 || sectionCount() != 3) return false;
+    if (runs.size() != 3 || sectionCount() != 3) return Refusal::None;
     int day = 0, month = 0, year = 0;
     for (int i = 0; i < 3; ++i) {
         const int value = runs[i].digits.toInt();
@@ -61,27 +71,28 @@ bool TDateTimePicker::NamesNoDay(const QString &text) const {
                 month = value;
                 break;
             case YearSection:
-                if (runs[i].digits.size() == 3) return false;  // still being typed
-                year = value < 100 ? FullYear(value) : value;
+                if (runs[i].digits.size() == 3 && typing_) return Refusal::None;  // still being typed
+                year = runs[i].digits.size() <= 2 ? FullYear(value) : value;
                 break;
             default:
-                return false;
+                return Refusal::None;
         }
     }
+    if (day < 1 || day > 31 || month < 1 || month > 12) return Refusal::None;
+    if (year < kFirstYear || year > kLastYear) return Refusal::YearOutOfRange;
     // Parts each possible, but not together.
-    return day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 100 &&
-           !QDate(year, month, day).isValid();
+    return QDate(year, month, day).isValid() ? Refusal::None : Refusal::NoSuchDay;
 }
 
 QString TDateTimePicker::RefusedText() const {
     const QString text = lineEdit()->text();
-    return NamesNoDay(text) ? text : QString();
+    return RefusalOf(text) != Refusal::None ? text : QString();
 }
 
 QValidator::State TDateTimePicker::validate(QString &input, int &pos) const {
     // Checked before the date edit's own reading, which would make 31/02 the
     // 28th without a word.
-    if (NamesNoDay(input)) return QValidator::Intermediate;
+    if (RefusalOf(input) != Refusal::None) return QValidator::Intermediate;
     return QDateEdit::validate(input, pos);
 }
 
@@ -107,36 +118,55 @@ void TDateTimePicker::TakeWholeYear() {
 void TDateTimePicker::fixup(QString &input) const {
     // A date that does not exist stays as typed, never made another.
     input = WithWholeYear(input);
-    if (NamesNoDay(input)) return;
+    if (RefusalOf(input) != Refusal::None) return;
     QDateEdit::fixup(input);
 }
 
 void TDateTimePicker::CommitTypedText() {
+    typing_ = false;
     TakeWholeYear();
+    ShowRefusal();
     if (!RefusedText().isEmpty()) return;
     interpretText();
 }
 
 void TDateTimePicker::CheckTypedDate(const QString &name) const {
-    const QString refused = RefusedText();
-    if (refused.isEmpty()) return;
-    throw Exception(QStringLiteral("%1: %2 não é uma data que existe; corrija o dia ou o mês.")
-                        .arg(name, refused)
-                        .toStdString());
+    const QString text = lineEdit()->text();
+    switch (RefusalOf(text)) {
+        case Refusal::NoSuchDay:
+            throw Exception(QStringLiteral("%1: %2 não é uma data que existe; corrija o dia ou o mês.")
+                                .arg(name, text)
+                                .toStdString());
+        case Refusal::YearOutOfRange:
+            throw Exception(YearOutOfRangeText(name, text).toStdString());
+        case Refusal::None:
+            break;
+    }
+    // Also a date reached another way than by typing (the calendar, the wheel).
+    if (date().year() < kFirstYear || date().year() > kLastYear)
+        throw Exception(YearOutOfRangeText(name, text).toStdString());
 }
 
 void TDateTimePicker::ShowRefusal() {
-    const QString refused = RefusedText();
+    const QString text = lineEdit()->text();
+    const Refusal refusal = RefusalOf(text);
     QPalette colours = lineEdit()->palette();
-    colours.setColor(QPalette::Text, refused.isEmpty() ? palette().color(QPalette::Text) : QColor(Qt::red));
+    colours.setColor(QPalette::Text,
+                     refusal == Refusal::None ? palette().color(QPalette::Text) : QColor(Qt::red));
     lineEdit()->setPalette(colours);
-    const QString why = refused.isEmpty() ? QString() : QStringLiteral("%1 não existe.").arg(refused);
+    QString why;
+    if (refusal == Refusal::NoSuchDay) why = QStringLiteral("%1 não existe.").arg(text);
+    if (refusal == Refusal::YearOutOfRange)
+        why = QStringLiteral("O ano de %1 está fora de %2 a %3.").arg(text).arg(kFirstYear).arg(kLastYear);
     setToolTip(why);
     setAccessibleDescription(why);
 }
 
 void TDateTimePicker::focusOutEvent(QFocusEvent *event) {
+    typing_ = false;
+    typedRun_.clear();
     TakeWholeYear();
+    ShowRefusal();
     if (RefusedText().isEmpty()) {
         QDateEdit::focusOutEvent(event);
         return;
@@ -160,6 +190,7 @@ bool TDateTimePicker::eventFilter(QObject *watched, QEvent *event) {
         static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText()) {
         SelectSectionAt(lineEdit()->cursorPosition());
         movedOnByDigit_ = false;
+        typedRun_.clear();
     }
     return QDateEdit::eventFilter(watched, event);
 }
@@ -198,13 +229,43 @@ bool TDateTimePicker::focusNextPrevChild(bool next) {
 }
 
 void TDateTimePicker::keyPressEvent(QKeyEvent *event) {
-    const QString text = event->text();
-    const bool typed = !text.isEmpty() && text.at(0).isPrint() &&
-                       !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
-    if (!typed) {
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) TakeWholeYear();
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    if (event->key() == Qt::Key_F4 || (event->key() == Qt::Key_Down && modifiers == Qt::AltModifier)) {
+        OpenCalendar();
+        event->accept();
+        return;
+    }
+    if ((event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) && modifiers == Qt::NoModifier) {
+        // From part to part, as the Windows picker moves, not by character.
+        SelectSectionBy(event->key() == Qt::Key_Left ? -1 : 1);
         movedOnByDigit_ = false;
+        typedRun_.clear();
+        event->accept();
+        return;
+    }
+    const QString text = event->text();
+    const bool typed = !text.isEmpty() && text.at(0).isPrint() && !(modifiers & ~Qt::ShiftModifier);
+    if (!typed) {
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            typing_ = false;
+            TakeWholeYear();
+            ShowRefusal();
+        }
+        movedOnByDigit_ = false;
+        typedRun_.clear();
         QDateEdit::keyPressEvent(event);
+        return;
+    }
+    if (typedRun_.isEmpty()) {
+        // Over a selection of several parts (Ctrl+A) typing starts at the first of them.
+        const QString selected = lineEdit()->selectedText();
+        if (std::any_of(selected.cbegin(), selected.cend(), [](QChar c) { return !c.isDigit(); }))
+            SelectSectionAt(lineEdit()->selectionStart());
+        runStartSection_ = SectionIndexInText();
+    }
+    typing_ = true;
+    if (TypedPastTheLastPart(text.at(0))) {
+        event->accept();
         return;
     }
     if (text.at(0).isDigit()) {
@@ -215,39 +276,88 @@ void TDateTimePicker::keyPressEvent(QKeyEvent *event) {
     }
     // The date edit moves on to the next part through focusNextPrevChild,
     // which here leaves the picker (for Tab): so the picker moves on itself.
-    if (!movedOnByDigit_) SelectNextSection();
+    if (!movedOnByDigit_) SelectSectionBy(1);
     movedOnByDigit_ = false;
     event->accept();
 }
 
+bool TDateTimePicker::TypedPastTheLastPart(QChar typed) {
+    typedRun_ += typed;
+    if (replaying_ || typed.isDigit() || runStartSection_ == 0) return false;
+    const qsizetype separators =
+        std::count_if(typedRun_.cbegin(), typedRun_.cend(), [](QChar c) { return !c.isDigit(); });
+    if (runStartSection_ + separators < sectionCount()) return false;
+    // A whole date typed from a later part (Shift+Tab into the year, then
+    // 01/12/2026): taken as typed, from the first part.
+    const QString run = typedRun_;
+    typedRun_.clear();
+    runStartSection_ = 0;
+    movedOnByDigit_ = false;
+    setCurrentSectionIndex(0);
+    setSelectedSection(currentSection());
+    replaying_ = true;
+    for (QChar c : run) {
+        QKeyEvent key(QEvent::KeyPress, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_Slash,
+                      Qt::NoModifier, QString(c));
+        keyPressEvent(&key);
+    }
+    replaying_ = false;
+    return true;
+}
+
 void TDateTimePicker::focusInEvent(QFocusEvent *event) {
     movedOnByDigit_ = false;
+    typedRun_.clear();
     QDateEdit::focusInEvent(event);
+    // Reached by Tab or by Shift+Tab, the picker starts at its first part, so
+    // that a date typed at once is taken whole.
+    if (event->reason() == Qt::BacktabFocusReason && sectionCount() > 0 && RefusedText().isEmpty()) {
+        setCurrentSectionIndex(0);
+        setSelectedSection(currentSection());
+    }
 }
 
 void TDateTimePicker::mousePressEvent(QMouseEvent *event) {
     movedOnByDigit_ = false;
+    typedRun_.clear();
     QDateEdit::mousePressEvent(event);
 }
 
-void TDateTimePicker::SelectNextSection() {
-    if (!NamesNoDay(lineEdit()->text())) {
-        const int next = currentSectionIndex() + 1;
-        if (next >= sectionCount()) return;
-        setCurrentSectionIndex(next);
-        setSelectedSection(currentSection());
-        return;
-    }
-    // Selected in the text itself: the date edit's own way would first put
-    // back its last good date over a day that does not exist.
+void TDateTimePicker::OpenCalendar() {
+    // The date edit opens its calendar from a press on its drop-down button only.
+    QStyleOptionComboBox button;
+    button.initFrom(this);
+    button.editable = true;
+    button.frame = true;
+    button.subControls = QStyle::SC_All;
+    const QRect arrow = style()->subControlRect(QStyle::CC_ComboBox, &button, QStyle::SC_ComboBoxArrow, this);
+    const QPointF at = QPointF(arrow.center());
+    QMouseEvent press(QEvent::MouseButtonPress, at, mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QDateEdit::mousePressEvent(&press);
+}
+
+int TDateTimePicker::SectionIndexInText() const {
     const QList<DigitRun> runs = DigitRuns(lineEdit()->text());
     const int cursor =
         lineEdit()->hasSelectedText() ? lineEdit()->selectionStart() : lineEdit()->cursorPosition();
     int current = 0;
     for (int i = 0; i < runs.size(); ++i)
         if (cursor >= runs[i].start) current = i;
-    const int next = current + 1;
-    if (next >= runs.size() || next >= sectionCount()) return;
+    return current;
+}
+
+void TDateTimePicker::SelectSectionBy(int step) {
+    // Selected in the text itself: the date edit's own way would first put
+    // back its last good date over a date it refuses.
+    const QList<DigitRun> runs = DigitRuns(lineEdit()->text());
+    const int next = SectionIndexInText() + step;
+    if (next < 0 || next >= runs.size() || next >= sectionCount()) return;
+    if (RefusedText().isEmpty()) {
+        setCurrentSectionIndex(next);
+        setSelectedSection(currentSection());
+        return;
+    }
     lineEdit()->setSelection(runs[next].start, runs[next].digits.size());
 }
 

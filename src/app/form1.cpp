@@ -189,6 +189,12 @@ void TForm1::BuildGrid() {
     actGravarSelecionadas = Exits->AddRowCommand(QStringLiteral("actGravarSelecionadas"),
                                                  QStringLiteral("Gravar ABS das selecionadas\u2026"),
                                                  [this] { Handle([this] { WriteSelectedGaps(); }); });
+    // The sales around the current gap, without writing.
+    actMostrarVendas = Exits->AddRowCommand(QStringLiteral("actMostrarVendas"),
+                                            QStringLiteral("Mostrar vendas ao redor\u2026"),
+                                            [this] { Handle([this] { ShowSalesAround(); }); });
+    // What an exit did is told in the list's line.
+    Exits->Tell = [this](const QString &text) { StatusLine->ShowNotice(text); };
     // Rows taken off the list with Ctrl+Delete change what it adds up to.
     connect(FDMemTable1, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (!listShown_) return;
@@ -243,8 +249,8 @@ void TForm1::BuildKeys() {
 
 void TForm1::ShowWhatTheListIs() {
     if (!listShown_ || !analysed_) return;
-    StatusLine->ShowListLine(
-        ListLineText(*analysed_, SumGaps(*FDMemTable1).overall, rowsTakenOff_, QLocale::system()));
+    StatusLine->ShowListLine(ListLineText(*analysed_, SumGaps(*FDMemTable1).overall, rowsTakenOff_,
+                                          QLocale::system(), emptyReason_));
 }
 
 AuditPeriod TForm1::PeriodFromBoxes() const {

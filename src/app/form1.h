@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "app/chain_index_notice.h"
+#include "audit/empty_list_reason.h"
 #include "audit_write/lost_fueling.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"
@@ -87,6 +88,12 @@ public:
     // milliseconds.
     int BatchWriteProgressAfterMs = 500;
 
+    // The grid menu's "Mostrar vendas ao redor…": the current gap's nozzle's
+    // sales around it, read only, in a window of their own
+    // (form1_sales_around.cpp).
+    QAction *actMostrarVendas = nullptr;
+    void ShowSalesAround();
+
     // The lost-fueling statements, null until FormCreate has built them.
     TZQuery *zqIdStatement() const { return zqId.get(); }
     TZQuery *zqVendasStatement() const { return zqVendas.get(); }
@@ -119,8 +126,9 @@ private:
     std::unique_ptr<TZQuery> zqItens;
 
     Clock today_;
-    std::optional<GapReportHeading> analysed_;  // what the last analysis was asked for
-    bool listShown_ = false;                    // the table holds what analysed_ found
-    ChainIndexNotice chainIndexNotice_;         // told in the list's line, once per station
-    int rowsTakenOff_ = 0;                      // rows of it removed with Ctrl+Delete
+    std::optional<GapReportHeading> analysed_;              // what the last analysis was asked for
+    bool listShown_ = false;                                // the table holds what analysed_ found
+    ChainIndexNotice chainIndexNotice_;                     // told in the list's line, once per station
+    int rowsTakenOff_ = 0;                                  // rows of it removed with Ctrl+Delete
+    EmptyListReason emptyReason_ = EmptyListReason::NoGap;  // why it found no gap, when it found none
 };

@@ -10,6 +10,8 @@
 #include "app/db_grid_ex.h"
 #include "app/error_display.h"
 #include "app/form1.h"
+#include "app/list_line_text.h"
+#include "app/list_status_line.h"
 #include "app/wait_cursor.h"
 #include "audit/gap_table.h"
 #include "audit_write/lost_fueling_batch.h"
@@ -48,6 +50,10 @@ void TForm1::WriteSelectedGaps() {
 
     std::vector<Gap> selected;
     for (int row : DBGridEx1->SelectedRows()) selected.push_back(FDMemTable1->Row(row));
+    if (selected.empty()) {
+        StatusLine->ShowNotice(NothingSelectedText(true));
+        return;
+    }
     std::vector<Gap> listed;
     for (int row = 0; row < FDMemTable1->RecordCount(); ++row) listed.push_back(FDMemTable1->Row(row));
     const int current = FDMemTable1->RecNo();

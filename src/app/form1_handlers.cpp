@@ -48,6 +48,7 @@ void TForm1::btn1Click(QObject *) {
         std::optional<GapReportHeading> analysed = form.analysed_;
         bool listShown = form.listShown_;
         int rowsTakenOff = form.rowsTakenOff_;
+        EmptyListReason emptyReason = form.emptyReason_;
         QString listLine = form.StatusLine->ListLine();
         QString notice = form.StatusLine->Notice();
 
@@ -56,6 +57,7 @@ void TForm1::btn1Click(QObject *) {
             form.analysed_ = analysed;
             form.listShown_ = listShown;
             form.rowsTakenOff_ = rowsTakenOff;
+            form.emptyReason_ = emptyReason;
             form.StatusLine->ShowListLine(listLine);
             if (!notice.isEmpty()) form.StatusLine->ShowNotice(notice);
         }
@@ -71,6 +73,13 @@ void TForm1::btn1Click(QObject *) {
         ReadConnectionBoxes(edtLocalHostName->text(), edtLocalDataBase->text(), edtLocalPort->text(),
                             edtLocalUser->text(), EdtLocalPassword->text());
     const AuditPeriod period = PeriodFromBoxes();
+    // A period that ends before it starts holds no sale: refused before
+    // anything is sent, the list on screen kept.
+    if (period.LastDay() < period.FirstDay()) {
+        previous.Restore();
+        StatusLine->ShowNotice(EndBeforeStartText(period.FirstDay(), period.LastDay(), QLocale::system()));
+        return;
+    }
     analysed_ = HeadingFromBoxes();
     analysed_->port = settings.port;  // the report names the server by host:port
     const QString station = settings.hostName + QLatin1Char(':') + QString::number(settings.port) +
@@ -86,17 +95,22 @@ void TForm1::btn1Click(QObject *) {
     hooks.stationIndexesRead = [this, &station](const StationIndexes &indexes) {
         chainIndexNotice_.IndexesRead(station, indexes.chainIndex);
     };
+    EmptyListReason why = EmptyListReason::NoGap;
+    hooks.listEmpty = [&why](EmptyListReason reason) { why = reason; };
     if (AnalyzeGaps(ZConnection, *FDMemTable1, settings, period, hooks) == AnalysisEnd::Cancelled) {
         previous.Restore();
+        StatusLine->ShowNotice(AnalysisCancelledText(previous.listShown));
         return;
     }
     // The report's sums per product: the gaps' nozzles' products, one more read.
     analysed_->products = ReadNozzleProducts(ZConnection, *FDMemTable1);
+    emptyReason_ = why;
     listShown_ = true;
     ShowWhatTheListIs();
     if (const QString notice = chainIndexNotice_.ToTell(station); !notice.isEmpty())
         StatusLine->ShowNotice(notice);
-    if (FDMemTable1->IsEmpty()) DBGridEx1->SetEmptyListText(EmptyListText(*analysed_, QLocale::system()));
+    if (FDMemTable1->IsEmpty())
+        DBGridEx1->SetEmptyListText(EmptyListText(*analysed_, QLocale::system(), emptyReason_));
 }
 
 QString TForm1::dataMySQL(TDateTime Date, TDateTime Time) {
@@ -105,6 +119,10 @@ QString TForm1::dataMySQL(TDateTime Date, TDateTime Time) {
 
 void TForm1::DBGridEx1DblClick(QObject *) {
     if (!zqId || !zqVendas || !zqItens) throw Exception("The lost-fueling statements were not created");
+    if (!FDMemTable1->CurrentRow()) {
+        StatusLine->ShowNotice(NothingSelectedText(true));
+        return;
+    }
 
     GenerateHooks hooks;
     static_cast<CommandHooks &>(hooks) = WaitCursorHooks();
@@ -128,7 +146,10 @@ void TForm1::DBGridEx1DblClick(QObject *) {
         written = SaleWrittenText(idVenda, plan.qtde, plan.subTotal, QLocale::system());
     };
     const ScopeExit tellWritten([this, &written] {
-        if (written) StatusLine->ShowNotice(*written);
+        if (!written) return;
+        // The analysis after the write cancelled: both are told.
+        const QString cancelled = AnalysisCancelledText(true);
+        StatusLine->ShowNotice(StatusLine->Notice() == cancelled ? *written + u' ' + cancelled : *written);
     });
     hooks.refuseDiscontinuity = [](const Gap &gap, const std::vector<SaleAround> &around) {
         const QLocale locale = QLocale::system();

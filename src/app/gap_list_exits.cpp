@@ -160,12 +160,22 @@ QString GapListExits::SuggestedExportPath(const QString &extension) const {
         DefaultExportFileName(heading.period.FirstDay(), heading.period.LastDay(), extension));
 }
 
+void GapListExits::Say(const QString &text) const {
+    if (Tell) Tell(text);
+}
+
 void GapListExits::CopyGapRows() {
-    QApplication::clipboard()->setText(GapRowsAsTabText(*table_, grid_->SelectedRows(), QLocale::system()));
+    const QList<int> rows = grid_->SelectedRows();
+    QApplication::clipboard()->setText(GapRowsAsTabText(*table_, rows, QLocale::system()));
+    const QString count = QLocale::system().toString(static_cast<int>(rows.size()));
+    Say(rows.size() == 1 ? QStringLiteral("1 linha copiada.")
+                         : QStringLiteral("%1 linhas copiadas.").arg(count));
 }
 
 void GapListExits::ExportGaps(const QString &caption, const QString &extension, const QString &filter,
-                              const std::function<bool(WholeSaveFile &)> &write) {
+                              const std::function<bool(WholeSaveFile &)> &write,
+                              const std::function<QString(const QString &)> &saved,
+                              const QString &cancelled) {
     QString path = AskSavePath(caption, SuggestedExportPath(extension), filter);
     if (path.isEmpty()) return;
     // A name typed without an extension gets the file's own.
@@ -183,29 +193,48 @@ void GapListExits::ExportGaps(const QString &caption, const QString &extension, 
     // commit tells of it.
     if (!write(file) && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
+        Say(cancelled);
         return;
     }
     CommitSaved(file);
+    Say(saved(QDir::toNativeSeparators(path)));
 }
 
 void GapListExits::ExportGapsCsv() {
-    ExportGaps(QStringLiteral("Exportar CSV"), QStringLiteral("csv"), QStringLiteral("CSV (*.csv)"),
-               [this](WholeSaveFile &file) {
-                   WriteWhole(file, GapTableAsCsv(*table_, QLocale::system()));
-                   return true;
-               });
+    ExportGaps(
+        QStringLiteral("Exportar CSV"), QStringLiteral("csv"), QStringLiteral("CSV (*.csv)"),
+        [this](WholeSaveFile &file) {
+            WriteWhole(file, GapTableAsCsv(*table_, QLocale::system()));
+            return true;
+        },
+        [this](const QString &path) {
+            const int rows = table_->RecordCount();
+            return QStringLiteral("CSV gravado em %1 (%2 %3).")
+                .arg(path, QLocale::system().toString(rows),
+                     rows == 1 ? QStringLiteral("linha") : QStringLiteral("linhas"));
+        },
+        QString());
 }
 
 void GapListExits::ExportGapsPdf() {
-    ExportGaps(QStringLiteral("Relatório PDF"), QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"),
-               [this](WholeSaveFile &file) {
-                   ReportProgressDialog progress(window_, ReportProgressAfterMs);
-                   return WriteGapReportPdf(file, *table_, ReportHeading(), QLocale::system(),
-                                            [&progress, &file](int page, int pages) {
-                                                // A full disk ends the report at once, not after the last
-                                                // page.
-                                                return progress.Page(page, pages) &&
-                                                       file.error() == QFileDevice::NoError;
-                                            });
-               });
+    int pages = 0;
+    ExportGaps(
+        QStringLiteral("Relatório PDF"), QStringLiteral("pdf"), QStringLiteral("PDF (*.pdf)"),
+        [this, &pages](WholeSaveFile &file) {
+            ReportProgressDialog progress(window_, ReportProgressAfterMs);
+            return WriteGapReportPdf(file, *table_, ReportHeading(), QLocale::system(),
+                                     [&progress, &file, &pages](int page, int of) {
+                                         pages = of;
+                                         // A full disk ends the report at once, not after the last
+                                         // page.
+                                         return progress.Page(page, of) &&
+                                                file.error() == QFileDevice::NoError;
+                                     });
+        },
+        [&pages](const QString &path) {
+            return QStringLiteral("Relatório PDF gravado em %1 (%2 %3).")
+                .arg(path, QLocale::system().toString(pages),
+                     pages == 1 ? QStringLiteral("página") : QStringLiteral("páginas"));
+        },
+        QStringLiteral("Relatório PDF cancelado; nenhum arquivo gravado."));
 }

@@ -44,6 +44,9 @@ public:
     // How long a report runs before its progress dialog (with "Cancelar")
     // shows, in milliseconds.
     int ReportProgressAfterMs = 500;
+    // Where the window tells what an exit did (a file saved and where, rows
+    // copied, a report cancelled); nothing is told while it is empty.
+    std::function<void(const QString &)> Tell;
 
     // A command on the grid's current row, above the exits; `run` hands its
     // own errors to the error display.
@@ -65,8 +68,12 @@ private:
     QString SuggestedExportPath(const QString &extension) const;
     // Asks for a path, opens it for writing and lets `write` fill it; the
     // file is kept only when `write` returns true. Nothing on Cancel.
+    // `saved` gives what to tell once the file at its path is kept;
+    // `cancelled` what to tell when `write` stopped on the user's word.
     void ExportGaps(const QString &caption, const QString &extension, const QString &filter,
-                    const std::function<bool(WholeSaveFile &)> &write);
+                    const std::function<bool(WholeSaveFile &)> &write,
+                    const std::function<QString(const QString &)> &saved, const QString &cancelled);
+    void Say(const QString &text) const;
 
     TDBGridEx *grid_;
     TGapTable *table_;

@@ -2,12 +2,16 @@
 
 #include <QLabel>
 #include <QString>
+#include <QStringList>
 
 // The line beside the Analyze button that says what the list on screen is
 // (database, host, period, nozzle, what it adds up to), with one notice
-// above it for what just happened (a sale written, a warning). Both are
-// plain text, drawn smaller when it would not fit; the whole of it is also
-// the line's tooltip and accessible description.
+// above it for what just happened (a sale written, a file saved, a warning).
+// Both are plain text in the window's font, drawn in as many lines as the
+// space holds and never over each other: the notice takes what the list's
+// line leaves it, a list line too long for its lines shows what it adds up
+// to, and a last line that cannot hold the rest ends in "…". The whole of it
+// is the label's text, its tooltip and its accessible description.
 class ListStatusLine : public QLabel {
     Q_OBJECT
 public:
@@ -21,16 +25,20 @@ public:
     QString ListLine() const { return listLine_; }
     QString Notice() const { return notice_; }
 
+    // The lines drawn, top to bottom.
+    QStringList ShownLines() const;
+    // How many lines the space holds.
+    int LinesItHolds() const;
+    int heightForWidth(int width) const override;
+
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    static constexpr int kLargestPixels = 11;  // the connection labels' size
-    static constexpr int kSmallestPixels = 8;
-
     void Update();
-    // The font made smaller, down to kSmallestPixels, until the text fits.
-    void FitText();
+    // `text` wrapped at words into at most `lines` lines of the width, the
+    // last one elided.
+    QStringList Wrapped(const QString &text, int lines) const;
 
     QString listLine_;
     QString notice_;

@@ -10,6 +10,7 @@
 #include "audit/analysis_wait.h"
 #include "audit/chain_order.h"
 #include "audit/chain_walk.h"
+#include "audit/empty_list_reason.h"
 #include "audit/gap_table.h"
 #include "audit/period_conditions.h"
 #include "audit/plans/chain_context.h"
@@ -77,6 +78,7 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         zqAbs->Open();
         AnalysisQueryRows periodRows(*zqAbs);
         const std::vector<NozzleStretch> stretches = PeriodStretches(periodRows);
+        const bool periodHasSales = !periodRows.Eof();
         std::vector<ChainSale> otherDates;
         if (!stretches.empty()) {
             const std::optional<ChainReadAhead> ahead = readAhead.Take(hooks.keepWaiting);
@@ -88,6 +90,8 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         }
         ChainSales sales(periodRows, std::move(otherDates));
         WalkAnalysisRows(sales, table);
+        if (hooks.listEmpty && table.IsEmpty())
+            hooks.listEmpty(WhyTheListIsEmpty(connection, period, periodHasSales));
     } catch (...) {
         failure = std::current_exception();
     }

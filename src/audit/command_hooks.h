@@ -3,6 +3,7 @@
 #include <functional>
 
 struct StationIndexes;
+enum class EmptyListReason;
 
 // What a command needs from the window it runs in. Every hook may be empty.
 struct CommandHooks {
@@ -17,4 +18,7 @@ struct CommandHooks {
     // Between the analysis query and the reading of the sales around the
     // period: where a test changes the station as another client would.
     std::function<void()> betweenStatements;
+    // An analysis that found no gap: why (the station's nozzle counted only
+    // for a period without sales of one nozzle). Without it nothing more is sent.
+    std::function<void(EmptyListReason)> listEmpty;
 };

@@ -7,10 +7,12 @@
 #include <QTime>
 
 #include "audit/analysis.h"
+#include "audit/empty_list_reason.h"
 #include "audit/gap_table.h"
 #include "audit/nozzle_products.h"
 #include "batch/station_list.h"
 #include "batch/station_login.h"
+#include "calc/exception.h"
 #include "db/connection.h"
 #include "db/date_time.h"
 #include "exports/error_text.h"
@@ -66,7 +68,17 @@ StationOutcome AuditStation(const StationEntry &station, const StationJob &job) 
         connection.LibraryLocation = job.libraryLocation;
         TGapTable table;
         table.CreateDataSet();
-        AnalyzeGaps(connection, table, settings, job.period, {});
+        // A nozzle the station lacks fails the station, as a wrong login does:
+        // an empty list would pass for a nozzle without gaps.
+        CommandHooks hooks;
+        hooks.listEmpty = [&job, &settings](EmptyListReason why) {
+            if (why == EmptyListReason::NoSuchNozzle)
+                throw Exception(QStringLiteral("o bico %1 não existe no banco %2: confira --bico.")
+                                    .arg(job.period.Nozzle())
+                                    .arg(settings.database)
+                                    .toStdString());
+        };
+        AnalyzeGaps(connection, table, settings, job.period, hooks);
         GapReportHeading heading{settings.database, settings.hostName, job.period,
                                  QDateTime::currentDateTime()};
         heading.port = settings.port;

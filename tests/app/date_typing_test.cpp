@@ -3,16 +3,19 @@
 // .en_US run, where the month comes first).
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
 #include <QWheelEvent>
+#include <functional>
 
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
+#include "app/list_status_line.h"
 #include "app/spin_edit.h"
 #include "modal_answerer.h"
 
@@ -207,6 +210,162 @@ TEST_F(TypedDates, ADateThatDoesNotExistStaysAsTypedAndIsRefused) {
     EXPECT_EQ(form.dtp1->date(), QDate(2026, 2, 28));
     EXPECT_TRUE(form.dtp1->RefusedText().isEmpty());
     EXPECT_NE(EditOf(form.dtp1)->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+TEST_F(TypedDates, TypingOverASelectionGivesTheWholeDateTyped) {
+    // From 20/09/2025: Ctrl+A, a click on any part, Tab or Shift+Tab in, then
+    // a whole date typed, with and without the leading zeros.
+    QLineEdit *edit = EditOf(form.dtp1);
+    struct Way {
+        const char *name;
+        std::function<void()> select;
+    };
+    const Way ways[] = {
+        {"Ctrl+A",
+         [&] {
+             form.dtp1->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+             ASSERT_EQ(edit->selectedText(), edit->text());
+         }},
+        {"click on the first part",
+         [&] {
+             form.edtLocalHostName->setFocus();
+             QTest::mouseClick(edit, Qt::LeftButton, {}, PointAtCursorPosition(edit, 1));
+         }},
+        {"click on the second part",
+         [&] {
+             form.edtLocalHostName->setFocus();
+             QTest::mouseClick(edit, Qt::LeftButton, {}, PointAtCursorPosition(edit, 4));
+         }},
+        {"click on the year",
+         [&] {
+             form.edtLocalHostName->setFocus();
+             QTest::mouseClick(edit, Qt::LeftButton, {},
+                               PointAtCursorPosition(edit, edit->text().size() - 1));
+         }},
+        {"Tab", [&] { TabInto(form.EdtLocalPassword, form.dtp1); }},
+        {"Shift+Tab",
+         [&] {
+             form.se1->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+             ASSERT_TRUE(HasFocusIn(form.dtp1));
+         }},
+    };
+    struct Typing {
+        int day, month;
+        const char *year;
+        QDate expected;
+    };
+    const Typing typings[] = {
+        {15, 9, "2025", QDate(2025, 9, 15)},
+        {5, 11, "2025", QDate(2025, 11, 5)},
+        {7, 10, "2025", QDate(2025, 10, 7)},
+        {1, 12, "2026", QDate(2026, 12, 1)},
+    };
+    for (const Way &way : ways) {
+        for (const Typing &t : typings) {
+            for (bool zeros : {true, false}) {
+                const QString typed = zeros
+                                          ? QLocale::system().toString(t.expected, form.dtp1->displayFormat())
+                                          : Typed(t.day, t.month, QString::fromLatin1(t.year));
+                SCOPED_TRACE(std::string(way.name) + " " + typed.toStdString());
+                form.activateWindow();
+                form.dtp1->SetDateTime(EncodeDate(QDate(2025, 9, 20)));
+                way.select();
+                QTest::keyClicks(QApplication::focusWidget(), typed);
+                EXPECT_EQ(form.dtp1->date(), t.expected);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                EXPECT_EQ(form.dtp1->date(), t.expected);
+                EXPECT_EQ(edit->text(), QLocale::system().toString(t.expected, form.dtp1->displayFormat()));
+                EXPECT_TRUE(form.dtp1->RefusedText().isEmpty());
+            }
+        }
+    }
+}
+
+TEST_F(TypedDates, AYearOutsideNineteenHundredToTwentyOneHundredIsRefusedAndNothingIsAnalysed) {
+    form.edtLocalHostName->setText(QStringLiteral("127.0.0.1"));
+    form.edtLocalPort->setText(QStringLiteral("1"));
+    QLineEdit *edit = EditOf(form.dtp1);
+    for (const char *year : {"0112", "1899", "2101", "202"}) {
+        SCOPED_TRACE(year);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.dtp1->SetDateTime(EncodeDate(QDate(2025, 9, 20)));
+        // The year clicked and typed over.
+        form.edtLocalHostName->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, PointAtCursorPosition(edit, edit->text().size() - 1));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(year));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+
+        const QString shown = edit->text();
+        EXPECT_TRUE(shown.endsWith(QString::fromLatin1(year))) << shown.toStdString();
+        EXPECT_EQ(form.dtp1->RefusedText(), shown);
+        EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::red));
+        EXPECT_EQ(form.dtp1->toolTip(), QStringLiteral("O ano de %1 está fora de 1900 a 2100.").arg(shown));
+
+        ModalAnswerer answerer({QMessageBox::Ok});
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        EXPECT_EQ(answerer.Seen()[0].text,
+                  QStringLiteral("Data: o ano de %1 está fora de 1900 a 2100; corrija o ano.").arg(shown));
+        EXPECT_EQ(form.ZConnection.HostName, QStringLiteral("localhost"));  // nothing connected
+        EXPECT_TRUE(form.StatusLine->text().isEmpty());                     // nothing analysed
+    }
+    // The edges are taken.
+    for (const char *year : {"1900", "2100"}) {
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.edtLocalHostName->setFocus();
+        QTest::mouseClick(edit, Qt::LeftButton, {}, PointAtCursorPosition(edit, edit->text().size() - 1));
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(year));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(form.dtp1->date().year(), QString::fromLatin1(year).toInt());
+        EXPECT_TRUE(form.dtp1->RefusedText().isEmpty());
+    }
+}
+
+TEST_F(TypedDates, F4AndAltDownOpenTheCalendarAndLeftRightMoveBetweenTheParts) {
+    QLineEdit *edit = EditOf(form.dtp1);
+    for (const auto &[key, modifiers] : {std::pair{Qt::Key_F4, Qt::KeyboardModifiers()},
+                                         std::pair{Qt::Key_Down, Qt::KeyboardModifiers(Qt::AltModifier)}}) {
+        SCOPED_TRACE(QKeySequence(key | modifiers).toString().toStdString());
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        form.dtp1->SetDateTime(EncodeDate(QDate(2025, 9, 20)));
+        TabInto(form.EdtLocalPassword, form.dtp1);
+        QTest::keyClick(QApplication::focusWidget(), key, modifiers);
+        QCalendarWidget *calendar = form.dtp1->calendarWidget();
+        ASSERT_TRUE(calendar->isVisible());
+        EXPECT_EQ(calendar->selectedDate(), QDate(2025, 9, 20));
+        // The calendar takes the keys: the next day, picked with Enter.
+        QWidget *keys = QApplication::focusWidget();
+        ASSERT_TRUE(keys && (keys == calendar || calendar->isAncestorOf(keys)));
+        QTest::keyClick(keys, Qt::Key_Right);
+        QTest::keyClick(keys, Qt::Key_Return);
+        EXPECT_FALSE(calendar->isVisible());
+        EXPECT_EQ(form.dtp1->date(), QDate(2025, 9, 21));
+        EXPECT_TRUE(HasFocusIn(form.dtp1));
+    }
+
+    // Right and Left select the next and previous part, whole; the ends stay.
+    TabInto(form.EdtLocalPassword, form.dtp1);
+    const QStringList parts = edit->text().split(QRegularExpression(QStringLiteral("\\D")));
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(edit->selectedText(), parts[0]);
+    const Qt::Key moves[] = {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                             Qt::Key_Left,  Qt::Key_Left,  Qt::Key_Left};
+    const int expected[] = {1, 2, 2, 1, 0, 0};
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), moves[i]);
+        EXPECT_EQ(edit->selectedText(), parts[expected[i]]) << i;
+    }
+    // Typed over the part reached: the year.
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("2030"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    EXPECT_EQ(form.dtp1->date(), QDate(2030, 9, 21));
 }
 
 // Two notches of the wheel over a control, as the platform sends them to the

@@ -102,6 +102,9 @@ TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
     ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
     EXPECT_EQ(Cell(0, TGapTable::Data), listed);
     EXPECT_EQ(form.StatusLine->ListLine(), listLine);  // still says what the list is
+    // And says that the analysis was cancelled and the list kept.
+    EXPECT_EQ(form.StatusLine->Notice(), QStringLiteral("Análise cancelada; a lista continua a de antes."));
+    EXPECT_EQ(form.StatusLine->text(), form.StatusLine->Notice() + u'\n' + listLine);
     EXPECT_TRUE(form.DBGridEx1->ShownEmptyListText().isEmpty());
     EXPECT_TRUE(answerer.Seen().empty());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
@@ -114,6 +117,21 @@ TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
     ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
     EXPECT_EQ(Cell(0, TGapTable::Data), listed);
     EXPECT_TRUE(answerer.Seen().empty());
+}
+
+// Cancelar in the first analysis: there is no list to keep, and the line says so.
+TEST_F(WindowWaiting, CancelarInTheFirstAnalysisSaysThatThereIsNoListYet) {
+    TableLock lock(db, "vendas");
+    ModalAnswerer answerer({QMessageBox::Ok});
+    CancelOnceWaiting();
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    operatorHand.stop();
+    lock.Release();
+    EXPECT_TRUE(answerer.Seen().empty());
+    EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
+    EXPECT_TRUE(form.StatusLine->ListLine().isEmpty());
+    EXPECT_EQ(form.StatusLine->text(), QStringLiteral("Análise cancelada; ainda não há lista."));
+    EXPECT_TRUE(form.DBGridEx1->ShownEmptyListText().isEmpty());  // nothing analysed, nothing said of it
 }
 
 TEST_F(WindowWaiting, CancelarInTheAnalysisAfterAWriteKeepsTheListAndTheOneWrite) {
@@ -137,6 +155,12 @@ TEST_F(WindowWaiting, CancelarInTheAnalysisAfterAWriteKeepsTheListAndTheOneWrite
     ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);  // the list from before the write
     EXPECT_EQ(Cell(0, TGapTable::Data), listed);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // The line tells both: the sale written, and that the list is the one from before.
+    EXPECT_TRUE(form.StatusLine->Notice().startsWith(QStringLiteral("Venda 100001 gravada: ")))
+        << form.StatusLine->Notice().toStdString();
+    EXPECT_TRUE(form.StatusLine->Notice().endsWith(
+        QStringLiteral(" Análise cancelada; a lista continua a de antes.")))
+        << form.StatusLine->Notice().toStdString();
     lock.Release();
     // Written once: the lost fueling's sale and its item.
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "1");

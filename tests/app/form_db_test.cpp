@@ -59,14 +59,14 @@ TEST_F(WindowOnServer, AnalyzeFillsTheGridWithTheGapsOfThePeriod) {
     EXPECT_EQ(form.DBGridEx1->ShownEmptyListText(),
               QStringLiteral("Nenhuma quebra de 01/09/2018 a 30/09/2018 no bico 2."));
 
-    // A period without sales.
+    // A period without sales says so.
     form.se1->SetValue(0);
     form.dtp1->setDate(QDate(2019, 1, 1));
     form.dtp2->setDate(QDate(2019, 1, 31));
     QTest::mouseClick(form.btn1, Qt::LeftButton);
     EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
     EXPECT_EQ(form.DBGridEx1->ShownEmptyListText(),
-              QStringLiteral("Nenhuma quebra de 01/01/2019 a 31/01/2019 em nenhum bico."));
+              QStringLiteral("Nenhuma venda de 01/01/2019 a 31/01/2019 em nenhum bico."));
     EXPECT_TRUE(answerer.Seen().empty());
 }
 

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QProcess>
 #include <QProgressDialog>
@@ -24,6 +25,7 @@
 #include "app/error_display.h"
 #include "app/form1.h"
 #include "app/gap_list_exits.h"
+#include "app/list_status_line.h"
 #include "app/spin_edit.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"
@@ -220,13 +222,40 @@ TEST_F(FormExport, TheMenuOffersBothWritesAndTheThreeWaysOutAndAddsNoControl) {
     QStringList texts;
     for (QAction *action : form.Exits->Menu->actions())
         if (!action->isSeparator()) texts << action->text();
-    EXPECT_EQ(texts,
-              (QStringList{QStringLiteral("Gerar ABS\u2026"),
-                           QStringLiteral("Gravar ABS das selecionadas\u2026"), QStringLiteral("Copiar"),
-                           QStringLiteral("Exportar CSV\u2026"), QStringLiteral("Relatório PDF\u2026")}));
+    EXPECT_EQ(
+        texts,
+        (QStringList{QStringLiteral("Gerar ABS\u2026"), QStringLiteral("Gravar ABS das selecionadas\u2026"),
+                     QStringLiteral("Mostrar vendas ao redor\u2026"), QStringLiteral("Copiar"),
+                     QStringLiteral("Exportar CSV\u2026"), QStringLiteral("Relatório PDF\u2026")}));
     EXPECT_EQ(form.Exits->actCopiar->shortcut(), QKeySequence(QKeySequence::Copy));
     EXPECT_FALSE(form.Exits->Menu->isVisible());
     EXPECT_EQ(Grid().geometry(), QRect(0, 95, 922, 625));
+}
+
+// The grid's commands on an empty list say that there is nothing to work on,
+// and send nothing (no server answers here: anything sent would be an error box).
+TEST_F(FormExport, TheRowCommandsOnAnEmptyListSayNothingIsSelected) {
+    form.edtLocalHostName->setText(QStringLiteral("127.0.0.1"));
+    form.edtLocalPort->setText(QStringLiteral("1"));
+    struct Case {
+        QAction *action;
+        QString said;
+    } const cases[] = {
+        {form.Exits->Menu->findChild<QAction *>(QStringLiteral("actGerarAbs")),
+         QStringLiteral("Nenhuma quebra selecionada: nada foi gravado.")},
+        {form.actGravarSelecionadas, QStringLiteral("Nenhuma quebra selecionada: nada foi gravado.")},
+        {form.actMostrarVendas, QStringLiteral("Nenhuma quebra selecionada.")},
+    };
+    for (const Case &c : cases) {
+        ASSERT_NE(c.action, nullptr);
+        SCOPED_TRACE(c.action->text().toStdString());
+        form.StatusLine->ShowListLine(QString());
+        ModalAnswerer answerer({QMessageBox::Ok});
+        ChooseFromMenu(c.action);
+        EXPECT_TRUE(answerer.Seen().empty());
+        EXPECT_EQ(form.StatusLine->Notice(), c.said);
+        EXPECT_EQ(form.StatusLine->ShownLines().join(u' '), c.said);
+    }
 }
 
 TEST_F(FormExport, CtrlCCopiesTheCurrentRowUnderATitleLine) {
@@ -234,6 +263,7 @@ TEST_F(FormExport, CtrlCCopiesTheCurrentRowUnderATitleLine) {
     QTest::mouseClick(Grid().viewport(), Qt::LeftButton, {}, CellCentre(1, TGapTable::Qtde));
     QTest::keyClick(&Grid(), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(Clipboard(), (kCopyTitles + u'\n' + Copied(1) + u'\n').toStdString());
+    EXPECT_EQ(form.StatusLine->Notice(), QStringLiteral("1 linha copiada."));
     EXPECT_EQ(form.FDMemTable1->RecNo(), 1);  // copying moves nothing
 }
 
@@ -278,6 +308,9 @@ TEST_F(FormExport, ExportarCsvWritesEveryRowToTheChosenFile) {
                                .filePath(QStringLiteral("quebras_2024-09-01_2024-09-30.csv")));
     EXPECT_EQ(Read(answer), Expected().csv);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    // The line says where.
+    EXPECT_EQ(form.StatusLine->Notice(),
+              QStringLiteral("CSV gravado em %1 (3 linhas).").arg(QDir::toNativeSeparators(answer)));
 
     // Cancelling the dialog writes nothing.
     answer.clear();
@@ -333,6 +366,9 @@ TEST_F(FormExport, TheReportHoldsTitlePeriodEveryRowAndTheSums) {
         EXPECT_TRUE(HasLine(lines, QString(row).replace(u'\t', u' ').simplified())) << row.toStdString();
     for (const QString &sum : Expected().sums) EXPECT_TRUE(HasLine(lines, sum)) << sum.toStdString();
     if (::testing::Test::HasFailure()) std::cerr << joined.toStdString() << '\n';
+    EXPECT_EQ(
+        form.StatusLine->Notice(),
+        QStringLiteral("Relatório PDF gravado em %1 (1 página).").arg(QDir::toNativeSeparators(answer)));
 }
 
 // A report of some pages, its progress dialog shown at once and cancelled:
@@ -360,6 +396,8 @@ TEST_F(FormExport, ACancelledReportLeavesNoFile) {
             EXPECT_TRUE(Entries().isEmpty()) << Entries().join(u' ').toStdString();
         }
         EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        EXPECT_EQ(form.StatusLine->Notice(),
+                  QStringLiteral("Relatório PDF cancelado; nenhum arquivo gravado."));
     }
 }
 

@@ -124,7 +124,8 @@ TEST_F(WindowKeys, ShiftF10AndTheMenuKeyOpenTheGridsMenuWithGerarAbsFirst) {
             if (!action->isSeparator()) texts << action->text();
         EXPECT_EQ(texts,
                   (QStringList{QStringLiteral("Gerar ABS\u2026"),
-                               QStringLiteral("Gravar ABS das selecionadas\u2026"), QStringLiteral("Copiar"),
+                               QStringLiteral("Gravar ABS das selecionadas\u2026"),
+                               QStringLiteral("Mostrar vendas ao redor\u2026"), QStringLiteral("Copiar"),
                                QStringLiteral("Exportar CSV\u2026"), QStringLiteral("Relatório PDF\u2026")}));
         // Over the current row.
         const QRect row = form.DBGridEx1->visualRect(form.DBGridEx1->currentIndex());

@@ -4,21 +4,30 @@
 // double-click writes; and the sentence under a failed connection's error.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QClipboard>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include "app/data_source.h"
+#include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
 #include "app/gap_list_exits.h"
 #include "app/list_status_line.h"
+#include "app/sales_around_window.h"
 #include "app/spin_edit.h"
 #include "audit/gap_table.h"
 #include "double_click.h"
 #include "form_on_test_server.h"
 #include "modal_answerer.h"
 #include "test_database.h"
+
+// Failures show the texts, not their UTF-16 units.
+void PrintTo(const QString &text, std::ostream *out) {
+    *out << '"' << text.toStdString() << '"';
+}
 
 namespace {
 
@@ -84,9 +93,89 @@ TEST_F(ListLine, SaysWhatTheListIsAfterAnAnalysisAWriteAndAnEmptyResult) {
     QTest::keyClicks(form.se1, QStringLiteral("20122026"));
     ASSERT_TRUE(Analyze().empty());
     EXPECT_EQ(form.DBGridEx1->ShownEmptyListText(),
-              QStringLiteral("Nenhuma quebra de 01/09/2018 a 30/09/2018 no bico 20122026."));
-    EXPECT_EQ(form.StatusLine->text(),
-              where + QStringLiteral(", 01/09/2018 a 30/09/2018, bico 20122026: nenhuma quebra."));
+              QStringLiteral("O bico 20122026 não existe em %1: confira o número em Bico.")
+                  .arg(QString::fromStdString(db.Name())));
+    EXPECT_EQ(
+        form.StatusLine->text(),
+        where + QStringLiteral(", 01/09/2018 a 30/09/2018, bico 20122026: o bico 20122026 não existe neste "
+                               "posto."));
+}
+
+// The boxes set as a person sets them: the first date's year clicked and
+// typed over, Bico typed.
+void TypeYear(TDateTimePicker *picker, int year) {
+    picker->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(picker, Qt::Key_Right);
+    QTest::keyClick(picker, Qt::Key_Right);
+    QTest::keyClicks(picker, QString::number(year));
+    QTest::keyClick(picker, Qt::Key_Tab);
+}
+
+void TypeNozzle(TSpinEdit *bico, int nozzle) {
+    bico->setFocus(Qt::TabFocusReason);
+    bico->selectAll();
+    QTest::keyClicks(bico, QString::number(nozzle));
+}
+
+TEST_F(ListLine, AnEmptyListSaysWhyItIsEmpty) {
+    // The station sells on nozzles 1 and 2, in September 2018 only.
+    struct Case {
+        const char *what;
+        int year;
+        int nozzle;
+        QString line;  // after "<database> em <host>, "
+        QString grid;
+    };
+    const QString database = QString::fromStdString(db.Name());
+    const Case cases[] = {
+        {"sales, no gap", 2018, 2, QStringLiteral("01/09/2018 a 30/09/2018, bico 2: nenhuma quebra."),
+         QStringLiteral("Nenhuma quebra de 01/09/2018 a 30/09/2018 no bico 2.")},
+        {"no sale at all", 2019, 0,
+         QStringLiteral("01/09/2019 a 30/09/2019, todos os bicos: nenhuma venda no período."),
+         QStringLiteral("Nenhuma venda de 01/09/2019 a 30/09/2019 em nenhum bico.")},
+        {"no sale of a nozzle the station has", 2019, 2,
+         QStringLiteral("01/09/2019 a 30/09/2019, bico 2: nenhuma venda no período."),
+         QStringLiteral("Nenhuma venda de 01/09/2019 a 30/09/2019 no bico 2.")},
+        {"a nozzle the station lacks", 2018, 13,
+         QStringLiteral("01/09/2018 a 30/09/2018, bico 13: o bico 13 não existe neste posto."),
+         QStringLiteral("O bico 13 não existe em %1: confira o número em Bico.").arg(database)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        form.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+        TypeYear(form.dtp1, c.year);
+        TypeYear(form.dtp2, c.year);
+        TypeNozzle(form.se1, c.nozzle);
+        ASSERT_TRUE(Analyze().empty());
+        EXPECT_EQ(form.FDMemTable1->RecordCount(), 0);
+        EXPECT_EQ(form.StatusLine->text(), QString(where + QStringLiteral(", ") + c.line));
+        EXPECT_EQ(form.DBGridEx1->ShownEmptyListText(), c.grid);
+    }
+}
+
+TEST_F(ListLine, AnEndBeforeTheStartIsRefusedBeforeAnythingIsSentAndTheListIsKept) {
+    ASSERT_TRUE(Analyze().empty());
+    ASSERT_EQ(form.FDMemTable1->RecordCount(), 1);
+    const QString listLine = form.StatusLine->ListLine();
+    // The end typed as 01/09/2018, before the start, 20/09/2018; no server
+    // answers on the port typed, so any statement would end in an error box.
+    form.dtp1->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form.dtp1, QLocale::system().toString(QDate(2018, 9, 20), form.dtp1->displayFormat()));
+    QTest::keyClick(form.dtp1, Qt::Key_Tab);
+    form.dtp2->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(form.dtp2, QLocale::system().toString(QDate(2018, 9, 1), form.dtp2->displayFormat()));
+    QTest::keyClick(form.dtp2, Qt::Key_Tab);
+    ASSERT_EQ(form.dtp2->date(), QDate(2018, 9, 1));
+    form.edtLocalHostName->setText(QStringLiteral("127.0.0.1"));
+    form.edtLocalPort->setText(QStringLiteral("1"));
+
+    EXPECT_TRUE(Analyze().empty());
+    EXPECT_EQ(form.StatusLine->Notice(),
+              QStringLiteral("A data final 01/09/2018 é anterior à inicial 20/09/2018: nada foi analisado."));
+    EXPECT_EQ(form.StatusLine->ListLine(), listLine);
+    EXPECT_EQ(form.FDMemTable1->RecordCount(), 1);  // the list on screen kept
+    EXPECT_NE(form.ZConnection.Port, 1);            // never pointed at the port typed
 }
 
 TEST_F(ListLine, GerarAbsFromTheKeyboardWritesExactlyWhatTheDoubleClickWrites) {
@@ -169,6 +258,52 @@ TEST_F(ListLine, AFailedConnectionGetsASentenceBelowTheServersText) {
         EXPECT_EQ(seen[0].icon, QMessageBox::Critical);
         EXPECT_TRUE(form.StatusLine->text().isEmpty());  // no list to name
     }
+}
+
+}  // namespace
+
+namespace {
+
+// "Mostrar vendas ao redor…" from the grid's menu: the nozzle's sales around
+// the current gap in a window of their own, that can be resized and copied;
+// nothing is written.
+TEST_F(ListLine, MostrarVendasAoRedorShowsTheSalesAroundTheGapInAWindowOfItsOwn) {
+    ASSERT_TRUE(Analyze().empty());
+    ASSERT_EQ(form.FDMemTable1->RecordCount(), 1);
+    const auto sales = db.Scalar("SELECT COUNT(*) FROM vendas");
+    form.DBGridEx1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(form.DBGridEx1, Qt::Key_F10, Qt::ShiftModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    ASSERT_EQ(menu, form.Exits->Menu);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(form.actMostrarVendas).center());
+    QApplication::processEvents();
+
+    auto *window = form.findChild<SalesAroundWindow *>();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(window->isWindow());
+    EXPECT_EQ(window->windowTitle(),
+              QStringLiteral("Vendas ao redor da quebra do bico 1 (1.000,00 a 1.012,34)"));
+    const QStringList lines = window->Text->toPlainText().split(u'\n');
+    ASSERT_EQ(lines.size(), 3) << window->Text->toPlainText().toStdString();
+    EXPECT_EQ(lines[0], QStringLiteral("Vendas do bico em volta da quebra, na ordem do encerrante:"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("> venda 10  13/09/2018 08:00:00  990,00 -> 1.000,00")))
+        << lines[1].toStdString();
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("> venda 11  14/09/2018 17:10:41  1.012,34 -> 1.030,34")))
+        << lines[2].toStdString();
+    EXPECT_TRUE(window->Text->isReadOnly());
+    // It can be resized, and its text copied.
+    EXPECT_NE(window->minimumSize(), window->maximumSize());
+    window->resize(window->width() + 100, window->height() + 80);
+    QApplication::processEvents();
+    EXPECT_GT(window->Text->width(), 0);
+    QApplication::clipboard()->clear();
+    QTest::mouseClick(window->Copy, Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), window->Text->toPlainText());
+    QTest::mouseClick(window->Close, Qt::LeftButton);
+    QApplication::processEvents();
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas"), sales);
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'").value_or(""), "0");
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <algorithm>
 
+#include "app/chain_index_notice.h"
 #include "app/data_source.h"
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
@@ -136,8 +138,10 @@ TEST_F(ShownForm, ControlsStandWhereTheLayoutPutsThemWithTheirStartTexts) {
 }
 
 // The line that says what the list is stands in the group box's free space
-// right of the button, moves no control, and holds a notice above a long
-// list line without cutting it.
+// right of the button, moves no control, is drawn in the window's font and
+// never draws more lines than its space holds: a notice above a long list
+// line takes one line, the list line what it adds up to, each cut with "…"
+// where it does not fit; the whole text stays its tooltip.
 TEST_F(ShownForm, TheListLineFitsBesideTheButton) {
     EXPECT_EQ(form.StatusLine->parentWidget(), form.GroupBox1);
     const QRect line = form.StatusLine->geometry();
@@ -148,22 +152,55 @@ TEST_F(ShownForm, TheListLineFitsBesideTheButton) {
          {static_cast<QWidget *>(form.edtLocalUser), static_cast<QWidget *>(form.EdtLocalPassword)})
         EXPECT_FALSE(line.intersects(above->geometry())) << above->objectName().toStdString();
     EXPECT_EQ(form.StatusLine->focusPolicy(), Qt::NoFocus);
+    EXPECT_EQ(QFontInfo(form.StatusLine->font()).pixelSize(), QFontInfo(form.font()).pixelSize());
+    const QFontMetrics metrics(form.StatusLine->font());
+    const int holds = line.height() / metrics.lineSpacing();
+    ASSERT_GE(holds, 2);
+    EXPECT_EQ(form.StatusLine->LinesItHolds(), holds);
 
-    form.StatusLine->ShowListLine(QStringLiteral(
-        "velq_posto_filial em 192.168.100.200, 01/12/2026 a 31/12/2026, todos os bicos: 123 "
+    const QString longList = QStringLiteral(
+        "velq_posto_filial em 192.168.100.200, 01/12/2026 a 31/12/2026, todos os bicos: 12.992 "
         "abastecimentos perdidos, 12.345,67 L, R$ 78.901,23; 12 descontinuidades. 3 linhas tiradas da "
-        "lista."));
-    form.StatusLine->ShowNotice(QStringLiteral("Venda 1234567 gravada: 1.234,56 L, R$ 7.890,12."));
-    EXPECT_LE(form.StatusLine->heightForWidth(line.width()), line.height());
-    EXPECT_GE(QFontInfo(form.StatusLine->font()).pixelSize(), 8);
-    EXPECT_TRUE(form.StatusLine->toolTip().startsWith(QStringLiteral("Venda 1234567 gravada")));
+        "lista.");
+    struct Case {
+        const char *what;
+        QString notice;
+    } const cases[] = {
+        {"no notice", QString()},
+        {"a sale written", QStringLiteral("Venda 1234567 gravada: 1.234,56 L, R$ 7.890,12.")},
+        {"the index notice", ChainIndexNotice::Text()},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        form.StatusLine->ShowListLine(longList);
+        if (!c.notice.isEmpty()) form.StatusLine->ShowNotice(c.notice);
+        const QStringList shown = form.StatusLine->ShownLines();
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_LE(shown.size(), holds);
+        EXPECT_LE(form.StatusLine->heightForWidth(line.width()), line.height());
+        for (const QString &text : shown)
+            EXPECT_LE(metrics.horizontalAdvance(text), line.width()) << text.toStdString();
+        // The notice first, then what the list adds up to.
+        if (!c.notice.isEmpty())
+            EXPECT_TRUE(c.notice.startsWith(shown.first().chopped(1))) << shown.first().toStdString();
+        // What the list adds up to is always in sight.
+        EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QString &text) {
+            return text.startsWith(QStringLiteral("12.992 abast"));
+        })) << shown.join(u'|').toStdString();
+        // Text that does not fit ends its line in "…".
+        if (c.notice == ChainIndexNotice::Text())
+            EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QString &text) {
+                return text.endsWith(QChar(0x2026));
+            })) << shown.join(u'|').toStdString();
+        EXPECT_EQ(form.StatusLine->toolTip(), c.notice.isEmpty() ? longList : c.notice + u'\n' + longList);
+    }
 
-    // The next list line takes the notice away.
+    // A short list line is drawn whole; the next list line takes the notice away.
     form.StatusLine->ShowListLine(
         QStringLiteral("velq_posto em localhost, 01/12/2026 a 31/12/2026, bico 3: nenhuma quebra."));
     EXPECT_EQ(form.StatusLine->text(),
               QStringLiteral("velq_posto em localhost, 01/12/2026 a 31/12/2026, bico 3: nenhuma quebra."));
-    EXPECT_EQ(QFontInfo(form.StatusLine->font()).pixelSize(), 11);
+    EXPECT_EQ(form.StatusLine->ShownLines().join(u' '), form.StatusLine->text());
 }
 
 TEST_F(ShownForm, UsesTahomaWithBoldSmallConnectionLabels) {

@@ -724,3 +724,44 @@ TEST(BatchOnTwoServers, TheReportSumsTheGapsByTheirNozzlesProducts) {
 }
 
 }  // namespace
+
+// A nozzle the station lacks fails the station with a sentence, as a wrong
+// login does; one it has gives its list, empty or not.
+TEST(BatchOnTwoServers, ANozzleTheStationLacksExitsTwoWithASentence) {
+    const TestServer &first = TestServer::Get();
+    TestDatabase station(first);
+    station.ExecFile("window_station.sql");  // nozzles 1 and 2
+    const QString sentence = QStringLiteral("o bico 99 não existe no banco %1: confira --bico.")
+                                 .arg(QString::fromStdString(station.Name()));
+    struct Case {
+        const char *nozzle;
+        int exitCode;
+        QString situation;  // the summary row's last column
+    } const cases[] = {
+        {"99", 2, QStringLiteral("Erro: ") + sentence},
+        {"2", 0, QStringLiteral("Sem abastecimentos perdidos")},
+        {"1", 1, QStringLiteral("Abastecimentos perdidos")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.nozzle);
+        QTemporaryDir work;
+        const QString list = work.filePath(QStringLiteral("postos.ini"));
+        WriteFile(list,
+                  Station(QStringLiteral("p"), first, station.Name(),
+                          QStringLiteral("senha_env = QE_TEST_DB_PASSWORD"))
+                      .toUtf8(),
+                  QFile::ReadOwner | QFile::WriteOwner);
+        const BatchRun run = RunBatch(PeriodArguments(list, work.path())
+                                      << QStringLiteral("--bico") << QString::fromLatin1(c.nozzle));
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err.toStdString();
+        const QStringList summary = SummaryLines(work.path());
+        ASSERT_EQ(summary.size(), 2);
+        EXPECT_TRUE(summary[1].endsWith(c.situation) || summary[1].endsWith(u'"' + c.situation + u'"'))
+            << summary[1].toStdString();
+        if (c.exitCode == 2) {
+            EXPECT_TRUE(run.err.contains(sentence)) << run.err.toStdString();
+            EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("p.csv"))));
+            EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("p.pdf"))));
+        }
+    }
+}
