@@ -258,7 +258,11 @@ AuditPeriod TForm1::PeriodFromBoxes() const {
 }
 
 GapReportHeading TForm1::HeadingFromBoxes() const {
-    return {edtLocalDataBase->text(), edtLocalHostName->text(), PeriodFromBoxes(), QDateTime()};
+    GapReportHeading heading;
+    heading.database = edtLocalDataBase->text();
+    heading.host = edtLocalHostName->text();
+    heading.period = PeriodFromBoxes();
+    return heading;
 }
 
 GapReportHeading TForm1::ListHeading() const {

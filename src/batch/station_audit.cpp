@@ -79,8 +79,11 @@ StationOutcome AuditStation(const StationEntry &station, const StationJob &job) 
                                     .toStdString());
         };
         AnalyzeGaps(connection, table, settings, job.period, hooks);
-        GapReportHeading heading{settings.database, settings.hostName, job.period,
-                                 QDateTime::currentDateTime()};
+        GapReportHeading heading;
+        heading.database = settings.database;
+        heading.host = settings.hostName;
+        heading.period = job.period;
+        heading.madeAt = QDateTime::currentDateTime();
         heading.port = settings.port;
         heading.station = station.name;
         // For the report's sums per product: one more read, on the same session.

@@ -181,17 +181,19 @@ TEST_F(ShownForm, TheListLineFitsBesideTheButton) {
         for (const QString &text : shown)
             EXPECT_LE(metrics.horizontalAdvance(text), line.width()) << text.toStdString();
         // The notice first, then what the list adds up to.
-        if (!c.notice.isEmpty())
+        if (!c.notice.isEmpty()) {
             EXPECT_TRUE(c.notice.startsWith(shown.first().chopped(1))) << shown.first().toStdString();
+        }
         // What the list adds up to is always in sight.
         EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QString &text) {
             return text.startsWith(QStringLiteral("12.992 abast"));
         })) << shown.join(u'|').toStdString();
         // Text that does not fit ends its line in "…".
-        if (c.notice == ChainIndexNotice::Text())
+        if (c.notice == ChainIndexNotice::Text()) {
             EXPECT_TRUE(std::any_of(shown.cbegin(), shown.cend(), [](const QString &text) {
                 return text.endsWith(QChar(0x2026));
             })) << shown.join(u'|').toStdString();
+        }
         EXPECT_EQ(form.StatusLine->toolTip(), c.notice.isEmpty() ? longList : c.notice + u'\n' + longList);
     }
 

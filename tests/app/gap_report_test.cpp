@@ -36,9 +36,14 @@ class GapReport : public ::testing::Test {
 protected:
     GapReport() { table.CreateDataSet(); }
     TGapTable table;
-    GapReportHeading heading{QStringLiteral("posto"), QStringLiteral("servidor"),
-                             AuditPeriod::OfDays(QDate(2024, 9, 1), QDate(2024, 9, 30)),
-                             QDateTime(QDate(2024, 9, 20), QTime(14, 3))};
+    GapReportHeading heading = [] {
+        GapReportHeading h;
+        h.database = QStringLiteral("posto");
+        h.host = QStringLiteral("servidor");
+        h.period = AuditPeriod::OfDays(QDate(2024, 9, 1), QDate(2024, 9, 30));
+        h.madeAt = QDateTime(QDate(2024, 9, 20), QTime(14, 3));
+        return h;
+    }();
 };
 
 // A list longer than a page: every row is printed once, and every page

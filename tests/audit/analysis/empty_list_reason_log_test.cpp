@@ -42,7 +42,9 @@ TEST_F(EmptyListReasonLog, SaysWhyAndCountsTheNozzleOnlyForAPeriodWithoutItsSale
         db.SetGeneralLog(false);
 
         EXPECT_EQ(told.has_value(), c.why.has_value());
-        if (c.why) EXPECT_EQ(told, c.why);
+        if (c.why) {
+            EXPECT_EQ(told, c.why);
+        }
         EXPECT_EQ(FDMemTable1.IsEmpty(), c.why.has_value());
         ASSERT_GE(sessions.size(), 1u);
         const std::vector<std::string> &window = sessions[0];
