@@ -20,6 +20,7 @@
 #include "db/connection.h"
 #include "db/connection_settings.h"
 #include "db/query.h"
+#include "db/read_snapshot.h"
 
 namespace {
 
@@ -69,6 +70,11 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         connection.Disconnect();
         settings.ApplyTo(connection);
         connection.Connect();
+        // The query and every statement after it read one state of the
+        // station: a sale dated into or out of the period meanwhile can
+        // neither stand in no read (a gap listed that never was) nor in two.
+        // The second session's reads are another state: checked (chain_context.h).
+        ReadSnapshot snapshot(connection);
         // Stopped, if still at work, when it goes out of scope.
         ChainReadAheadSession readAhead(connection, period);
         zqAbs = std::make_unique<TZQuery>();
@@ -86,6 +92,7 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
             otherDates = ReadOtherDateSales(connection, indexes, period, stretches,
                                             ahead && ahead->around ? &*ahead->around : nullptr);
         }
+        snapshot.End();
         ChainSales sales(periodRows, std::move(otherDates));
         WalkAnalysisRows(sales, table);
     } catch (...) {

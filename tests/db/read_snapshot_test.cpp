@@ -1,0 +1,62 @@
+// One state for every statement of a read, against the private server: what
+// another client commits after the snapshot is taken stays unseen until it
+// ends, the session is back at READ COMMITTED after, and a session gone
+// under it is not opened again to end it.
+#include <gtest/gtest.h>
+
+#include "db/connection.h"
+#include "db/read_snapshot.h"
+#include "test_server.h"
+
+namespace {
+
+class ReadSnapshotTest : public testing::Test {
+protected:
+    void SetUp() override {
+        PointAt(connection, database);
+        database.Exec("INSERT INTO vendas (idVenda, idBico, dtVenda) VALUES (1, 1, '2027-01-10')");
+    }
+
+    QString Dated() {
+        return FirstValue(connection,
+                          QStringLiteral("SELECT COUNT(*) AS v FROM vendas WHERE dtVenda IS NOT NULL"));
+    }
+
+    TestDatabase database;
+    TZConnection connection;
+};
+
+TEST_F(ReadSnapshotTest, EveryStatementSeesTheStateOfItsStartUntilItEnds) {
+    connection.Connect();
+    {
+        ReadSnapshot snapshot(connection);
+        database.Exec("INSERT INTO vendas (idVenda, idBico, dtVenda) VALUES (2, 1, '2027-01-11')");
+        EXPECT_EQ(Dated(), QStringLiteral("1"));
+        database.Exec("UPDATE vendas SET dtVenda = NULL WHERE idVenda = 1");
+        EXPECT_EQ(Dated(), QStringLiteral("1"));
+        snapshot.End();
+        EXPECT_EQ(Dated(), QStringLiteral("1"));  // now sale 2 alone
+    }
+    EXPECT_EQ(FirstValue(connection, QStringLiteral("SELECT @@tx_isolation AS v")),
+              QStringLiteral("READ-COMMITTED"));
+    // Each statement sees what was committed before it again.
+    database.Exec("UPDATE vendas SET dtVenda = '2027-01-12' WHERE idVenda = 1");
+    EXPECT_EQ(Dated(), QStringLiteral("2"));
+}
+
+TEST_F(ReadSnapshotTest, LeavingTheScopeEndsItAndAClosedSessionIsNotOpenedAgain) {
+    connection.Connect();
+    {
+        const ReadSnapshot snapshot(connection);
+        database.Exec("INSERT INTO vendas (idVenda, idBico, dtVenda) VALUES (2, 1, '2027-01-11')");
+        EXPECT_EQ(Dated(), QStringLiteral("1"));
+    }
+    EXPECT_EQ(Dated(), QStringLiteral("2"));
+    {
+        const ReadSnapshot snapshot(connection);
+        connection.Disconnect();
+    }
+    EXPECT_FALSE(connection.Connected());
+}
+
+}  // namespace
