@@ -106,9 +106,9 @@ TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAn
     ASSERT_EQ(sessions[0].size(), 5u) << sessions[0].back();
     EXPECT_EQ(sessions[0][2], kSnapshot);
     EXPECT_EQ(sessions[0][4], kEndOfRead);
-    EXPECT_EQ(
-        sessions[0][3],
-        AnalysisQueryLines({At(2026, 11, 1), At(2026, 11, 30), 0}).join(QStringLiteral("\r\n")).toStdString());
+    EXPECT_EQ(sessions[0][3], AnalysisQueryLines({At(2026, 11, 1), At(2026, 11, 30), 0})
+                                  .join(QStringLiteral("\r\n"))
+                                  .toStdString());
     const std::vector<std::string> &ahead = sessions[1];
     // The last one looks below the pass's reach for nozzles 2 and 3, which
     // have no sale before their stretches within it.
@@ -117,9 +117,9 @@ TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAn
     EXPECT_EQ(ahead[1], indexes);
     EXPECT_EQ(ahead[2], kRepeatableRead);
     EXPECT_EQ(ahead[3], kSnapshot);
-    EXPECT_EQ(
-        ahead[4],
-        PeriodReadingsLines({At(2026, 11, 1), At(2026, 11, 30), 0}).join(QStringLiteral("\r\n")).toStdString());
+    EXPECT_EQ(ahead[4], PeriodReadingsLines({At(2026, 11, 1), At(2026, 11, 30), 0})
+                            .join(QStringLiteral("\r\n"))
+                            .toStdString());
     EXPECT_TRUE(StartsWith(ahead[5], kProbe)) << ahead[5];
     EXPECT_TRUE(StartsWith(ahead[6], "SELECT x.idBico, x.idVenda,")) << ahead[6];
     EXPECT_NE(ahead[7].find("MAX(x.encerranteFinal) AS Fim"), std::string::npos) << ahead[7];
