@@ -85,6 +85,7 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         const std::vector<NozzleStretch> stretches = PeriodStretches(periodRows);
         std::vector<ChainSale> otherDates;
         if (!stretches.empty()) {
+            Call(hooks.analysisQueryRead);
             const std::optional<ChainReadAhead> ahead = readAhead.Take(hooks.keepWaiting);
             const StationIndexes indexes = ahead ? ahead->indexes : ReadStationIndexes(connection);
             if (hooks.stationIndexesRead) hooks.stationIndexesRead(indexes);
