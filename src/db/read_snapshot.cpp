@@ -16,7 +16,17 @@ void Send(TZConnection &connection, const char *statement) {
 ReadSnapshot::ReadSnapshot(TZConnection &connection) : connection_(connection) {
     // At READ COMMITTED each statement would see the state of its own start.
     Send(connection_, "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
-    Send(connection_, "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY");
+    try {
+        Send(connection_, "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY");
+    } catch (...) {
+        // Not started: the level would reach the session's next transaction
+        // (a lost fueling's write) instead.
+        try {
+            if (connection_.Connected()) Send(connection_, "SET TRANSACTION ISOLATION LEVEL READ COMMITTED");
+        } catch (...) {
+        }
+        throw;
+    }
     open_ = true;
 }
 

@@ -2,11 +2,16 @@
 // another client commits after the snapshot is taken stays unseen until it
 // ends, the session is back at READ COMMITTED after, and a session gone
 // under it is not opened again to end it.
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#include "before_statement.h"
 #include "db/connection.h"
+#include "db/errors.h"
 #include "db/read_snapshot.h"
+#include "db/transaction.h"
 #include "test_server.h"
+#include "thrown.h"
 
 namespace {
 
@@ -57,6 +62,32 @@ TEST_F(ReadSnapshotTest, LeavingTheScopeEndsItAndAClosedSessionIsNotOpenedAgain)
         connection.Disconnect();
     }
     EXPECT_FALSE(connection.Connected());
+}
+
+// A snapshot that could not start leaves no REPEATABLE READ behind for the
+// session's next transaction: there, each statement still sees what was
+// committed before it.
+TEST_F(ReadSnapshotTest, OneThatCannotStartLeavesTheNextTransactionAtReadCommitted) {
+    connection.LibraryLocation = QStringLiteral(QE_CLIENT_FAULT_LIBRARY);
+    connection.Connect();
+    void *library = dlopen(QE_CLIENT_FAULT_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    const auto failNextQuery =
+        reinterpret_cast<void (*)(unsigned, const char *)>(dlsym(library, "qe_fail_next_query_with"));
+    ASSERT_NE(failNextQuery, nullptr);
+    {
+        const BeforeStatement refused("START TRANSACTION", 0,
+                                      [&] { failNextQuery(1290, "The server is running with read-only"); });
+        Thrown<EZSQLException>([&] { ReadSnapshot snapshot(connection); });
+        EXPECT_TRUE(refused.Fired());
+    }
+    ASSERT_TRUE(connection.Connected());
+    Transaction transaction(connection);
+    EXPECT_EQ(Dated(), QStringLiteral("1"));
+    database.Exec("INSERT INTO vendas (idVenda, idBico, dtVenda) VALUES (2, 1, '2027-01-11')");
+    EXPECT_EQ(Dated(), QStringLiteral("2"));
+    transaction.Commit();
+    dlclose(library);
 }
 
 }  // namespace
