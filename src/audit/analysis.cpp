@@ -21,6 +21,7 @@
 #include "db/connection.h"
 #include "db/connection_settings.h"
 #include "db/query.h"
+#include "db/read_snapshot.h"
 
 namespace {
 
@@ -70,6 +71,11 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         connection.Disconnect();
         settings.ApplyTo(connection);
         connection.Connect();
+        // The query and every statement after it read one state of the
+        // station: a sale dated into or out of the period meanwhile can
+        // neither stand in no read (a gap listed that never was) nor in two.
+        // The second session's reads are another state: checked (chain_context.h).
+        ReadSnapshot snapshot(connection);
         // Stopped, if still at work, when it goes out of scope.
         ChainReadAheadSession readAhead(connection, period);
         zqAbs = std::make_unique<TZQuery>();
@@ -81,6 +87,7 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         const bool periodHasSales = !periodRows.Eof();
         std::vector<ChainSale> otherDates;
         if (!stretches.empty()) {
+            Call(hooks.analysisQueryRead);
             const std::optional<ChainReadAhead> ahead = readAhead.Take(hooks.keepWaiting);
             const StationIndexes indexes = ahead ? ahead->indexes : ReadStationIndexes(connection);
             if (hooks.stationIndexesRead) hooks.stationIndexesRead(indexes);
@@ -88,6 +95,7 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
             otherDates = ReadOtherDateSales(connection, indexes, period, stretches,
                                             ahead && ahead->around ? &*ahead->around : nullptr);
         }
+        snapshot.End();
         ChainSales sales(periodRows, std::move(otherDates));
         WalkAnalysisRows(sales, table);
         if (hooks.listEmpty && table.IsEmpty())

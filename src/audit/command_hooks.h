@@ -15,6 +15,9 @@ struct CommandHooks {
     std::function<bool()> keepWaiting;
     // The indexes of the station's table of sales, when the analysis has read them.
     std::function<void(const StationIndexes &)> stationIndexesRead;
+    // Once the analysis query's rows have come, before the wait for the
+    // second session: a test knows that a wait from here on is that one.
+    std::function<void()> analysisQueryRead;
     // Between the analysis query and the reading of the sales around the
     // period: where a test changes the station as another client would.
     std::function<void()> betweenStatements;

@@ -179,6 +179,8 @@ WindowExports ExportFromWindow(const TestServer &server, TestDatabase &logOf, co
 
 bool IsAnalysisStatement(const std::string &statement) {
     return statement == "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED" ||
+           statement == "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ" ||
+           statement == "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY" || statement == "COMMIT" ||
            statement.rfind("SELECT", 0) == 0 || statement.rfind("(SELECT", 0) == 0;
 }
 
@@ -286,10 +288,11 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
     for (const auto *log : {&firstLog, &secondLog})
         for (const std::string &statement : *log) {
             EXPECT_TRUE(IsAnalysisStatement(statement)) << statement;
-            for (const char *never :
-                 {"INSERT", "UPDATE", "getId", "START TRANSACTION", "ROLLBACK", "autocommit", "FOR UPDATE"})
+            for (const char *never : {"INSERT", "UPDATE", "getId", "ROLLBACK", "autocommit", "FOR UPDATE"})
                 EXPECT_EQ(statement.find(never), std::string::npos) << statement;
-            EXPECT_NE(statement, "COMMIT");
+            // The only transaction is the read-only one an analysis reads in.
+            if (statement.find("START TRANSACTION") != std::string::npos)
+                EXPECT_EQ(statement, "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY");
         }
 
     EXPECT_FALSE(QFile::exists(QDir(output).filePath(QStringLiteral("fechado.csv"))));

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "calc/calculo.h"
+#include "calc/cents.h"
 #include "calc/currency.h"
 #include "calc/round_abnt.h"
 
@@ -80,6 +81,39 @@ TEST(RoundingProperties, BelowTwoToTheSixteenMatchesTheIntegerRule) {
             // double nearest to the hundredths.
             ASSERT_EQ(rounded.ToDouble(), static_cast<double>(expected / 100) / 100.0) << "raw " << raw;
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Ties above 2^16, where a double's distance to the decimal reaches the
+// sixth place after the 5: only the tolerance of the rule keeps them going
+// to the even hundredth (without it each goes up a cent). Readings as the
+// analysis hands them over, and the cents they round to.
+struct TieAbove {
+    std::int64_t raw;
+    std::int64_t expectedRaw;
+};
+
+TEST(RoundingProperties, TiesAboveTwoToTheSixteenGoToTheEvenHundredth) {
+    const TieAbove ties[] = {
+        {655'360'850, 655'360'800},      // 65536,085 -> 65536,08
+        {655'369'450, 655'369'400},      // 65536,945 -> 65536,94
+        {655'372'250, 655'372'200},      // 65537,225 -> 65537,22
+        {1'000'004'450, 1'000'004'400},  // 100000,445 -> 100000,44
+        {1'310'720'450, 1'310'720'400},  // 131072,045 -> 131072,04
+        {1'310'727'650, 1'310'727'600},  // 131072,765 -> 131072,76
+        {3'567'086'750, 3'567'086'700},  // 356708,675 -> 356708,67
+        {655'360'950, 655'361'000},      // an odd hundredth still goes up: 65536,095 -> 65536,10
+        {-655'360'850, -655'360'800},    // the magnitude decides
+    };
+    for (const TieAbove &tie : ties) {
+        const double reading = Currency::FromRaw(tie.raw).ToDouble();
+        EXPECT_EQ(TCalculo::Arredondamento(reading, -2).ToCurrency().Raw(), tie.expectedRaw)
+            << "raw " << tie.raw;
+        EXPECT_EQ(RoundedToCents(Currency::FromRaw(tie.raw)).Raw(), tie.expectedRaw) << "raw " << tie.raw;
     }
 }
 

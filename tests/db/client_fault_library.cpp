@@ -11,9 +11,16 @@
 //   mysql_error report it until the next statement. A 2006 this way is the
 //   library saying the server has gone away while the session is, in fact,
 //   still there, so a test can see whether the layer closed it.
+// - qe_call_before_statement(prefix, skip, callback, context): the statement
+//   whose text starts with prefix, after `skip` such statements have gone,
+//   first calls callback(context) on the thread that sends it (any session),
+//   then goes to the server as usual; once. Where a test changes the station
+//   as another client would, at a point the statements fix, not the clock.
 #include <dlfcn.h>
 #include <mysql.h>
 
+#include <cstring>
+#include <mutex>
 #include <string>
 
 namespace {
@@ -30,9 +37,38 @@ Fn Real(const char *name) {
     return reinterpret_cast<Fn>(dlsym(RTLD_NEXT, name));
 }
 
+std::mutex armedCallMutex;
+std::string armedCallPrefix;
+int armedCallSkip = 0;
+void (*armedCall)(void *) = nullptr;
+void *armedCallContext = nullptr;
+
+// The armed callback, disarmed, if this statement is the one it waits for.
+void (*CallFor(const char *query, unsigned long length, void **context))(void *) {
+    const std::lock_guard<std::mutex> lock(armedCallMutex);
+    if (!armedCall || length < armedCallPrefix.size() ||
+        std::memcmp(query, armedCallPrefix.data(), armedCallPrefix.size()) != 0)
+        return nullptr;
+    if (armedCallSkip-- > 0) return nullptr;
+    void (*call)(void *) = armedCall;
+    *context = armedCallContext;
+    armedCall = nullptr;
+    return call;
+}
+
 }  // namespace
 
 extern "C" {
+
+__attribute__((visibility("default"))) void qe_call_before_statement(const char *prefix, int skip,
+                                                                     void (*callback)(void *),
+                                                                     void *context) {
+    const std::lock_guard<std::mutex> lock(armedCallMutex);
+    armedCallPrefix = prefix;
+    armedCallSkip = skip;
+    armedCall = callback;
+    armedCallContext = context;
+}
 
 __attribute__((visibility("default"))) void qe_fail_next_autocommit_on() {
     failNextAutocommitOn = true;
@@ -55,6 +91,8 @@ __attribute__((visibility("default"))) my_bool mysql_autocommit(MYSQL *mysql, my
 
 __attribute__((visibility("default"))) int mysql_real_query(MYSQL *mysql, const char *query,
                                                             unsigned long length) {
+    void *context = nullptr;
+    if (void (*call)(void *) = CallFor(query, length, &context)) call(context);
     reportedError = 0;
     if (armedQueryError != 0) {
         reportedError = armedQueryError;

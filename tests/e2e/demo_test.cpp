@@ -1,6 +1,8 @@
 // The demo end to end: the demo station database as the main-job script
 // makes it, on the private server; the window pointed at it; the gaps of the
 // current month listed; one of them double-clicked, confirmed and written.
+// The demo's data and the window's clock stand on a day of their own, so
+// that the test reads the same sales whatever day it runs on.
 #include <gtest/gtest.h>
 #include <QApplication>
 #include <QLineEdit>
@@ -23,12 +25,16 @@
 
 namespace {
 
+// The demo's "today": its sales run up to it, and the window starts with its month.
+const QDate kDemoDay(2026, 12, 17);
+
 // Runs the demo-database script against the test server, creating `database`.
 QString RunDemoScript(const std::string &database) {
     const TestServer &server = TestServer::Get();
     QProcess script;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QE_DEMO_DATABASE", QString::fromStdString(database));
+    environment.insert("QE_DEMO_DATE", kDemoDay.toString(Qt::ISODate));
     environment.insert("MYSQL_PWD", QString::fromStdString(server.password));
     script.setProcessEnvironment(environment);
     script.setProcessChannelMode(QProcess::MergedChannels);
@@ -64,7 +70,7 @@ protected:
     std::string Table(const char *name) const { return db.Name() + "." + name; }
 
     TestDatabase db{false};
-    TForm1 form;  // the real clock: the demo's sales run up to today
+    TForm1 form{[] { return kDemoDay; }};
 };
 
 TEST_F(DemoStation, RunningTheScriptAgainChangesNothing) {

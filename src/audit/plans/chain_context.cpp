@@ -78,13 +78,16 @@ bool AnyOtherDate(TZConnection &connection, const AuditPeriod &period,
     return !probe.Eof();
 }
 
-// Whether `read` holds each of `stretches`, nozzle by nozzle, by readings.
+// Whether `read` holds each of `stretches`, nozzle by nozzle, by readings,
+// and saw the same sales in the period: read in another state than the
+// analysis query's, it may have missed a sale dated into or out of the
+// period in between, which neither read would then hold.
 bool HoldsEvery(const std::vector<NozzleStretch> &read, const std::vector<NozzleStretch> &stretches) {
     std::map<std::int32_t, const NozzleStretch *> byNozzle;
     for (const NozzleStretch &stretch : read) byNozzle[stretch.idBico] = &stretch;
     for (const NozzleStretch &stretch : stretches) {
         const auto found = byNozzle.find(stretch.idBico);
-        if (found == byNozzle.end() ||
+        if (found == byNozzle.end() || found->second->tally != stretch.tally ||
             *found->second->first.encerranteFinal > *stretch.first.encerranteFinal ||
             *found->second->last.encerranteFinal < *stretch.last.encerranteFinal)
             return false;

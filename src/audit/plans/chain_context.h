@@ -45,7 +45,9 @@ ChainReadAround ReadAroundInOnePass(TZConnection &connection, const StationIndex
 // around the period, in chain order. Sends nothing for no stretches. Without
 // the chain index, what `readAhead` read stands for the probe and the one
 // pass when its stretches hold every one of `stretches` (a sale that changed
-// in between can only widen them); otherwise they run here.
+// in between can only widen them) with the same tally of the period's sales
+// (no sale dated into or out of the period in between); otherwise they run
+// here.
 std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, const StationIndexes &indexes,
                                           const AuditPeriod &period,
                                           const std::vector<NozzleStretch> &stretches,

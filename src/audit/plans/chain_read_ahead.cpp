@@ -6,17 +6,27 @@
 #include "db/connection.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "db/read_snapshot.h"
 
 QStringList PeriodReadingsLines(const AuditPeriod &period) {
+    // The open sales count in the tally; MIN and MAX pass them over.
     QStringList lines{
-        QStringLiteral("SELECT idBico, MIN(encerranteFinal) AS Menor, MAX(encerranteFinal) AS Maior"),
+        QStringLiteral("SELECT idBico, MIN(encerranteFinal) AS Menor, MAX(encerranteFinal) AS Maior,"),
+        QStringLiteral("  COUNT(*) AS Vendas, BIT_XOR(idVenda) AS IdsXor, SUM(idVenda) AS IdsSoma"),
         QStringLiteral("FROM vendas")};
-    lines << PeriodConditionLines(period) << QStringLiteral("  AND encerranteFinal IS NOT NULL")
-          << QStringLiteral("GROUP BY idBico");
+    lines << PeriodConditionLines(period) << QStringLiteral("GROUP BY idBico");
     return lines;
 }
 
 namespace {
+
+// An integer of any size as the server writes it, into 128 bits.
+__int128 WideInteger(const QString &text) {
+    __int128 value = 0;
+    const bool negative = text.startsWith(u'-');
+    for (const QChar digit : QStringView(text).mid(negative ? 1 : 0)) value = value * 10 + digit.digitValue();
+    return negative ? -value : value;
+}
 
 std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const AuditPeriod &period) {
     std::vector<NozzleStretch> stretches;
@@ -27,11 +37,19 @@ std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const Au
     const TZField &idBico = query.FieldByName(QStringLiteral("idBico"));
     const TZField &lowest = query.FieldByName(QStringLiteral("Menor"));
     const TZField &highest = query.FieldByName(QStringLiteral("Maior"));
+    const TZField &sales = query.FieldByName(QStringLiteral("Vendas"));
+    const TZField &idBits = query.FieldByName(QStringLiteral("IdsXor"));
+    const TZField &idSum = query.FieldByName(QStringLiteral("IdsSoma"));
     for (; !query.Eof(); query.Next()) {
+        // A nozzle with open sales only has no stretch.
+        if (lowest.IsNull()) continue;
         NozzleStretch stretch;
         stretch.idBico = idBico.AsInteger();
         stretch.first.encerranteFinal = lowest.AsCurrency();
         stretch.last.encerranteFinal = highest.AsCurrency();
+        stretch.tally.sales = sales.AsVariant().ToInt64();
+        stretch.tally.idBits = idBits.AsString().toULongLong();
+        stretch.tally.idSum = WideInteger(idSum.AsString());
         stretches.push_back(stretch);
     }
     return stretches;
@@ -43,8 +61,12 @@ ChainReadAheadSession::ChainReadAheadSession(const TZConnection &like, const Aud
     : session_(like, [this, period](TZConnection &connection) {
           read_.indexes = ReadStationIndexes(connection);
           if (read_.indexes.chainIndex) return;
+          // The readings, the tally and the pass of one state, which the
+          // caller compares with its own.
+          ReadSnapshot snapshot(connection);
           read_.around =
               ReadAroundInOnePass(connection, read_.indexes, period, ReadPeriodReadings(connection, period));
+          snapshot.End();
       }) {}
 
 std::optional<ChainReadAhead> ChainReadAheadSession::Take(const std::function<bool()> &keepWaiting) {

@@ -18,13 +18,15 @@ class TZConnection;
 // query runs on the first: it reads the station's indexes and, when the
 // chain index is missing, each nozzle's lowest and highest reading in the
 // period by itself, then the probe and the one pass around them
-// (ReadAroundInOnePass). The analysis uses that only where it holds the
-// stretches the analysis query gave (ReadOtherDateSales) and reads anew
-// otherwise; should the second session fail, the first reads everything, as
-// it would alone.
+// (ReadAroundInOnePass), all in one snapshot of its own. The analysis uses
+// that only where it holds the stretches the analysis query gave and saw the
+// same sales in the period (ReadOtherDateSales), and reads anew in its own
+// snapshot otherwise; should the second session fail, the first reads
+// everything, as it would alone.
 
 // Each nozzle's lowest and highest final reading among the period's sales,
-// as the analysis query selects them: dates and numbers only.
+// as the analysis query selects them, and the tally of those sales (open
+// ones too): dates and numbers only.
 QStringList PeriodReadingsLines(const AuditPeriod &period);
 
 struct ChainReadAhead {

@@ -1,6 +1,11 @@
 // An analysis the operator cancels while the server works: the list stays as
 // it was, nothing is written and the server's work is stopped.
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "analysis_fixture.h"
+#include "before_statement.h"
 #include "db/errors.h"
 #include "table_lock.h"
 
@@ -84,6 +89,48 @@ TEST_F(AnalysisCancel, WithoutTheChainIndexTheSecondSessionsWorkIsStoppedToo) {
     EXPECT_EQ(AnalyzeGaps(ZConnection, FDMemTable1, Settings(), {kSeptemberStart, kSeptemberEnd, 0}, hooks),
               AnalysisEnd::Finished);
     EXPECT_EQ(ReadRows(FDMemTable1), previous);
+}
+
+// Cancelar pressed while the second session is still connecting (held
+// just before its first statement, through the client library with faults,
+// until the operator has cancelled): the wait for it ends the analysis as a
+// cancel, and the list stays the one from before, not the station's new one.
+TEST_F(AnalysisCancel, CancelledWhileTheSecondSessionConnectsKeepsThePreviousList) {
+    Load("analysis_gaps.sql");
+    ZConnection.LibraryLocation = QStringLiteral(QE_CLIENT_FAULT_LIBRARY);
+    for (const IndexSet &indexes : kIndexSets) {
+        SCOPED_TRACE(indexes.name);
+        if (*indexes.change) db.Exec(indexes.change);
+        db.Exec("UPDATE vendas SET encerranteInicial = 1012.340 WHERE idVenda = 402");
+        Analyze(kSeptemberStart, kSeptemberEnd);
+        const std::vector<GapRow> previous = ReadRows(FDMemTable1);
+        ASSERT_EQ(previous.size(), 4u);
+        FDMemTable1.SetRecNo(2);
+        // The station changes: nozzle 4's gap is gone from what a new list would hold.
+        db.Exec("UPDATE vendas SET encerranteInicial = 1000.000 WHERE idVenda = 402");
+
+        std::atomic<bool> queryRead = false, cancelled = false;
+        const BeforeStatement connecting("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED", 1, [&] {
+            // Held until the operator has cancelled; the bound only keeps a
+            // failing test from hanging.
+            for (int i = 0; i < 3000 && !cancelled; ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        });
+        CommandHooks hooks;
+        hooks.analysisQueryRead = [&] { queryRead = true; };
+        hooks.keepWaiting = [&] {
+            if (!queryRead || cancelled) return true;
+            cancelled = true;  // Cancelar, once, while the window waits for the second session
+            return false;
+        };
+        EXPECT_EQ(
+            AnalyzeGaps(ZConnection, FDMemTable1, Settings(), {kSeptemberStart, kSeptemberEnd, 0}, hooks),
+            AnalysisEnd::Cancelled);
+        EXPECT_TRUE(connecting.Fired());
+        EXPECT_TRUE(cancelled);
+        EXPECT_EQ(ReadRows(FDMemTable1), previous);
+        EXPECT_EQ(FDMemTable1.RecNo(), 2);
+    }
 }
 
 TEST_F(AnalysisCancel, AFailedAnalysisStillLeavesTheListEmpty) {

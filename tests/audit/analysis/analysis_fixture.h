@@ -12,6 +12,7 @@
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
 #include "db/connection.h"
+#include "index_sets.h"
 #include "test_server.h"
 
 // One gap row as the fields hand it out.
@@ -34,20 +35,6 @@ void PrintTo(const GapRow &row, std::ostream *out);
 std::vector<GapRow> ReadRows(TGapTable &table);
 
 TDateTime At(int y, int m, int d, int h = 0, int mi = 0, int s = 0);
-
-// The sets of indexes a station's vendas may have, each made from the one
-// before by its change: the chain index, the nozzle alone, the date alone,
-// the primary key alone. Every reading plan is tried on each.
-struct IndexSet {
-    const char *name;
-    const char *change;
-};
-inline constexpr IndexSet kIndexSets[] = {
-    {"chain index", ""},
-    {"nozzle index", "ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY ix_vendas_idbico (idBico)"},
-    {"date index only", "ALTER TABLE vendas DROP KEY ix_vendas_idbico"},
-    {"primary key only", "ALTER TABLE vendas DROP KEY ix_vendas_data"},
-};
 
 // A fresh station database on the private server, a connection pointed at
 // the client library, and a gap table as the window creates it.

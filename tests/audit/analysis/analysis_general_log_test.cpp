@@ -30,17 +30,22 @@ bool StartsWith(const std::string &text, const std::string &start) {
 }
 
 constexpr const char *kIsolation = "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED";
+// Every read of an analysis in one state of the station, on each session that reads sales.
+constexpr const char *kRepeatableRead = "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ";
+constexpr const char *kSnapshot = "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY";
+constexpr const char *kEndOfRead = "COMMIT";
 constexpr const char *kProbe = "SELECT x.idVenda FROM vendas x\r\nWHERE (x.dtVenda IS NULL OR";
 
 // On the window's session the analysis query goes first and unchanged (each
-// line ended by CR LF, the last one dropped by the server before logging).
+// line ended by CR LF, the last one dropped by the server before logging),
+// after the snapshot that it and every later read of the session see.
 // A second session of the same login reads the station's indexes meanwhile.
 // With the chain index the window's session then probes for any sale of
 // another date, counts each stretch and reads the sales around it in one
 // statement of index dives. Without it the second session reads each
 // nozzle's readings in the period, probes, reads around them in one pass
-// (and further down where that found no sale before), and the window's
-// session sends nothing after the query.
+// (and further down where that found no sale before), all in a snapshot of
+// its own, and the window's session sends nothing after the query.
 TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAndTheChainAround) {
     Load("analysis_period_edges.sql");
     const std::string indexes = StationIndexesLines().join(QStringLiteral("\r\n")).toStdString();
@@ -49,14 +54,14 @@ TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAn
         TDateTime start, end;
         int nozzle;
         std::size_t
-            windowStatements;  // 2: no sale, or none around; 3: none of another date; 5: the chain read
+            windowStatements;  // 5: no sale, or none around; 6: none of another date; 8: the chain read
     };
     const Case withChainIndex[] = {
-        {"November", At(2026, 11, 1), At(2026, 11, 30), 0, 5},
-        {"November, nozzle 5", At(2026, 11, 1), At(2026, 11, 30), 5, 5},
-        {"a month without sales", At(2026, 1, 1), At(2026, 1, 31), 0, 2},
-        {"a nozzle without sales", At(2026, 11, 1), At(2026, 11, 30), 9, 2},
-        {"every sale's date", At(2025, 1, 1), At(2026, 12, 31), 0, 3},
+        {"November", At(2026, 11, 1), At(2026, 11, 30), 0, 8},
+        {"November, nozzle 5", At(2026, 11, 1), At(2026, 11, 30), 5, 8},
+        {"a month without sales", At(2026, 1, 1), At(2026, 1, 31), 0, 5},
+        {"a nozzle without sales", At(2026, 11, 1), At(2026, 11, 30), 9, 5},
+        {"every sale's date", At(2025, 1, 1), At(2026, 12, 31), 0, 6},
     };
     for (const Case &c : withChainIndex) {
         const auto sessions = StatementsOf(c.start, c.end, c.nozzle);
@@ -64,23 +69,26 @@ TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAn
         const std::vector<std::string> &window = sessions[0];
         ASSERT_EQ(window.size(), c.windowStatements) << c.what;
         EXPECT_EQ(window[0], kIsolation) << c.what;
-        EXPECT_EQ(window[1],
+        EXPECT_EQ(window[1], kRepeatableRead) << c.what;
+        EXPECT_EQ(window[2], kSnapshot) << c.what;
+        EXPECT_EQ(window[3],
                   AnalysisQueryLines({c.start, c.end, c.nozzle}).join(QStringLiteral("\r\n")).toStdString())
             << c.what;
-        if (c.windowStatements > 2) {
-            EXPECT_TRUE(StartsWith(window[2], kProbe)) << c.what << window[2];
+        if (c.windowStatements > 5) {
+            EXPECT_TRUE(StartsWith(window[4], kProbe)) << c.what << window[4];
         }
-        if (c.windowStatements > 3) {
-            EXPECT_NE(window[3].find(" AS idBico, COUNT(*) AS Vendas FROM vendas x\r\n WHERE x.idBico = "),
+        if (c.windowStatements > 6) {
+            EXPECT_NE(window[5].find(" AS idBico, COUNT(*) AS Vendas FROM vendas x\r\n WHERE x.idBico = "),
                       std::string::npos)
-                << c.what << window[3];
-            EXPECT_TRUE(StartsWith(window[4], "(SELECT x.idBico, x.idVenda,")) << c.what << window[4];
+                << c.what << window[5];
+            EXPECT_TRUE(StartsWith(window[6], "(SELECT x.idBico, x.idVenda,")) << c.what << window[6];
         }
+        EXPECT_EQ(window.back(), kEndOfRead) << c.what;
         // The second session reads the indexes. When the period has no sale
         // it is stopped, having sent less or, should a statement of it still
         // run, with a short session that stops it.
         const std::vector<std::string> expected{kIsolation, indexes};
-        if (c.windowStatements > 2) {
+        if (c.windowStatements > 5) {
             ASSERT_EQ(sessions.size(), 2u) << c.what;
             EXPECT_EQ(sessions[1], expected) << c.what;
         }
@@ -95,22 +103,27 @@ TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAn
     db.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico");
     const auto sessions = StatementsOf(At(2026, 11, 1), At(2026, 11, 30), 0);
     ASSERT_EQ(sessions.size(), 2u);
-    ASSERT_EQ(sessions[0].size(), 2u) << sessions[0].back();
-    EXPECT_EQ(sessions[0][1], AnalysisQueryLines({At(2026, 11, 1), At(2026, 11, 30), 0})
+    ASSERT_EQ(sessions[0].size(), 5u) << sessions[0].back();
+    EXPECT_EQ(sessions[0][2], kSnapshot);
+    EXPECT_EQ(sessions[0][4], kEndOfRead);
+    EXPECT_EQ(sessions[0][3], AnalysisQueryLines({At(2026, 11, 1), At(2026, 11, 30), 0})
                                   .join(QStringLiteral("\r\n"))
                                   .toStdString());
     const std::vector<std::string> &ahead = sessions[1];
     // The last one looks below the pass's reach for nozzles 2 and 3, which
     // have no sale before their stretches within it.
-    ASSERT_EQ(ahead.size(), 6u);
+    ASSERT_EQ(ahead.size(), 9u);
     EXPECT_EQ(ahead[0], kIsolation);
     EXPECT_EQ(ahead[1], indexes);
-    EXPECT_EQ(ahead[2], PeriodReadingsLines({At(2026, 11, 1), At(2026, 11, 30), 0})
+    EXPECT_EQ(ahead[2], kRepeatableRead);
+    EXPECT_EQ(ahead[3], kSnapshot);
+    EXPECT_EQ(ahead[4], PeriodReadingsLines({At(2026, 11, 1), At(2026, 11, 30), 0})
                             .join(QStringLiteral("\r\n"))
                             .toStdString());
-    EXPECT_TRUE(StartsWith(ahead[3], kProbe)) << ahead[3];
-    EXPECT_TRUE(StartsWith(ahead[4], "SELECT x.idBico, x.idVenda,")) << ahead[4];
-    EXPECT_NE(ahead[5].find("MAX(x.encerranteFinal) AS Fim"), std::string::npos) << ahead[5];
+    EXPECT_TRUE(StartsWith(ahead[5], kProbe)) << ahead[5];
+    EXPECT_TRUE(StartsWith(ahead[6], "SELECT x.idBico, x.idVenda,")) << ahead[6];
+    EXPECT_NE(ahead[7].find("MAX(x.encerranteFinal) AS Fim"), std::string::npos) << ahead[7];
+    EXPECT_EQ(ahead[8], kEndOfRead);
 }
 
 // A login allowed one session at a time: the second session is refused, and
@@ -147,9 +160,11 @@ TEST_F(AnalysisGeneralLog, ALoginOfOneSessionAtATimeListsTheSame) {
         db.SetGeneralLog(false);
         EXPECT_EQ(ReadRows(FDMemTable1), listed);
         ASSERT_EQ(sessions.size(), 1u);
-        ASSERT_GE(sessions[0].size(), 5u);
-        EXPECT_EQ(sessions[0][2], StationIndexesLines().join(QStringLiteral("\r\n")).toStdString());
-        EXPECT_TRUE(StartsWith(sessions[0][3], kProbe)) << sessions[0][3];
+        ASSERT_GE(sessions[0].size(), 8u);
+        EXPECT_EQ(sessions[0][2], kSnapshot);
+        EXPECT_EQ(sessions[0][4], StationIndexesLines().join(QStringLiteral("\r\n")).toStdString());
+        EXPECT_TRUE(StartsWith(sessions[0][5], kProbe)) << sessions[0][5];
+        EXPECT_EQ(sessions[0].back(), kEndOfRead);
     }
     db.Exec("DROP USER '" + user + "'@'127.0.0.1'");
 }
