@@ -17,7 +17,9 @@ ReadSnapshot::ReadSnapshot(TZConnection &connection) : connection_(connection) {
     // At READ COMMITTED each statement would see the state of its own start.
     Send(connection_, "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ");
     try {
-        Send(connection_, "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY");
+        // Without READ ONLY, which MySQL 5.5 does not know: nothing in the
+        // snapshot writes, and the batch program's tests hold that.
+        Send(connection_, "START TRANSACTION WITH CONSISTENT SNAPSHOT");
     } catch (...) {
         // Not started: the level would reach the session's next transaction
         // (a lost fueling's write) instead.

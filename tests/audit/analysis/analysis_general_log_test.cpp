@@ -32,7 +32,7 @@ bool StartsWith(const std::string &text, const std::string &start) {
 constexpr const char *kIsolation = "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED";
 // Every read of an analysis in one state of the station, on each session that reads sales.
 constexpr const char *kRepeatableRead = "SET TRANSACTION ISOLATION LEVEL REPEATABLE READ";
-constexpr const char *kSnapshot = "START TRANSACTION WITH CONSISTENT SNAPSHOT, READ ONLY";
+constexpr const char *kSnapshot = "START TRANSACTION WITH CONSISTENT SNAPSHOT";
 constexpr const char *kEndOfRead = "COMMIT";
 constexpr const char *kProbe = "SELECT x.idVenda FROM vendas x\r\nWHERE (x.dtVenda IS NULL OR";
 
