@@ -67,6 +67,9 @@ template <class... Reader>
 struct Overloaded : Reader... {
     using Reader::operator()...;
 };
+// Spelled out for clang before 17, which deduces no aggregate's arguments.
+template <class... Reader>
+Overloaded(Reader...) -> Overloaded<Reader...>;
 
 template <class Reader>
 auto ReadCell(const ResultCell *cell, const Reader &read) {
