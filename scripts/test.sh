@@ -17,6 +17,10 @@ BUILD_DIR=${BUILD_DIR:-build} scripts/build.sh -DQE_WERROR=ON -DQE_DEFAULT_PASSW
 export QT_QPA_PLATFORM=offscreen
 scripts/test-db-server.sh ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --timeout 600 "$@"
 # The unit and server tests under ASan + UBSan, the threads' under TSan.
-[ -n "${QE_SKIP_SANITIZERS:-}" ] || { scripts/test-sanitizers.sh asan && scripts/test-sanitizers.sh tsan; }
+# (An if, not an || list: set -e does not stop on a failure inside one.)
+if [ -z "${QE_SKIP_SANITIZERS:-}" ]; then
+    scripts/test-sanitizers.sh asan
+    scripts/test-sanitizers.sh tsan
+fi
 # The parsers of outside text under the sanitizers, a bounded run of each.
 [ -n "${QE_SKIP_FUZZ:-}" ] || scripts/fuzz.sh 20
