@@ -1,12 +1,12 @@
 #include "audit/analysis.h"
 
-#include <exception>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
+#include "audit/analysis_clean_up.h"
 #include "audit/analysis_wait.h"
 #include "audit/chain_order.h"
 #include "audit/chain_walk.h"
@@ -20,6 +20,7 @@
 #include "audit/station_indexes.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"
+#include "db/errors.h"
 #include "db/query.h"
 #include "db/read_snapshot.h"
 
@@ -57,16 +58,16 @@ QStringList AnalysisQueryLines(const AuditPeriod &period) {
 
 AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const ConnectionSettings &settings,
                         const AuditPeriod &period, const CommandHooks &hooks) {
-    std::unique_ptr<TZQuery> zqAbs;
-    bool controlsDisabled = false;
-    std::exception_ptr failure;
     // Waiting, cancelling, and the list put back when cancelled.
     const ListBeforeAnalysis previousList(table, connection);
     const StatementWaitScope wait(connection, hooks.keepWaiting);
+    // Freed after the clean-up, on every way out.
+    std::unique_ptr<TZQuery> zqAbs;
+    AnalysisCleanUp cleanUp(table, connection, previousList, hooks.resetCursor);
     try {
         Call(hooks.setWaitCursor);
         table.DisableControls();
-        controlsDisabled = true;
+        cleanUp.ControlsDisabled();
         table.EmptyDataSet();
         connection.Disconnect();
         settings.ApplyTo(connection);
@@ -100,25 +101,11 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         WalkAnalysisRows(sales, table);
         if (hooks.listEmpty && table.IsEmpty())
             hooks.listEmpty(WhyTheListIsEmpty(connection, period, periodHasSales));
-    } catch (...) {
-        failure = std::current_exception();
+    } catch (const EZStatementCancelled &) {
+        // The operator's Cancelar is no error: the list from before comes back.
+        cleanUp.FinishCancelled();
+        return AnalysisEnd::Cancelled;
     }
-
-    // Clean-up, on every way out. Every step runs; the first error wins.
-    const auto step = [&failure](const std::function<void()> &work) {
-        try {
-            if (work) work();
-        } catch (...) {
-            if (!failure) failure = std::current_exception();
-        }
-    };
-    const bool cancelled = IsCancelledStatement(failure);
-    if (cancelled) failure = nullptr;
-    // First also posts a row left half-filled by an error.
-    step([&] { cancelled ? previousList.Restore(table, connection) : table.First(); });
-    if (controlsDisabled) step([&] { table.EnableControls(); });
-    step(hooks.resetCursor);
-    zqAbs.reset();
-    if (failure) std::rethrow_exception(failure);
-    return cancelled ? AnalysisEnd::Cancelled : AnalysisEnd::Finished;
+    cleanUp.Finish();
+    return AnalysisEnd::Finished;
 }

@@ -2,7 +2,6 @@
 
 #include "audit/gap_table.h"
 #include "db/connection.h"
-#include "db/errors.h"
 
 ListBeforeAnalysis::ListBeforeAnalysis(const TGapTable &table, const TZConnection &connection)
     : recNo_(table.RecNo()), settings_(ConnectionSettings::Of(connection)) {
@@ -24,15 +23,4 @@ StatementWaitScope::StatementWaitScope(TZConnection &connection, const std::func
 
 StatementWaitScope::~StatementWaitScope() {
     connection_.WhileStatementRuns = std::move(previous_);
-}
-
-bool IsCancelledStatement(const std::exception_ptr &failure) {
-    if (!failure) return false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const EZStatementCancelled &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <exception>
 #include <functional>
 #include <vector>
 
@@ -44,6 +43,3 @@ private:
     TZConnection &connection_;
     std::function<bool()> previous_;
 };
-
-// Whether an error is the operator's cancelling of a statement.
-bool IsCancelledStatement(const std::exception_ptr &failure);

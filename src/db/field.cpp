@@ -48,6 +48,47 @@ std::int32_t ToInt32(const QString &field, const ResultCell &cell, long double v
     return static_cast<std::int32_t>(truncated);
 }
 
+// The one reading of a cell by what it holds, for the readers below: each
+// gives its own value for each of these (a missing cell, past the last row,
+// reads as NULL).
+struct NullCell {};
+struct HeldInteger {
+    std::int64_t value;
+};
+struct HeldNumber {
+    double value;
+    bool dateTime;  // a date-time's day number, not a plain number
+};
+struct HeldText {
+    const QString &text;
+};
+
+template <class... Reader>
+struct Overloaded : Reader... {
+    using Reader::operator()...;
+};
+// Spelled out for clang before 17, which deduces no aggregate's arguments.
+template <class... Reader>
+Overloaded(Reader...) -> Overloaded<Reader...>;
+
+template <class Reader>
+auto ReadCell(const ResultCell *cell, const Reader &read) {
+    if (!cell) return read(NullCell{});
+    switch (cell->held) {
+        case Held::Null:
+            break;
+        case Held::Integer:
+            return read(HeldInteger{cell->integer});
+        case Held::Number:
+            return read(HeldNumber{cell->number, false});
+        case Held::DateTime:
+            return read(HeldNumber{cell->number, true});
+        case Held::Text:
+            return read(HeldText{cell->text});
+    }
+    return read(NullCell{});
+}
+
 }  // namespace
 
 bool TZField::IsNull() const {
@@ -56,59 +97,40 @@ bool TZField::IsNull() const {
 }
 
 Currency TZField::AsCurrency() const {
-    const ResultCell *cell = rows_->Current(column_);
-    if (!cell) return {};
-    switch (cell->held) {
-        case Held::Null:
-            return {};
-        case Held::Integer:
-            // Every amount in Currency's range is exact as a double.
-            return Currency::FromDouble(static_cast<double>(cell->integer));
-        case Held::Number:
-        case Held::DateTime:
-            return Currency::FromDouble(cell->number);
-        case Held::Text:
-            return Currency::FromDouble(ParseTextNumber(name_, cell->text, "an amount"));
-    }
-    return {};
+    const Overloaded read{
+        [](NullCell) { return Currency{}; },
+        // Every amount in Currency's range is exact as a double.
+        [](HeldInteger v) { return Currency::FromDouble(static_cast<double>(v.value)); },
+        [](HeldNumber v) { return Currency::FromDouble(v.value); },
+        [this](HeldText v) { return Currency::FromDouble(ParseTextNumber(name_, v.text, "an amount")); },
+    };
+    return ReadCell(rows_->Current(column_), read);
 }
 
 TDateTime TZField::AsDateTime() const {
-    const ResultCell *cell = rows_->Current(column_);
-    if (!cell) return 0;
-    switch (cell->held) {
-        case Held::Null:
-            return 0;
-        case Held::Integer:
-            return static_cast<TDateTime>(cell->integer);
-        case Held::Number:
-        case Held::DateTime:
-            return cell->number;
-        case Held::Text:
-            return ParseTextDateTime(name_, cell->text);
-    }
-    return 0;
+    const Overloaded read{
+        [](NullCell) { return TDateTime{0}; },
+        [](HeldInteger v) { return static_cast<TDateTime>(v.value); },
+        [](HeldNumber v) { return TDateTime{v.value}; },
+        [this](HeldText v) { return ParseTextDateTime(name_, v.text); },
+    };
+    return ReadCell(rows_->Current(column_), read);
 }
 
 std::int32_t TZField::AsInteger() const {
     const ResultCell *cell = rows_->Current(column_);
-    if (!cell) return 0;
-    switch (cell->held) {
-        case Held::Null:
-            return 0;
-        case Held::Integer:
-            return ToInt32(name_, *cell, cell->integer);
-        case Held::Number:
-        case Held::DateTime:
-            return ToInt32(name_, *cell, cell->number);
-        case Held::Text: {
+    const Overloaded read{
+        [](NullCell) { return std::int32_t{0}; },
+        [this, cell](HeldInteger v) { return ToInt32(name_, *cell, v.value); },
+        [this, cell](HeldNumber v) { return ToInt32(name_, *cell, v.value); },
+        [this](HeldText v) {
             bool ok = false;
-            const std::int32_t value = cell->text.trimmed().toInt(&ok);
-            if (!ok) RaiseConversion(name_, cell->text, "a 32-bit integer");
+            const std::int32_t value = v.text.trimmed().toInt(&ok);
+            if (!ok) RaiseConversion(name_, v.text, "a 32-bit integer");
             return value;
-        }
-    }
-    return 0;
+        },
+    };
+    return ReadCell(cell, read);
 }
 
 QString TZField::AsString() const {
@@ -121,21 +143,15 @@ QString TZField::Text() const {
 }
 
 Variant TZField::AsVariant() const {
-    const ResultCell *cell = rows_->Current(column_);
-    if (!cell) return Variant::Null();
-    switch (cell->held) {
-        case Held::Null:
-            return Variant::Null();
-        case Held::Integer:
+    const Overloaded read{
+        [](NullCell) { return Variant::Null(); },
+        [this](HeldInteger v) {
             if (rows_->Columns()[column_].kind == ColumnKind::Integer)
-                return Variant::FromInteger(static_cast<std::int32_t>(cell->integer));
-            return Variant::FromInt64(cell->integer);
-        case Held::Number:
-            return Variant::FromDouble(cell->number);
-        case Held::DateTime:
-            return Variant::FromDate(cell->number);
-        case Held::Text:
-            return Variant::FromString(cell->text.toStdString());
-    }
-    return Variant::Null();
+                return Variant::FromInteger(static_cast<std::int32_t>(v.value));
+            return Variant::FromInt64(v.value);
+        },
+        [](HeldNumber v) { return v.dateTime ? Variant::FromDate(v.value) : Variant::FromDouble(v.value); },
+        [](HeldText v) { return Variant::FromString(v.text.toStdString()); },
+    };
+    return ReadCell(rows_->Current(column_), read);
 }

@@ -138,6 +138,8 @@ struct WindowExports {
     QByteArray csv;
     QString pdfText;
     std::vector<std::string> statements;
+    // The same, session by session: the analysis's and the read-ahead's.
+    std::vector<std::vector<std::string>> sessions;
     std::vector<std::int32_t> nozzles;  // of the gaps, ascending
 };
 
@@ -159,6 +161,7 @@ WindowExports ExportFromWindow(const TestServer &server, TestDatabase &logOf, co
         EXPECT_TRUE(answerer.Seen().empty());
     }
     exports.statements = logOf.LoggedStatements();
+    exports.sessions = logOf.LoggedStatementsBySession();
     logOf.SetGeneralLog(false);
     for (int row = 0; row < form.FDMemTable1->RecordCount(); ++row)
         exports.nozzles.push_back(form.FDMemTable1->Row(row).Bico);
@@ -236,6 +239,7 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
         RunBatch(PeriodArguments(list, output) << QStringLiteral("--paralelo") << QStringLiteral("3"));
     const std::vector<std::string> firstLog = kinds.LoggedStatements();
     const std::vector<std::string> secondLog = other.LoggedStatements();
+    const std::vector<std::vector<std::string>> secondSessions = other.LoggedStatementsBySession();
     kinds.SetGeneralLog(false);
     other.SetGeneralLog(false);
 
@@ -280,7 +284,9 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
         if (c.server == &first)
             windowFirst.insert(windowFirst.end(), statements.begin(), statements.end());
         else
-            EXPECT_EQ(secondLog, statements);  // the same statements in the same order
+            // Each session's statements in the same order (how the two
+            // sessions interleave depends on the timing).
+            EXPECT_EQ(secondSessions, expected.sessions);
     }
     // Two stations at once on the first server: the same statements, interleaved.
     EXPECT_EQ(Sorted(firstLog), Sorted(windowFirst));

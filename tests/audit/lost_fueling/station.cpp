@@ -92,9 +92,13 @@ std::string Hex(const std::string &bytes) {
 SessionKiller::SessionKiller(TestDatabase &db, std::int64_t session, std::string statement) {
     thread_ = std::thread([this, &db, session, statement = std::move(statement)] {
         try {
+            // Only once the statement has run for a second, which only one
+            // waiting for a lock does: a statement of the same text that runs
+            // through (an earlier sale's) is left alone, however slowly the
+            // client goes.
             const std::string waiting =
                 "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(session) +
-                " AND INFO LIKE '" + statement + "'";
+                " AND INFO LIKE '" + statement + "' AND TIME >= 1";
             while (!finished_) {
                 if (db.Scalar(waiting) == "1") {
                     db.Exec("KILL CONNECTION " + std::to_string(session));

@@ -93,8 +93,8 @@ protected:
 };
 
 // Kills a session, from a thread of its own, as soon as the server shows it
-// running a statement LIKE `statement`: a connection lost in the middle of
-// a write.
+// waiting (a second or more) in a statement LIKE `statement`: a connection
+// lost in the middle of a write.
 class SessionKiller {
 public:
     SessionKiller(TestDatabase &db, std::int64_t session, std::string statement);
