@@ -103,12 +103,16 @@ common_args=(
     --innodb-flush-log-at-trx-commit=2 --skip-log-bin
     --general-log=0 --general-log-file="$workdir/general.log"
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci
+    --tmpdir="$workdir/tmp"
 )
+# The server's own temporary files stay in its folder, away from what else
+# cleans the machine's.
+mkdir -p "$workdir/tmp"
 case $server_name in
     mariadb-10.11)
         family_args=(--log-warnings=1)
         mariadb-install-db --no-defaults "${user_args[@]}" --datadir="$datadir" \
-            --auth-root-authentication-method=normal --skip-test-db \
+            --auth-root-authentication-method=normal --skip-test-db --tmpdir="$workdir/tmp" \
             > "$workdir/install.log" 2>&1 || { cat "$workdir/install.log" >&2; exit 2; }
         ;;
     mariadb-11.8)
@@ -126,7 +130,7 @@ case $server_name in
                 "$share/mariadb_system_tables_data.sql" "$share/maria_add_gis_sp_bootstrap.sql" \
                 "$share/mariadb_sys_schema.sql"
         } | "${server_cmd[@]}" --no-defaults "${user_args[@]}" --datadir="$datadir" "${family_args[@]}" \
-            --bootstrap --log-warnings=0 --enforce-storage-engine="" --max_allowed_packet=8M \
+            --bootstrap --log-warnings=0 --enforce-storage-engine="" --max_allowed_packet=8M --tmpdir="$workdir/tmp" \
             > "$workdir/install.log" 2>&1 || { cat "$workdir/install.log" >&2; exit 2; }
         ;;
     mysql-9.7)
@@ -138,7 +142,7 @@ case $server_name in
             --plugin-dir="$server_tree/usr/lib/mysql/plugin" --secure-file-priv="$workdir/files"
             --mysqlx=OFF --log-bin-trust-function-creators=1 --log-error-verbosity=2)
         "${server_cmd[@]}" --no-defaults "${user_args[@]}" --datadir="$datadir" "${family_args[@]}" \
-            --log-error="$workdir/install.log" --initialize-insecure \
+            --log-error="$workdir/install.log" --initialize-insecure --tmpdir="$workdir/tmp" \
             > "$workdir/install-stdout.log" 2>&1 || { cat "$workdir/install.log" "$workdir/install-stdout.log" >&2; exit 2; }
         ;;
 esac
