@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds, starts a private
 # MariaDB server, runs every test, stops the server; then runs the server
-# tests again on Oracle MySQL 9.7 and MariaDB 11.8 (fetched into the cache
+# and demo tests again on Oracle MySQL 9.7 and MariaDB 11.8 (fetched into the cache
 # folder by scripts/fetch-servers.sh; QE_SKIP_EXTRA_SERVERS=1 leaves them
 # out), and fuzzes the parsers (scripts/fuzz.sh). Exits non-zero on any
 # failure, and closes with the count of server tests per server.
@@ -38,14 +38,14 @@ failed=0
 run_leg mariadb-10.11 "$@" || failed=1
 if [ -z "${QE_SKIP_EXTRA_SERVERS:-}" ]; then
     scripts/fetch-servers.sh mysql-9.7 mariadb-11.8 >/dev/null
-    # Only what talks to the server: the rest is the same program whatever
-    # the server.
+    # Only what talks to the server (the server tests and the demo end to
+    # end): the rest is the same program whatever the server.
     for server in mysql-9.7 mariadb-11.8; do
-        run_leg "$server" -L '^server$' "$@" || failed=1
+        run_leg "$server" -L '^(server|e2e)$' "$@" || failed=1
     done
 fi
 echo
-echo "Tests per server (the first run all labels, the others the server label):"
+echo "Tests per server (the first run every label, the others the labels server and e2e):"
 cat "$counts"
 [ "$failed" -eq 0 ] || exit 1
 # The parsers of outside text under the sanitizers, a bounded run of each.

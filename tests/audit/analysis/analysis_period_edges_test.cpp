@@ -101,7 +101,8 @@ TEST_F(AnalysisPeriodEdges, EveryNozzleOfALargeStationIsWalkedAcrossItsOtherDate
     for (int bico = 101; bico <= 160; ++bico) {
         const std::string b = std::to_string(bico);
         bicos += (bicos.empty() ? "" : ", ") + ("(" + b + ", 2)");
-        vendas += (vendas.empty() ? "" : ", ") + ("(" + b + "1, " + b + ", '2026-11-02', '08:00:00', 1000, 1010), ") +
+        vendas += (vendas.empty() ? "" : ", ") +
+                  ("(" + b + "1, " + b + ", '2026-11-02', '08:00:00', 1000, 1010), ") +
                   ("(" + b + "2, " + b + ", '2026-12-02', '08:00:00', 1010, 1020), ") +
                   ("(" + b + "3, " + b + ", '2026-11-03', '08:00:00', 1020, 1030), ") +
                   ("(" + b + "4, " + b + ", '2026-11-04', '08:00:00', 1031, 1040)");

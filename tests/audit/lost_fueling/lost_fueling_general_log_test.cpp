@@ -295,7 +295,8 @@ TEST(LostFuelingGeneralLog, NoStatementNeedsAServerNewerThanMySql55) {
         }
         EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "1");
         EXPECT_GT(statements.size(), 5u);
-        for (const std::string &statement : statements) EXPECT_FALSE(NeedsANewerServer(statement)) << statement;
+        for (const std::string &statement : statements)
+            EXPECT_FALSE(NeedsANewerServer(statement)) << statement;
     }
 }
 
