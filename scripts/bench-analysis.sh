@@ -4,8 +4,9 @@
 #
 #   scripts/bench-analysis.sh [SALES] [ROUNDS] [INDEX SET...]
 #
-# Builds analysis_bench (BUILD_DIR, default build), starts a private MariaDB
-# (scripts/test-db-server.sh) and fills a station database once with SALES
+# Builds analysis_bench (BUILD_DIR, default build), starts a private server
+# (scripts/test-db-server.sh; QE_TEST_SERVER chooses MariaDB 10.11, MySQL 9.7
+# or MariaDB 11.8) and fills a station database once with SALES
 # sales (default 1 000 000) on 16 nozzles over 2023 and 2024, a totalizer gap
 # every 1000 sales of a nozzle (scripts/bench-station.sh). Then, for each
 # index set (default all four, in this order; ALTER TABLE between them):
@@ -53,25 +54,39 @@ declare -A caption=([chain]="dtVenda + (idBico, encerranteFinal, idVenda)" [idbi
 declare -A query
 for period in "${periods[@]}"; do query[$period]=$("${bench[@]}" query "$period"); done
 
-# use_indexes SET: gives vendas exactly that set's secondary indexes.
+# use_indexes SET: gives vendas exactly that set's secondary indexes. Only
+# the changes the table needs are sent: MySQL knows no IF [NOT] EXISTS on
+# an index.
 use_indexes() {
-    local alter
+    local wanted have changes=() name
     case $1 in
-        chain) alter="ADD KEY IF NOT EXISTS ix_vendas_data (dtVenda), DROP KEY IF EXISTS ix_vendas_idbico,
-                      ADD KEY IF NOT EXISTS ix_vendas_bico (idBico, encerranteFinal, idVenda)" ;;
-        idbico) alter="ADD KEY IF NOT EXISTS ix_vendas_data (dtVenda), DROP KEY IF EXISTS ix_vendas_bico,
-                       ADD KEY IF NOT EXISTS ix_vendas_idbico (idBico)" ;;
-        date) alter="ADD KEY IF NOT EXISTS ix_vendas_data (dtVenda), DROP KEY IF EXISTS ix_vendas_bico,
-                     DROP KEY IF EXISTS ix_vendas_idbico" ;;
-        none) alter="DROP KEY IF EXISTS ix_vendas_data, DROP KEY IF EXISTS ix_vendas_bico,
-                     DROP KEY IF EXISTS ix_vendas_idbico" ;;
+        chain) wanted="ix_vendas_data ix_vendas_bico" ;;
+        idbico) wanted="ix_vendas_data ix_vendas_idbico" ;;
+        date) wanted="ix_vendas_data" ;;
+        none) wanted="" ;;
     esac
-    "${client[@]}" -D "$database" -e "ALTER TABLE vendas $alter; ANALYZE TABLE vendas" >/dev/null 2>&1
+    have=" $("${client[@]}" -N -D "$database" -e "SELECT GROUP_CONCAT(DISTINCT INDEX_NAME SEPARATOR ' ')
+        FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = '$database' AND TABLE_NAME = 'vendas'
+        AND INDEX_NAME <> 'PRIMARY'") "
+    for name in ix_vendas_data ix_vendas_bico ix_vendas_idbico; do
+        if [[ " $wanted " == *" $name "* ]]; then
+            [[ $have == *" $name "* ]] || changes+=("ADD KEY $name (${index_columns[$name]})")
+        else
+            [[ $have != *" $name "* ]] || changes+=("DROP KEY $name")
+        fi
+    done
+    if [ ${#changes[@]} -gt 0 ]; then
+        local IFS=,
+        "${client[@]}" -D "$database" -e "ALTER TABLE vendas ${changes[*]}" >/dev/null
+    fi
+    "${client[@]}" -D "$database" -e "ANALYZE TABLE vendas" >/dev/null
     "${client[@]}" -N -D "$database" -e "SELECT IFNULL(GROUP_CONCAT(INDEX_NAME, '(', cols, ')' SEPARATOR ', '), '')
         FROM (SELECT INDEX_NAME, GROUP_CONCAT(COLUMN_NAME ORDER BY SEQ_IN_INDEX) cols
               FROM information_schema.STATISTICS WHERE TABLE_SCHEMA = '$database' AND TABLE_NAME = 'vendas'
               GROUP BY INDEX_NAME) i"
 }
+declare -A index_columns=([ix_vendas_data]="dtVenda" [ix_vendas_bico]="idBico, encerranteFinal, idVenda"
+    [ix_vendas_idbico]="idBico")
 
 median_of() { cut -d' ' -f1 "$tmp/$1.runs" | median; }
 # marginal SET PERIOD: "ratio tool-seconds client-seconds" over the empty period.
@@ -112,6 +127,7 @@ done
 peak() { cut -d' ' -f2 "$tmp/${sets[0]}.all.$1.runs" | sort -n | tail -n1; }
 
 echo
+echo "server: $("${client[@]}" -N -e 'SELECT VERSION()')"
 echo "sales: $sales on 16 nozzles; $rounds rounds; walk alone (two years, chain index): $walk"
 echo "peak memory over the two years (${sets[0]}): tool $(mib "$(peak tool)") MiB, mariadb --compress $(mib "$(peak client)") MiB"
 echo "marginal ratio (tool - tool on an empty period) / (client - client on an empty period), medians;"

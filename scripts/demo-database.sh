@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Makes sure the demo station database exists on a MariaDB server:
+# Makes sure the demo station database exists on a MariaDB or MySQL server:
 #
-#   scripts/demo-database.sh [mariadb client options...]
+#   scripts/demo-database.sh [client options...]
 #
 # e.g. scripts/demo-database.sh --host=localhost --protocol=socket --user=root
 # It creates QE_DEMO_DATABASE, by default the database the window starts with
@@ -17,7 +17,10 @@ readonly demo_db=${QE_DEMO_DATABASE:-$default_db}
 [[ "$demo_db" =~ ^[A-Za-z0-9_]+$ ]] || { echo "demo database name must be letters, digits and underscores" >&2; exit 2; }
 readonly demo_date=${QE_DEMO_DATE:-$(date +%F)}
 [[ "$demo_date" =~ ^[0-9]{4}-[0-9]{2}-[0-9]{2}$ ]] || { echo "QE_DEMO_DATE must be YYYY-MM-DD" >&2; exit 2; }
-client=(mariadb --no-defaults "$@")
+# Whichever client is there: MariaDB's (it serves MySQL servers too), or MySQL's.
+client_bin=$(command -v mariadb || command -v mysql || true)
+[ -n "$client_bin" ] || { echo "no mariadb or mysql client (install mariadb-client)" >&2; exit 2; }
+client=("$client_bin" --no-defaults "$@")
 
 exists=$("${client[@]}" -N -B -e "SELECT COUNT(*) FROM information_schema.SCHEMATA WHERE SCHEMA_NAME = '$demo_db'")
 if [ "$exists" != "0" ]; then

@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 build_dir=${BUILD_DIR:-build}
 BUILD_DIR=$build_dir BUILD_TARGET=unit_tests scripts/build.sh
 # The unit labels must not reach a server, even one left running.
-unset QE_TEST_DB_HOST QE_TEST_DB_PORT QE_TEST_DB_USER QE_TEST_DB_PASSWORD QE_TEST_DB_SOCKET \
+unset QE_TEST_DB_HOST QE_TEST_DB_PORT QE_TEST_DB_USER QE_TEST_DB_PASSWORD QE_TEST_DB_SOCKET QE_TEST_DB_SERVER QE_TEST_DB_FAMILY \
     QE_TEST_DB_GENERAL_LOG
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build_dir" -L '^(calc|db|audit|app|batch)$' --output-on-failure "$@"

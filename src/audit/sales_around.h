@@ -33,10 +33,10 @@ inline constexpr int kSalesAroundEachSide = 3;
 // each part.
 QStringList SalesAroundGapLines(const GapSales &sales);
 
-// The same sales read in one pass over the nozzle's sales (over the table in
-// its own order where no index leads with idBico), for a station without the
-// chain index.
-QStringList SalesAroundInOnePassLines(const GapSales &sales, bool byPrimaryKey);
+// The same statement for a station without the chain index: each part
+// reads the nozzle's sales once (the table in its own order where no index
+// leads with idBico, `byPrimaryKey`).
+QStringList SalesAroundWithoutChainIndexLines(const GapSales &sales, bool byPrimaryKey);
 
 // Reads the station's indexes, then the sales by the statement that fits
 // them, on the connection. Errors propagate.

@@ -39,7 +39,18 @@ TEST(Session, RunsCompressedAtReadCommittedInTheLibrarysCharacterSet) {
     PointAt(connection, database);
     connection.Connect();
     EXPECT_EQ(connection.ClientCharacterSet(), "utf8mb4");
-    EXPECT_EQ(FirstValue(connection, "SELECT @@tx_isolation AS v"), "READ-COMMITTED");
+    {
+        // The variable is tx_isolation up to MariaDB 11.0 and MySQL 5.7,
+        // transaction_isolation from MySQL 8.0 (MariaDB 11.1 has both).
+        TZQuery isolation(&connection);
+        isolation.SQL().Add(
+            "SHOW SESSION VARIABLES WHERE Variable_name IN ('tx_isolation', 'transaction_isolation')");
+        isolation.Open();
+        int read = 0;
+        for (; !isolation.Eof(); isolation.Next(), ++read)
+            EXPECT_EQ(isolation.FieldByName("Value").AsString(), "READ-COMMITTED");
+        EXPECT_GE(read, 1);
+    }
     EXPECT_EQ(FirstValue(connection, "SELECT @@character_set_client AS v"), "utf8mb4");
     EXPECT_EQ(FirstValue(connection, "SELECT DATABASE() AS v"), QString::fromStdString(database.Name()));
 

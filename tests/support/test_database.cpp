@@ -61,6 +61,8 @@ TestServer ServerFromEnvironment(const std::string &prefix) {
     s.user = Env((prefix + "_USER").c_str());
     s.password = Env((prefix + "_PASSWORD").c_str());
     s.generalLogPath = Env((prefix + "_GENERAL_LOG").c_str());
+    s.name = Env((prefix + "_SERVER").c_str());
+    s.family = Env((prefix + "_FAMILY").c_str());
     if (s.host.empty() || s.port == 0)
         Fail(prefix + "_HOST/" + prefix +
              "_PORT are not set: run the tests through scripts/test.sh "

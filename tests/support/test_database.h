@@ -12,6 +12,12 @@ struct TestServer {
     std::string user;
     std::string password;
     std::string generalLogPath;
+    // Which server runs (mariadb-10.11, mysql-9.7, mariadb-11.8) and its
+    // family ("mariadb" or "mysql"): a test only one family can run skips on
+    // the other with GTEST_SKIP() << why.
+    std::string name;
+    std::string family;
+    bool IsMySql() const { return family == "mysql"; }
 
     // Fails the calling test when the variables are missing.
     static const TestServer &Get();

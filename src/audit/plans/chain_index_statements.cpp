@@ -30,15 +30,18 @@ QStringList ChainDivesLines(const AuditPeriod &period, const std::vector<NozzleS
                           QStringLiteral(") AND x.encerranteFinal IS NULL"),
                       QStringLiteral("  AND ") + otherDate + u')'};
     // The sale just before each stretch: one entry read backwards. Every
-    // sale below the period's first reading is of another date.
+    // sale below the period's first reading is of another date. The entry is
+    // found in the index alone, then its row read by key: a backward range
+    // that needs the rows costs MySQL about 5 ms a nozzle, this 1.
     for (const NozzleStretch &stretch : stretches) {
         lines << QStringLiteral("UNION ALL") << QStringLiteral("(SELECT ") + ChainSaleColumns()
               << QStringLiteral(" FROM vendas x")
-              << QStringLiteral(" WHERE ") + NozzleIs(stretch) +
+              << QStringLiteral(" WHERE x.idVenda = (SELECT x.idVenda FROM vendas x")
+              << QStringLiteral("  WHERE ") + NozzleIs(stretch) +
                      QStringLiteral(" AND x.encerranteFinal IS NOT NULL")
-              << QStringLiteral("  AND ") + SqlBefore(QStringLiteral("x"), stretch.first)
-              << QStringLiteral(" ORDER BY ") + SqlChainOrder(QStringLiteral("x"), true)
-              << QStringLiteral(" LIMIT 1)");
+              << QStringLiteral("   AND ") + SqlBefore(QStringLiteral("x"), stretch.first)
+              << QStringLiteral("  ORDER BY ") + SqlChainOrder(QStringLiteral("x"), true)
+              << QStringLiteral("  LIMIT 1))");
     }
     if (!withOtherDatesInside.empty()) {
         QStringList conditions;

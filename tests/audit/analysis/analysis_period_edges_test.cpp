@@ -94,13 +94,23 @@ TEST_F(AnalysisPeriodEdges, AGapBeforeASaleOfAnotherDateBelongsToThatSalesPeriod
 }
 
 TEST_F(AnalysisPeriodEdges, EveryNozzleOfALargeStationIsWalkedAcrossItsOtherDates) {
+    // Nozzles 101 to 160, each with four sales: a gap on 3-4 November, its
+    // chain running through December. Listed rows, so that every server
+    // takes them.
+    std::string bicos, vendas;
+    for (int bico = 101; bico <= 160; ++bico) {
+        const std::string b = std::to_string(bico);
+        bicos += (bicos.empty() ? "" : ", ") + ("(" + b + ", 2)");
+        vendas += (vendas.empty() ? "" : ", ") +
+                  ("(" + b + "1, " + b + ", '2026-11-02', '08:00:00', 1000, 1010), ") +
+                  ("(" + b + "2, " + b + ", '2026-12-02', '08:00:00', 1010, 1020), ") +
+                  ("(" + b + "3, " + b + ", '2026-11-03', '08:00:00', 1020, 1030), ") +
+                  ("(" + b + "4, " + b + ", '2026-11-04', '08:00:00', 1031, 1040)");
+    }
+    db.Exec("INSERT INTO bicos (idBico, idTanque) VALUES " + bicos);
     db.Exec(
-        "INSERT INTO bicos (idBico, idTanque) SELECT seq, 2 FROM seq_101_to_160;"
-        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal)"
-        " SELECT seq * 10 + 1, seq, '2026-11-02', '08:00:00', 1000, 1010 FROM seq_101_to_160 UNION ALL"
-        " SELECT seq * 10 + 2, seq, '2026-12-02', '08:00:00', 1010, 1020 FROM seq_101_to_160 UNION ALL"
-        " SELECT seq * 10 + 3, seq, '2026-11-03', '08:00:00', 1020, 1030 FROM seq_101_to_160 UNION ALL"
-        " SELECT seq * 10 + 4, seq, '2026-11-04', '08:00:00', 1031, 1040 FROM seq_101_to_160");
+        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES " +
+        vendas);
     Analyze(kNovemberStart, kNovemberEnd);
 
     std::vector<GapRow> expected = {kAcrossMidnight, kFirstSalesOfNozzle3, kAfterAnOlderSale};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -226,6 +227,77 @@ TEST(LostFuelingGeneralLog, ASelectionSendsEachSalesDoubleClickStatementsInOrder
     EXPECT_EQ(std::count(batch.begin(), batch.end(), "COMMIT"), 3);
     EXPECT_EQ(db.Scalar("SELECT GROUP_CONCAT(idBico ORDER BY idVenda) FROM vendas WHERE tipo = 'ABS'"),
               "1,2,3");
+}
+
+// Where a word stands in an upper-cased text, from `from` on, or npos.
+std::size_t FindWord(const std::string &text, const std::string &word, std::size_t from = 0) {
+    const auto wordChar = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    for (std::size_t at = text.find(word, from); at != std::string::npos; at = text.find(word, at + 1)) {
+        const std::size_t end = at + word.size();
+        if ((at == 0 || !wordChar(text[at - 1])) && (end == text.size() || !wordChar(text[end]))) return at;
+    }
+    return std::string::npos;
+}
+
+// A word followed by an opening parenthesis, blanks between allowed.
+bool HasWordThenParenthesis(const std::string &text, const std::string &word, std::size_t from = 0) {
+    for (std::size_t at = FindWord(text, word, from); at != std::string::npos;
+         at = FindWord(text, word, at + 1)) {
+        std::size_t next = at + word.size();
+        while (next < text.size() && std::isspace(static_cast<unsigned char>(text[next]))) ++next;
+        if (next < text.size() && text[next] == '(') return true;
+    }
+    return false;
+}
+
+// A window function (OVER (...)) or a common table expression (WITH ...
+// AS (...)): what MySQL 5.5 to 5.7 and MariaDB before 10.2 refuse.
+bool NeedsANewerServer(std::string statement) {
+    for (char &c : statement) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (HasWordThenParenthesis(statement, "OVER")) return true;
+    const std::size_t with = FindWord(statement, "WITH");
+    return with != std::string::npos && HasWordThenParenthesis(statement, "AS", with);
+}
+
+TEST(LostFuelingGeneralLog, TheCheckForNewerSyntaxFindsIt) {
+    EXPECT_TRUE(NeedsANewerServer("SELECT ROW_NUMBER() OVER (PARTITION BY a ORDER BY b) FROM t"));
+    EXPECT_TRUE(NeedsANewerServer("select rank() over(order by b) from t"));
+    EXPECT_TRUE(NeedsANewerServer("WITH s AS (SELECT 1) SELECT * FROM s"));
+    EXPECT_TRUE(NeedsANewerServer("with recursive s (n) as\r\n(select 1) select n from s"));
+    EXPECT_FALSE(NeedsANewerServer("SELECT x.tipo AS Lado FROM vendas x WHERE x.idVenda IN (1, 2)"));
+    EXPECT_FALSE(NeedsANewerServer("SELECT COUNT(*) AS moreover FROM vendas_over"));
+}
+
+// Every statement the analysis and a written double-click send, whatever
+// the station's indexes, is one MySQL 5.5 and MariaDB 5.5 take.
+TEST(LostFuelingGeneralLog, NoStatementNeedsAServerNewerThanMySql55) {
+    const char *const indexSets[] = {
+        "",
+        "ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY ix_vendas_idbico (idBico)",
+        "ALTER TABLE vendas DROP KEY ix_vendas_bico",
+        "ALTER TABLE vendas DROP KEY ix_vendas_bico, DROP KEY ix_vendas_data",
+    };
+    for (const char *indexes : indexSets) {
+        SCOPED_TRACE(indexes);
+        TestDatabase db;
+        LoadGaps(db);
+        if (*indexes) db.Exec(indexes);
+        Station station(db);
+        WindowHooks window;
+        window.analysis = [&station] { station.Analyze(); };
+        std::vector<std::string> statements;
+        {
+            GeneralLog log(db);
+            station.Analyze();
+            station.SelectGap(1);
+            station.Generate(window.Hooks());
+            statements = db.LoggedStatements();
+        }
+        EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "1");
+        EXPECT_GT(statements.size(), 5u);
+        for (const std::string &statement : statements)
+            EXPECT_FALSE(NeedsANewerServer(statement)) << statement;
+    }
 }
 
 }  // namespace

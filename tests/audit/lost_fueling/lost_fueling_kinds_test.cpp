@@ -123,7 +123,10 @@ TEST_F(GapKinds, LostFuelingsAreWrittenWhateverTheirTime) {
     EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{1, 2, 7, 8, 9, 10}));
 }
 
-// The sales around the gap, in totalizer order, for the operator to judge.
+// The sales around the gap, in totalizer order, for the operator to judge:
+// the same sales whichever indexes the station has (each step drops or
+// swaps one, so the statement for a station without the chain index runs
+// with an index that leads with idBico, the date's alone and none).
 TEST_F(GapKinds, TheSalesAroundAGapAreReadInTotalizerOrder) {
     db.Exec(
         "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES "
@@ -134,19 +137,34 @@ TEST_F(GapKinds, TheSalesAroundAGapAreReadInTotalizerOrder) {
         "4300.000, 4900.000), (321, 3, '2018-10-01', '08:00:00', 7450.000, 7500.000), (322, 3, '2018-10-02', "
         "'08:00:00', 7500.000, 7600.000), (323, 3, '2018-10-03', '08:00:00', 7600.000, 7700.000), (324, 3, "
         "'2018-10-04', '08:00:00', 7700.000, 7800.000), (399, 4, '2018-09-01', '08:00:00', 4950.000, "
-        "4990.000)");
-    const std::vector<SaleAround> sales = ReadSalesAround(station.connection, GapOf(3));
-    std::vector<std::int64_t> ids;
-    std::vector<bool> ofTheGap;
-    for (const SaleAround &sale : sales) {
-        ids.push_back(sale.idVenda);
-        ofTheGap.push_back(sale.ofTheGap);
+        "4990.000), (331, 3, '2018-07-01', '08:00:00', 6000.000, NULL), (332, 3, '2018-07-02', '08:00:00', "
+        "9000.000, NULL)");
+    const Gap gap = GapOf(3);
+    const char *const indexSteps[] = {
+        "",
+        "ALTER TABLE vendas DROP KEY ix_vendas_bico, ADD KEY ix_vendas_idbico (idBico)",
+        "ALTER TABLE vendas DROP KEY ix_vendas_idbico",
+        "ALTER TABLE vendas DROP KEY ix_vendas_data",
+    };
+    for (const char *step : indexSteps) {
+        SCOPED_TRACE(step);
+        if (*step) db.Exec(step);
+        const std::vector<SaleAround> sales = ReadSalesAround(station.connection, gap);
+        std::vector<std::int64_t> ids;
+        std::vector<bool> ofTheGap;
+        for (const SaleAround &sale : sales) {
+            ids.push_back(sale.idVenda);
+            ofTheGap.push_back(sale.ofTheGap);
+        }
+        // Three below, the two, three above, then the open sale inside the gap.
+        EXPECT_EQ(ids, (std::vector<std::int64_t>{312, 313, 314, 301, 302, 321, 322, 323, 331}));
+        EXPECT_EQ(ofTheGap, (std::vector<bool>{false, false, false, true, true, false, false, false, false}));
+        ASSERT_EQ(sales.size(), 9u);
+        EXPECT_EQ(sales[3].encerranteFinal, Currency::FromDouble(5000.0));
+        EXPECT_EQ(sales[4].encerranteInicial, Currency::FromDouble(7400.0));
+        EXPECT_EQ(sales[4].tipo, QStringLiteral("VEN"));
+        EXPECT_FALSE(sales[8].encerranteFinal.has_value());
     }
-    EXPECT_EQ(ids, (std::vector<std::int64_t>{312, 313, 314, 301, 302, 321, 322, 323}));
-    EXPECT_EQ(ofTheGap, (std::vector<bool>{false, false, false, true, true, false, false, false}));
-    EXPECT_EQ(sales[3].encerranteFinal, Currency::FromDouble(5000.0));
-    EXPECT_EQ(sales[4].encerranteInicial, Currency::FromDouble(7400.0));
-    EXPECT_EQ(sales[4].tipo, QStringLiteral("VEN"));
 }
 
 }  // namespace
