@@ -8,7 +8,6 @@
 #include <QShortcut>
 #include <limits>
 
-#include "app/connection_error_hint.h"
 #include "app/data_source.h"
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
@@ -22,6 +21,7 @@
 #include "app/window_font.h"
 #include "audit/gap_sums.h"
 #include "audit/gap_table.h"
+#include "audit/server_error_hint.h"
 #include "config-quebra-encerrante.h"
 
 namespace {
@@ -89,9 +89,8 @@ void TForm1::BuildLayout() {
 
 template <typename Handler>
 void TForm1::Handle(Handler &&handler) {
-    HandleEvent(std::forward<Handler>(handler), [this](const std::exception &error) {
-        return ConnectionErrorHint(error, AppliedSettings());
-    });
+    HandleEvent(std::forward<Handler>(handler),
+                [this](const std::exception &error) { return ServerErrorHint(error, AppliedSettings()); });
 }
 
 ConnectionSettings TForm1::AppliedSettings() const {

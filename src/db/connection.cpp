@@ -24,14 +24,6 @@ struct TZConnection::Impl {
 
 namespace {
 
-// The client library's numbers for a session the server no longer holds.
-constexpr int kServerGoneError = 2006;
-constexpr int kServerLost = 2013;
-
-bool SessionLost(const EZSQLException &error) {
-    return error.ErrorCode() == kServerGoneError || error.ErrorCode() == kServerLost;
-}
-
 void RaiseIfNotConnected(const Session *session) {
     if (!session) throw EZDatabaseError("Connection is not opened yet");
 }
@@ -104,7 +96,7 @@ Session &TZConnection::ActiveSession() {
 }
 
 void TZConnection::StatementFailed(const EZSQLException &error) {
-    if (SessionLost(error) && d->level == 0 && d->autoCommit) Disconnect();
+    if (EndsSession(error.Kind()) && d->level == 0 && d->autoCommit) Disconnect();
 }
 
 void TZConnection::RunStatement(const std::function<void()> &roundTrip) {
@@ -159,7 +151,14 @@ void TZConnection::StartTransaction() {
 
 void TZConnection::Commit() {
     if (!d->EndsOutermostTransaction()) return;
-    if (!d->session->Commit()) throw d->session->LastError();
+    if (!d->session->Commit()) {
+        const EZSQLException error = d->session->LastError();
+        // The COMMIT may have reached the server before its reply was lost:
+        // the transaction may be written, and only a fresh look tells.
+        if (EndsSession(error.Kind()))
+            throw EZSQLException(error.Message(), error.ErrorCode(), ServerError::CommitOutcomeUnknown);
+        throw error;
+    }
     d->level = 0;
     d->autoCommit = true;
     // The transaction is committed: reporting a failure now would have the

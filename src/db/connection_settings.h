@@ -6,6 +6,10 @@ class TZConnection;
 
 // The server port used where none is given.
 inline constexpr int kDefaultPort = 3306;
+// How long a connection waits for the server to answer its opening, and for
+// the reply to a statement that is not an analysis's own long work.
+inline constexpr int kConnectTimeoutSeconds = 10;
+inline constexpr int kReadTimeoutSeconds = 30;
 
 // The login a connection opens its sessions with. A default-made value holds
 // the connection's defaults: a new connection starts from them, and the

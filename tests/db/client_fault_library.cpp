@@ -11,14 +11,20 @@
 //   mysql_error report it until the next statement. A 2006 this way is the
 //   library saying the server has gone away while the session is, in fact,
 //   still there, so a test can see whether the layer closed it.
+// - qe_lose_next_commit_reply(): the next mysql_commit reaches the server and
+//   commits, then the session's socket is shut and the call fails as a
+//   connection lost before the reply (2013): a COMMIT whose outcome the
+//   client cannot know.
 #include <dlfcn.h>
 #include <mysql.h>
+#include <sys/socket.h>
 
 #include <string>
 
 namespace {
 
 bool failNextAutocommitOn = false;
+bool loseNextCommitReply = false;
 
 unsigned armedQueryError = 0;
 std::string armedQueryText;
@@ -41,6 +47,23 @@ __attribute__((visibility("default"))) void qe_fail_next_autocommit_on() {
 __attribute__((visibility("default"))) void qe_fail_next_query_with(unsigned number, const char *text) {
     armedQueryError = number;
     armedQueryText = text;
+}
+
+__attribute__((visibility("default"))) void qe_lose_next_commit_reply() {
+    loseNextCommitReply = true;
+}
+
+__attribute__((visibility("default"))) my_bool mysql_commit(MYSQL *mysql) {
+    reportedError = 0;
+    static const auto real = Real<my_bool (*)(MYSQL *)>("mysql_commit");
+    if (!loseNextCommitReply) return real(mysql);
+    loseNextCommitReply = false;
+    real(mysql);
+    static const auto socketOf = Real<my_socket (*)(MYSQL *)>("mysql_get_socket");
+    ::shutdown(socketOf(mysql), SHUT_RDWR);
+    reportedError = 2013;
+    reportedText = "Lost connection to server during query";
+    return 1;
 }
 
 __attribute__((visibility("default"))) my_bool mysql_autocommit(MYSQL *mysql, my_bool mode) {

@@ -1,6 +1,7 @@
 // Every failure of the generate command leaves the station's books as they
 // were: nothing of the sale, its item or its id stays.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "audit/server_error_hint.h"
 #include "calc/exception.h"
 #include "db/errors.h"
 #include "station.h"
@@ -147,6 +149,40 @@ TEST_F(LostFuelingFaults, KilledSessionLeavesNothingAndTheNextAnalysisReconnects
     station.Generate(window.Hooks());
     EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
     ExpectCommittedSale("100001", 1);
+}
+
+// The COMMIT reached the server and its reply was lost: the error says the
+// sale may have been written and that the next analysis tells; it was, and
+// that analysis no longer lists the gap, so it cannot be written twice.
+TEST_F(LostFuelingFaults, ACommitWhoseReplyIsLostSaysTheSaleMayBeWritten) {
+    station.connection.LibraryLocation = QStringLiteral(QE_CLIENT_FAULT_LIBRARY);
+    station.Analyze();
+    station.SelectGap(1);
+    void *library = dlopen(QE_CLIENT_FAULT_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    const auto arm = reinterpret_cast<void (*)()>(dlsym(library, "qe_lose_next_commit_reply"));
+    ASSERT_NE(arm, nullptr);
+    arm();
+
+    const std::exception_ptr error = ErrorOf([&] { station.Generate(window.Hooks()); });
+    ASSERT_TRUE(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const EZSQLException &e) {
+        EXPECT_EQ(e.Kind(), ServerError::CommitOutcomeUnknown) << e.Message();
+        EXPECT_TRUE(e.Message().starts_with("SQL Error: ")) << e.Message();
+        const QString hint = ServerErrorHint(e, station.settings);
+        EXPECT_TRUE(hint.contains(QStringLiteral("a venda pode ter sido gravada"))) << hint.toStdString();
+        EXPECT_TRUE(hint.contains(QStringLiteral("A próxima análise mostra se foi"))) << hint.toStdString();
+        EXPECT_TRUE(hint.contains(HostPortText(station.settings.hostName, station.settings.port)));
+    }
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "reset"}));
+    EXPECT_EQ(station.connection.TransactionLevel(), 0);
+    ExpectCommittedSale("100001", 1);
+
+    station.Analyze();
+    EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+    dlclose(library);
 }
 
 // Another program holds getId's counter row (it is taking a sale id in a
