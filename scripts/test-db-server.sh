@@ -9,7 +9,10 @@
 # stops the server and removes its folder whatever COMMAND does. The exit
 # status is COMMAND's. QE_TEST_DB_EXPORT_PREFIX names the variables otherwise
 # (QE_TEST_DB2 gives QE_TEST_DB2_HOST, ...): so a test that needs a second
-# server runs under a second call inside the first.
+# server runs under a second call inside the first. QE_TEST_DB_SERVER_OPTIONS
+# adds server options, separated by blanks (e.g. "--log-bin
+# --binlog-format=STATEMENT"), for a test of a server set up otherwise; the
+# later of two options wins, so they may undo the defaults below.
 set -euo pipefail
 
 readonly startup_timeout=${QE_TEST_DB_TIMEOUT:-60}
@@ -68,7 +71,8 @@ mariadb-install-db --no-defaults "${user_args[@]}" --datadir="$datadir" \
     --skip-name-resolve --open-files-limit=4096 --innodb-buffer-pool-size=256M \
     --innodb-flush-log-at-trx-commit=2 --skip-log-bin \
     --general-log=0 --log-warnings=1 --general-log-file="$workdir/general.log" \
-    --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci 2>"$workdir/stderr.log" &
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
+    ${QE_TEST_DB_SERVER_OPTIONS:-} 2>"$workdir/stderr.log" &
 server_pid=$!
 
 deadline=$(( $(date +%s) + startup_timeout ))

@@ -69,6 +69,9 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         connection.Disconnect();
         settings.ApplyTo(connection);
         connection.Connect();
+        // The analysis's own statements may take long on a large station;
+        // the operator's Cancelar bounds them instead of a read limit.
+        const LongWorkScope longWork(connection);
         // Stopped, if still at work, when it goes out of scope.
         ChainReadAheadSession readAhead(connection, period);
         zqAbs = std::make_unique<TZQuery>();

@@ -26,6 +26,15 @@ StatementWaitScope::~StatementWaitScope() {
     connection_.WhileStatementRuns = std::move(previous_);
 }
 
+LongWorkScope::LongWorkScope(TZConnection &connection)
+    : connection_(connection), previous_(connection.ReadLimitSeconds) {
+    connection_.ReadLimitSeconds = 0;
+}
+
+LongWorkScope::~LongWorkScope() {
+    connection_.ReadLimitSeconds = previous_;
+}
+
 bool IsCancelledStatement(const std::exception_ptr &failure) {
     if (!failure) return false;
     try {

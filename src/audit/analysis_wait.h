@@ -45,5 +45,19 @@ private:
     std::function<bool()> previous_;
 };
 
+// Lifts the connection's read limit for the scope's life: the analysis's
+// own long work, which a cancel (or the batch's time limit) bounds instead.
+class LongWorkScope {
+public:
+    explicit LongWorkScope(TZConnection &connection);
+    ~LongWorkScope();
+    LongWorkScope(const LongWorkScope &) = delete;
+    LongWorkScope &operator=(const LongWorkScope &) = delete;
+
+private:
+    TZConnection &connection_;
+    int previous_;
+};
+
 // Whether an error is the operator's cancelling of a statement.
 bool IsCancelledStatement(const std::exception_ptr &failure);

@@ -24,13 +24,6 @@ QString ServerErrorHint(const std::exception &error, const ConnectionSettings &s
             return QStringLiteral(
                        "O servidor em %1 recusou o usuário %2 com essa senha: confira User e Password.")
                 .arg(hostPort, user);
-        case ServerError::AccessDeniedWithoutTls:
-            return QStringLiteral(
-                       "O servidor em %1 recusou o usuário %2 numa conexão sem TLS, pois o servidor não "
-                       "oferece "
-                       "TLS: se a conta exige TLS (REQUIRE SSL), habilite o TLS no servidor; senão, confira "
-                       "User e Password.")
-                .arg(hostPort, user);
         case ServerError::DatabaseAccessDenied:
             return QStringLiteral(
                        "O usuário %1 não pode abrir o banco %2 em %3: confira o nome em Data Base (ou os "

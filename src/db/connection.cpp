@@ -1,21 +1,31 @@
 #include "db/connection.h"
 
+#include <QFile>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "db/client_threads.h"
 #include "db/errors.h"
 #include "db/internal/client_library.h"
+#include "db/internal/read_deadline.h"
 #include "db/internal/session.h"
 #include "db/internal/statement_wait.h"
 #include "db/query.h"
 
 struct TZConnection::Impl {
-    std::unique_ptr<ClientLibrary> library;  // outlives the session made with it
+    // Outlives the session made with it, and an attempt to connect that was
+    // given up and is still under way.
+    std::shared_ptr<ClientLibrary> library;
     std::unique_ptr<Session> session;
     SessionLogin login;  // the open session's, for a second session that stops its statement
     bool autoCommit = true;
     int level = 0;
     std::vector<TZQuery *> queries;
+    ReadDeadline readDeadline;
 
     // What Commit and Rollback share: the misuse checks, and an inner level
     // that only counts down. True when the outermost transaction is to end.
@@ -38,6 +48,68 @@ bool KillQuery(const ClientApi &api, const SessionLogin &login, unsigned long th
     } catch (const Exception &) {
         return false;
     }
+}
+
+// Opens a session on a thread of its own while the calling thread calls
+// keepWaiting about every 20 ms. When that returns false the attempt is left
+// to its thread, which closes whatever it opens (the connect time-out bounds
+// it), and EZStatementCancelled is raised at once: a connection cannot be
+// stopped half-way from outside, and the window must not wait for it.
+std::unique_ptr<Session> OpenWhileWaiting(const std::shared_ptr<ClientLibrary> &library,
+                                          const SessionLogin &login,
+                                          const std::function<bool()> &keepWaiting) {
+    struct Attempt {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        bool abandoned = false;
+        std::unique_ptr<Session> session;
+        std::exception_ptr failure;
+    };
+    const auto attempt = std::make_shared<Attempt>();
+    std::thread([attempt, library, login] {
+        const ClientThread clientThread;
+        std::unique_ptr<Session> session;
+        std::exception_ptr failure;
+        try {
+            session = Session::Open(library->Api(), login);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(attempt->mutex);
+        if (attempt->abandoned) return;  // the session, if any, closes here
+        attempt->session = std::move(session);
+        attempt->failure = failure;
+        attempt->done = true;
+        attempt->ended.notify_one();
+    }).detach();
+
+    const auto abandon = [&] {
+        const std::lock_guard lock(attempt->mutex);
+        attempt->abandoned = true;
+        return std::move(attempt->session);  // closed here when it just arrived
+    };
+    for (;;) {
+        {
+            std::unique_lock lock(attempt->mutex);
+            if (attempt->ended.wait_for(lock, std::chrono::milliseconds(20), [&] { return attempt->done; }))
+                break;
+        }
+        bool keep = false;
+        try {
+            keep = keepWaiting();
+        } catch (...) {
+            abandon();
+            throw;
+        }
+        if (!keep) {
+            abandon();
+            throw EZStatementCancelled();
+        }
+    }
+    const std::lock_guard lock(attempt->mutex);
+    if (attempt->failure) std::rethrow_exception(attempt->failure);
+    return std::move(attempt->session);
 }
 
 }  // namespace
@@ -73,7 +145,10 @@ void TZConnection::Connect() {
     login.user = User;
     login.database = Database;
     login.port = static_cast<unsigned>(Port == 0 ? kDefaultPort : Port);
-    d->session = Session::Open(d->library->Api(), login);
+    login.requireTls = RequireTls || !TlsCaFile.isEmpty();
+    login.tlsCaFile = QFile::encodeName(TlsCaFile);
+    d->session = WhileStatementRuns ? OpenWhileWaiting(d->library, login, WhileStatementRuns)
+                                    : Session::Open(d->library->Api(), login);
     d->login = std::move(login);
 }
 
@@ -99,12 +174,19 @@ void TZConnection::StatementFailed(const EZSQLException &error) {
     if (EndsSession(error.Kind()) && d->level == 0 && d->autoCommit) Disconnect();
 }
 
-void TZConnection::RunStatement(const std::function<void()> &roundTrip) {
+void TZConnection::RunStatement(const std::function<void()> &reply) {
+    Session &session = *d->session;
+    const int limit = ReadLimitSeconds;
+    const std::function<void()> roundTrip = limit <= 0 ? reply : std::function<void()>([&, limit] {
+        if (d->readDeadline.Run(std::chrono::seconds(limit), reply, [&session] { session.ShutdownSocket(); }))
+            throw EZSQLException(
+                QStringLiteral("SQL Error: No reply from the server within %1 s").arg(limit).toStdString(), 0,
+                ServerError::ReadTimedOut);
+    });
     if (!WhileStatementRuns) {
         roundTrip();
         return;
     }
-    Session &session = *d->session;
     const unsigned long threadId = session.ThreadId();
     bool killed = false;
     const auto kill = [&] {

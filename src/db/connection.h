@@ -28,6 +28,14 @@ public:
     QString User;
     QString Password;
     QString LibraryLocation;  // the one client library file that is loaded
+    // TLS is used whenever the server offers it; RequireTls makes it a
+    // condition, and a CA file has the server's certificate verified too.
+    bool RequireTls = false;
+    QString TlsCaFile;
+    // How long a statement waits for the server's reply before its session
+    // is cut (ServerError::ReadTimedOut); 0 for none, for an analysis's own
+    // long work, which the operator can cancel.
+    int ReadLimitSeconds = kReadTimeoutSeconds;
 
     // While set, each statement's round trip (the server's work and the
     // transfer of its rows) runs on a helper thread, and the calling thread
@@ -36,6 +44,9 @@ public:
     // server is told to stop it (KILL QUERY from a second, short-lived
     // session with the same settings), the session is closed and the
     // statement raises EZStatementCancelled. Unset, a statement blocks.
+    // Connect waits the same way; cancelled, the attempt is left to end by
+    // itself (within the connect time-out) and Connect raises
+    // EZStatementCancelled at once.
     std::function<bool()> WhileStatementRuns;
 
     void Connect();     // does nothing when connected

@@ -20,11 +20,15 @@ struct ConnectionSettings {
     int port = kDefaultPort;  // 0 stands for kDefaultPort
     QString user = QStringLiteral("root");
     QString password = ConfiguredDefaultPassword();
+    // TLS as a condition of the session, and the CA file that verifies the
+    // server's certificate (TLS is used whenever offered all the same).
+    bool requireTls = false;
+    QString tlsCaFile;
 
     // The password chosen when the program was built (empty unless set).
     static QString ConfiguredDefaultPassword();
 
-    // Host name, database, port, user and password. They take effect at the
+    // Host name, database, port, user, password and TLS. They take effect at the
     // next Connect().
     void ApplyTo(TZConnection &connection) const;
     // The ones a connection holds now (its next session's).

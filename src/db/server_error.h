@@ -15,7 +15,6 @@ enum class ServerError {
     LockWaitTimeout,          // another session held a row lock past innodb_lock_wait_timeout
     Deadlock,                 // the server rolled the transaction back to break a deadlock
     AccessDenied,             // wrong user or password
-    AccessDeniedWithoutTls,   // refused on a connection without TLS (the account may require it)
     DatabaseAccessDenied,     // the user may not open the database
     UnknownDatabase,          // no such database
     NoServer,                 // nothing listens at host:port
