@@ -8,6 +8,7 @@
 #include <QShortcut>
 #include <limits>
 
+#include "app/connection_boxes.h"
 #include "app/data_source.h"
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
@@ -251,7 +252,21 @@ AuditPeriod TForm1::PeriodFromBoxes() const {
 }
 
 GapReportHeading TForm1::HeadingFromBoxes() const {
-    return {edtLocalDataBase->text(), edtLocalHostName->text(), PeriodFromBoxes(), QDateTime()};
+    GapReportHeading heading;
+    heading.database = edtLocalDataBase->text();
+    heading.host = edtLocalHostName->text();
+    heading.port = PortFromBox();
+    heading.period = PeriodFromBoxes();
+    return heading;
+}
+
+int TForm1::PortFromBox() const {
+    // A port that cannot be read names no server: nothing connects with it.
+    try {
+        return ReadPortBox(edtLocalPort->text());
+    } catch (const std::exception &) {
+        return 0;
+    }
 }
 
 GapReportHeading TForm1::ListHeading() const {
