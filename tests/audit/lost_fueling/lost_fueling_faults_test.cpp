@@ -185,6 +185,41 @@ TEST_F(LostFuelingFaults, ACommitWhoseReplyIsLostSaysTheSaleMayBeWritten) {
     dlclose(library);
 }
 
+// A login that may read but not run getId, or run it but not insert: the
+// write fails at that statement, rolled back whole, and the sentence under
+// the server's text names what is missing and says nothing was written.
+TEST_F(LostFuelingFaults, ALoginWithoutTheRightsToWriteGetsASentenceAndWritesNothing) {
+    struct Case {
+        const char *rights;
+        ServerError kind;
+        const char *sentence;
+    };
+    const Case cases[] = {
+        {"SELECT", ServerError::RoutineDenied, "não tem o direito EXECUTE na função getId"},
+        {"SELECT, EXECUTE", ServerError::TableDenied, "INSERT em vendas e itens_vendas"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rights);
+        db.Exec("CREATE USER 'leitor'@'127.0.0.1' IDENTIFIED BY 'senha'");
+        db.Exec(std::string("GRANT ") + c.rights + " ON `" + db.Name() + "`.* TO 'leitor'@'127.0.0.1'");
+        Station reader(db);
+        reader.settings.user = QStringLiteral("leitor");
+        reader.settings.password = QStringLiteral("senha");
+        reader.Analyze();
+        reader.SelectGap(1);
+        WindowHooks hooks;
+        const EZSQLException error = Thrown<EZSQLException>([&] { reader.Generate(hooks.Hooks()); });
+        EXPECT_EQ(error.Kind(), c.kind) << error.Message();
+        const QString hint = ServerErrorHint(error, reader.settings);
+        EXPECT_TRUE(hint.contains(QString::fromUtf8(c.sentence))) << hint.toStdString();
+        EXPECT_TRUE(hint.contains(HostPortText(reader.settings.hostName, reader.settings.port)));
+        EXPECT_TRUE(hint.endsWith(QStringLiteral("Nada foi gravado."))) << hint.toStdString();
+        EXPECT_EQ(reader.connection.TransactionLevel(), 0);
+        ExpectBooksUntouched();
+        db.Exec("DROP USER 'leitor'@'127.0.0.1'");
+    }
+}
+
 // Another program holds getId's counter row (it is taking a sale id in a
 // transaction of its own): the write waits for the bound, then says that the
 // counter is locked, naming the sale, not that another window writes this
