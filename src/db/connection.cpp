@@ -11,12 +11,15 @@
 #include "db/client_threads.h"
 #include "db/errors.h"
 #include "db/internal/client_library.h"
+#include "db/internal/query_channel.h"
 #include "db/internal/read_deadline.h"
 #include "db/internal/session.h"
 #include "db/internal/statement_wait.h"
-#include "db/query.h"
 
-struct TZConnection::Impl {
+struct TZConnection::Impl final : QueryChannel {
+    explicit Impl(TZConnection &connection) : owner(connection) {}
+
+    TZConnection &owner;
     // Outlives the session made with it, and an attempt to connect that was
     // given up and is still under way.
     std::shared_ptr<ClientLibrary> library;
@@ -24,12 +27,23 @@ struct TZConnection::Impl {
     SessionLogin login;  // the open session's, for a second session that stops its statement
     bool autoCommit = true;
     int level = 0;
-    std::vector<TZQuery *> queries;
+    std::vector<BoundQuery *> queries;
     ReadDeadline readDeadline;
 
     // What Commit and Rollback share: the misuse checks, and an inner level
     // that only counts down. True when the outermost transaction is to end.
     bool EndsOutermostTransaction();
+
+    void Bind(BoundQuery *query) override { queries.push_back(query); }
+    void Unbind(BoundQuery *query) override { std::erase(queries, query); }
+    Session &ActiveSession() override {
+        owner.Connect();
+        return *session;
+    }
+    void Run(const std::function<void()> &reply) override;
+    void Failed(const EZSQLException &error) override {
+        if (EndsSession(error.Kind()) && level == 0 && autoCommit) owner.Disconnect();
+    }
 };
 
 namespace {
@@ -124,13 +138,13 @@ bool TZConnection::Impl::EndsOutermostTransaction() {
     return true;
 }
 
-TZConnection::TZConnection() : d(std::make_unique<Impl>()) {
+TZConnection::TZConnection() : d(std::make_unique<Impl>(*this)) {
     ConnectionSettings().ApplyTo(*this);
 }
 
 TZConnection::~TZConnection() {
     Disconnect();
-    for (TZQuery *query : d->queries) query->connection_ = nullptr;
+    for (BoundQuery *query : d->queries) query->ConnectionGone();
 }
 
 void TZConnection::Connect() {
@@ -154,7 +168,7 @@ void TZConnection::Connect() {
 
 void TZConnection::Disconnect() {
     if (!d->session) return;
-    for (TZQuery *query : d->queries) query->SessionEnded();
+    for (BoundQuery *query : d->queries) query->SessionEnded();
     d->session.reset();
     // The server discarded whatever transaction was open with the session.
     d->level = 0;
@@ -165,54 +179,41 @@ bool TZConnection::Connected() const {
     return d->session != nullptr;
 }
 
-Session &TZConnection::ActiveSession() {
-    Connect();
-    return *d->session;
+QueryChannel &TZConnection::Queries() {
+    return *d;
 }
 
-void TZConnection::StatementFailed(const EZSQLException &error) {
-    if (EndsSession(error.Kind()) && d->level == 0 && d->autoCommit) Disconnect();
-}
-
-void TZConnection::RunStatement(const std::function<void()> &reply) {
-    Session &session = *d->session;
-    const int limit = ReadLimitSeconds;
+void TZConnection::Impl::Run(const std::function<void()> &reply) {
+    Session &open = *session;
+    const int limit = owner.ReadLimitSeconds;
     const std::function<void()> roundTrip = limit <= 0 ? reply : std::function<void()>([&, limit] {
-        if (d->readDeadline.Run(std::chrono::seconds(limit), reply, [&session] { session.ShutdownSocket(); }))
+        if (readDeadline.Run(std::chrono::seconds(limit), reply, [&open] { open.ShutdownSocket(); }))
             throw EZSQLException(
                 QStringLiteral("SQL Error: No reply from the server within %1 s").arg(limit).toStdString(), 0,
                 ServerError::ReadTimedOut);
     });
-    if (!WhileStatementRuns) {
+    if (!owner.WhileStatementRuns) {
         roundTrip();
         return;
     }
-    const unsigned long threadId = session.ThreadId();
+    const unsigned long threadId = open.ThreadId();
     bool killed = false;
     const auto kill = [&] {
         killed = true;
         // Should the server not take the order, the session's socket is
         // closed under the statement, so that the wait ends all the same.
-        if (!KillQuery(d->library->Api(), d->login, threadId)) session.ShutdownSocket();
+        if (!KillQuery(library->Api(), login, threadId)) open.ShutdownSocket();
     };
     try {
-        if (!RunWhileWaiting(roundTrip, WhileStatementRuns, kill)) return;
+        if (!RunWhileWaiting(roundTrip, owner.WhileStatementRuns, kill)) return;
     } catch (...) {
-        if (killed) Disconnect();
+        if (killed) owner.Disconnect();
         throw;
     }
     // The statement may have ended just before the order reached the
     // server; a fresh session is sure to carry nothing of it.
-    Disconnect();
+    owner.Disconnect();
     throw EZStatementCancelled();
-}
-
-void TZConnection::Attach(TZQuery *query) {
-    d->queries.push_back(query);
-}
-
-void TZConnection::Detach(TZQuery *query) {
-    std::erase(d->queries, query);
 }
 
 void TZConnection::StartTransaction() {

@@ -6,9 +6,7 @@
 
 #include "db/connection_settings.h"
 
-class TZQuery;
-class Session;
-class EZSQLException;
+class QueryChannel;
 
 // A connection to the station database. Settings take effect at the
 // next Connect(); the open session keeps those it was opened with. Every
@@ -64,21 +62,11 @@ public:
     // (empty while disconnected).
     QString ClientCharacterSet() const;
 
-private:
-    friend class TZQuery;
-    // The open session, connecting first when there is none.
-    Session &ActiveSession();
-    // Called with every error a statement of a query raised. A session the
-    // client library reports lost is closed when no transaction is open, so
-    // that the next command connects anew; inside a transaction it stays, so
-    // that nothing after the failure runs on a fresh session by mistake.
-    void StatementFailed(const EZSQLException &error);
-    // Runs a statement's round trip on the open session, waiting as
-    // WhileStatementRuns says.
-    void RunStatement(const std::function<void()> &roundTrip);
-    void Attach(TZQuery *query);
-    void Detach(TZQuery *query);
+    // How the layer's query objects reach the session
+    // (db/internal/query_channel.h); nothing above the layer can use it.
+    QueryChannel &Queries();
 
+private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
