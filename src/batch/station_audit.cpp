@@ -100,9 +100,12 @@ StationOutcome AuditStation(const StationEntry &station, const StationJob &job) 
                                 : QStringLiteral("interrompido: passou do limite de %1 s (--limite).")
                                       .arg(job.stationSeconds);
         } else {
-            GapReportHeading heading{settings.database, settings.hostName, job.period,
-                                     QDateTime::currentDateTime()};
+            GapReportHeading heading;
+            heading.database = settings.database;
+            heading.host = settings.hostName;
             heading.port = settings.port;
+            heading.period = job.period;
+            heading.madeAt = QDateTime::currentDateTime();
             heading.station = station.name;
             // For the report's sums per product: one more read, on the same session.
             heading.products = ReadNozzleProducts(connection, table);
