@@ -16,6 +16,10 @@
 # status is COMMAND's. QE_TEST_DB_EXPORT_PREFIX names the variables otherwise
 # (QE_TEST_DB2 gives QE_TEST_DB2_HOST, ...): so a test that needs a second
 # server runs under a second call inside the first (of the same NAME).
+# QE_TEST_DB_SERVER_OPTIONS
+# adds server options, separated by blanks (e.g. "--log-bin
+# --binlog-format=STATEMENT"), for a test of a server set up otherwise; the
+# later of two options wins, so they may undo the defaults below.
 set -euo pipefail
 
 readonly startup_timeout=${QE_TEST_DB_TIMEOUT:-60}
@@ -147,7 +151,7 @@ case $server_name in
         ;;
 esac
 
-"${server_cmd[@]}" "${common_args[@]}" "${family_args[@]}" 2>"$workdir/stderr.log" &
+"${server_cmd[@]}" "${common_args[@]}" "${family_args[@]}" ${QE_TEST_DB_SERVER_OPTIONS:-} 2>"$workdir/stderr.log" &
 server_pid=$!
 
 deadline=$(( $(date +%s) + startup_timeout ))

@@ -30,5 +30,6 @@ int ReadPortBox(const QString &text) {
 
 ConnectionSettings ReadConnectionBoxes(const QString &hostName, const QString &database, const QString &port,
                                        const QString &user, const QString &password) {
-    return {hostName, database, ReadPortBox(port), user, password};
+    // The window asks for no TLS condition: TLS is used whenever offered.
+    return {hostName, database, ReadPortBox(port), user, password, false, {}};
 }

@@ -8,7 +8,7 @@
 #include <QShortcut>
 #include <limits>
 
-#include "app/connection_error_hint.h"
+#include "app/connection_boxes.h"
 #include "app/data_source.h"
 #include "app/date_time_picker.h"
 #include "app/db_grid_ex.h"
@@ -22,6 +22,7 @@
 #include "app/window_font.h"
 #include "audit/gap_sums.h"
 #include "audit/gap_table.h"
+#include "audit/server_error_hint.h"
 #include "config-quebra-encerrante.h"
 
 namespace {
@@ -89,9 +90,8 @@ void TForm1::BuildLayout() {
 
 template <typename Handler>
 void TForm1::Handle(Handler &&handler) {
-    HandleEvent(std::forward<Handler>(handler), [this](const std::exception &error) {
-        return ConnectionErrorHint(error, AppliedSettings());
-    });
+    HandleEvent(std::forward<Handler>(handler),
+                [this](const std::exception &error) { return ServerErrorHint(error, AppliedSettings()); });
 }
 
 ConnectionSettings TForm1::AppliedSettings() const {
@@ -261,8 +261,18 @@ GapReportHeading TForm1::HeadingFromBoxes() const {
     GapReportHeading heading;
     heading.database = edtLocalDataBase->text();
     heading.host = edtLocalHostName->text();
+    heading.port = PortFromBox();
     heading.period = PeriodFromBoxes();
     return heading;
+}
+
+int TForm1::PortFromBox() const {
+    // A port that cannot be read names no server: nothing connects with it.
+    try {
+        return ReadPortBox(edtLocalPort->text());
+    } catch (const std::exception &) {
+        return 0;
+    }
 }
 
 GapReportHeading TForm1::ListHeading() const {

@@ -119,6 +119,7 @@ private:
     // The period as the Data Inicial, Data Final and Bico boxes hold it.
     AuditPeriod PeriodFromBoxes() const;
     GapReportHeading HeadingFromBoxes() const;
+    int PortFromBox() const;  // the default port for a box that cannot be read
 
     TAbastecimento Abastecimento;
     std::unique_ptr<TZQuery> zqId;

@@ -14,6 +14,7 @@
 #include "app/list_status_line.h"
 #include "app/wait_cursor.h"
 #include "audit/gap_table.h"
+#include "audit/server_error_hint.h"
 #include "audit_write/lost_fueling_batch.h"
 #include "calc/exception.h"
 
@@ -63,7 +64,9 @@ void TForm1::WriteSelectedGaps() {
     static_cast<CommandHooks &>(hooks) = WaitCursorHooks();
     // The sales go to the session of the last analysis: its database and host.
     hooks.confirm = [this, &progress](const LostFuelingBatchPlan &batch) {
-        if (!AskBatchWrite(batch, ZConnection.Database, ZConnection.HostName, this)) return false;
+        if (!AskBatchWrite(batch, ZConnection.Database, HostPortText(ZConnection.HostName, ZConnection.Port),
+                           this))
+            return false;
         progress.emplace(this, BatchWriteProgressAfterMs);
         return true;
     };

@@ -17,6 +17,7 @@
 #include "audit/analysis.h"
 #include "audit/gap_table.h"
 #include "audit/nozzle_products.h"
+#include "audit/server_error_hint.h"
 #include "audit/station_indexes.h"
 #include "calc/exception.h"
 #include "config-quebra-encerrante.h"
@@ -128,7 +129,8 @@ void TForm1::DBGridEx1DblClick(QObject *) {
     static_cast<CommandHooks &>(hooks) = WaitCursorHooks();
     // Below the question, where and what will be written; the sales around
     // the gap behind the box's details button.
-    const QString target = DatabaseOnHostText(ZConnection.Database, ZConnection.HostName);
+    const QString target =
+        DatabaseOnHostText(ZConnection.Database, HostPortText(ZConnection.HostName, ZConnection.Port));
     hooks.confirm = [&target](const Gap &gap, const LostFuelingPlan &plan,
                               const std::vector<SaleAround> &around) {
         const QLocale locale = QLocale::system();

@@ -1,6 +1,7 @@
 #include "app/list_line_text.h"
 
 #include "audit/date_time_text.h"
+#include "audit/server_error_hint.h"
 #include "exports/grid_columns.h"
 
 namespace {
@@ -35,7 +36,8 @@ QString ListLineText(const GapReportHeading &list, const GapSum &sum, int rowsTa
     const QString nozzle = !list.period.EveryNozzle() ? QStringLiteral("bico %1").arg(list.period.Nozzle())
                                                       : QStringLiteral("todos os bicos");
     QString text = QStringLiteral("%1, %2, %3: ")
-                       .arg(DatabaseOnHostText(list.database, list.host), Period(list, locale), nozzle);
+                       .arg(DatabaseOnHostText(list.database, HostPortText(list.host, list.port)),
+                            Period(list, locale), nozzle);
     if (sum.lostFuelings == 0 && sum.discontinuities == 0 && rowsTakenOff == 0) {
         switch (why) {
             case EmptyListReason::NoSales:

@@ -72,6 +72,9 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         connection.Disconnect();
         settings.ApplyTo(connection);
         connection.Connect();
+        // The analysis's own statements may take long on a large station;
+        // the operator's Cancelar bounds them instead of a read limit.
+        const LongWorkScope longWork(connection);
         // The query and every statement after it read one state of the
         // station: a sale dated into or out of the period meanwhile can
         // neither stand in no read (a gap listed that never was) nor in two.

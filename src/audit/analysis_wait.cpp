@@ -24,3 +24,12 @@ StatementWaitScope::StatementWaitScope(TZConnection &connection, const std::func
 StatementWaitScope::~StatementWaitScope() {
     connection_.WhileStatementRuns = std::move(previous_);
 }
+
+LongWorkScope::LongWorkScope(TZConnection &connection)
+    : connection_(connection), previous_(connection.ReadLimitSeconds) {
+    connection_.ReadLimitSeconds = 0;
+}
+
+LongWorkScope::~LongWorkScope() {
+    connection_.ReadLimitSeconds = previous_;
+}

@@ -43,3 +43,17 @@ private:
     TZConnection &connection_;
     std::function<bool()> previous_;
 };
+
+// Lifts the connection's read limit for the scope's life: the analysis's
+// own long work, which a cancel (or the batch's time limit) bounds instead.
+class LongWorkScope {
+public:
+    explicit LongWorkScope(TZConnection &connection);
+    ~LongWorkScope();
+    LongWorkScope(const LongWorkScope &) = delete;
+    LongWorkScope &operator=(const LongWorkScope &) = delete;
+
+private:
+    TZConnection &connection_;
+    int previous_;
+};

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "audit_write/write_session.h"
 #include "db/connection.h"
 #include "db/query.h"
 #include "util/scope_exit.h"
@@ -56,6 +57,7 @@ void GenerateLostFueling(TZConnection &connection, const std::optional<Gap> &gap
     if (std::optional<LostFuelingRefusal> refusal = WhyNotPlannable(*zqTemp, *gap)) Refuse(hooks, *refusal);
     const LostFuelingPlan plan = PlanFromLookup(*zqTemp, *gap, Abastecimento);
     const std::vector<SaleAround> around = ReadSalesAround(connection, *gap);
+    if (std::optional<LostFuelingRefusal> refusal = PrepareWriteSession(connection)) Refuse(hooks, *refusal);
 
     resetCursor();
     if (!hooks.confirm || !hooks.confirm(*gap, plan, around)) return;

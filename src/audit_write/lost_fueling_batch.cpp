@@ -5,6 +5,7 @@
 
 #include "audit_write/lost_fueling_statements.h"
 #include "audit_write/lost_fueling_write.h"
+#include "audit_write/write_session.h"
 #include "calc/exception.h"
 #include "db/connection.h"
 #include "db/query.h"
@@ -65,6 +66,9 @@ void WriteSelectedLostFuelings(TZConnection &connection, const std::vector<Gap> 
 
     setWaitCursor();
     const LostFuelingBatchPlan batch = PlanLostFuelings(connection, selected);
+    if (!batch.sales.empty())
+        if (std::optional<LostFuelingRefusal> refusal = PrepareWriteSession(connection))
+            throw LostFuelingRefused(refusal->message.toStdString());
     resetCursor();
     if (!hooks.confirm || !hooks.confirm(batch)) return;
     setWaitCursor();

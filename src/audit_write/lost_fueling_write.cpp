@@ -11,10 +11,8 @@
 
 namespace {
 
-constexpr int kLockWaitTimeout = 1205;  // the server's ER_LOCK_WAIT_TIMEOUT
-
 bool IsLockWaitTimeout(const EZSQLException &error) {
-    return error.ErrorCode() == kLockWaitTimeout;
+    return error.Kind() == ServerError::LockWaitTimeout;
 }
 
 // Runs zqId and returns the id getId yielded: with none, or with 0 or less,

@@ -10,7 +10,8 @@ namespace {
 
 const QStringList kValueOptions = {QStringLiteral("--postos"),   QStringLiteral("--de"),
                                    QStringLiteral("--ate"),      QStringLiteral("--bico"),
-                                   QStringLiteral("--paralelo"), QStringLiteral("--saida")};
+                                   QStringLiteral("--paralelo"), QStringLiteral("--saida"),
+                                   QStringLiteral("--limite")};
 const QString kPreviousMonth = QStringLiteral("--mes-anterior");
 const QString kFolderPerPeriod = QStringLiteral("--pasta-do-periodo");
 
@@ -152,6 +153,16 @@ CommandLine ReadCommandLine(const QStringList &arguments, const QDate &today) {
                                 .arg(kMaxParallel))};
         options.parallel = *parallel;
     }
+    if (values.contains(QStringLiteral("--limite"))) {
+        const std::optional<int> seconds =
+            WholeNumber(values.value(QStringLiteral("--limite")), 1, kMaxStationSeconds);
+        if (!seconds)
+            return {std::nullopt, false,
+                    Refused(QStringLiteral("--limite \"%1\" não é um número de segundos de 1 a %2.")
+                                .arg(values.value(QStringLiteral("--limite")))
+                                .arg(kMaxStationSeconds))};
+        options.stationSeconds = *seconds;
+    }
     result.options = options;
     return result;
 }
@@ -160,7 +171,8 @@ QString BatchHelpText() {
     return QStringLiteral(
                "Uso: quebra-encerrante-lote --postos ARQUIVO (--de AAAA-MM-DD --ate AAAA-MM-DD | "
                "--mes-anterior)\n"
-               "                            [--bico N] [--paralelo N] --saida PASTA [--pasta-do-periodo]\n"
+               "                            [--bico N] [--paralelo N] [--limite S] --saida PASTA\n"
+               "                            [--pasta-do-periodo]\n"
                "\n"
                "Lista as quebras de encerrante de um período em vários postos, sem gravar nada\n"
                "em banco algum: para cada posto, PASTA/<nome>.csv e PASTA/<nome>.pdf, iguais aos\n"
@@ -175,12 +187,18 @@ QString BatchHelpText() {
                "                      usuario = ...\n"
                "                      senha_env = VARIAVEL   a senha numa variável de ambiente, ou\n"
                "                      senha_arquivo = CAMINHO  num arquivo que só o dono pode ler\n"
+               "                      tls = exigir        recusa o servidor que não oferece TLS\n"
+               "                      tls_ca = CAMINHO    exige TLS e verifica o certificado do\n"
+               "                                          servidor (e o nome em host) com essa CA\n"
+               "                    O TLS é usado sempre que o servidor o oferece.\n"
                "                    A senha nunca vai na linha de comando nem no arquivo de postos.\n"
                "  --de AAAA-MM-DD   primeiro dia do período\n"
                "  --ate AAAA-MM-DD  último dia do período\n"
                "  --mes-anterior    o mês do calendário anterior ao de hoje\n"
                "  --bico N          só o bico N (sem a opção: todos os bicos)\n"
                "  --paralelo N      postos analisados ao mesmo tempo, de 1 a %1 (padrão %2)\n"
+               "  --limite S        segundos que cada posto pode levar (padrão %3); o posto que\n"
+               "                    passar disso é interrompido e marcado em resumo.csv\n"
                "  --saida PASTA     pasta dos arquivos gerados (criada se não existir)\n"
                "  --pasta-do-periodo  os arquivos vão para uma pasta dentro de PASTA com o nome\n"
                "                    do período analisado: AAAA-MM para um mês inteiro (com\n"
@@ -191,7 +209,9 @@ QString BatchHelpText() {
                "\n"
                "Código de saída: 0 todos os postos analisados e nenhum abastecimento perdido;\n"
                "1 todos analisados e algum abastecimento perdido; 2 algum posto falhou ou a\n"
-               "linha de comando ou o arquivo de postos não pôde ser usado.\n")
+               "linha de comando ou o arquivo de postos não pôde ser usado, ou a execução foi\n"
+               "interrompida (Ctrl+C): o que terminou fica, e resumo.csv marca o resto.\n")
         .arg(kMaxParallel)
-        .arg(kDefaultParallel);
+        .arg(kDefaultParallel)
+        .arg(kDefaultStationSeconds);
 }

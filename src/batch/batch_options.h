@@ -10,6 +10,10 @@
 // Stations analysed at once when --paralelo is not given, and the most.
 inline constexpr int kDefaultParallel = 4;
 inline constexpr int kMaxParallel = 32;
+// How long one station may take, in seconds, when --limite is not given,
+// and the most that may be given.
+inline constexpr int kDefaultStationSeconds = 600;
+inline constexpr int kMaxStationSeconds = 86400;
 
 // What one run of the batch program is asked to do.
 struct BatchOptions {
@@ -18,7 +22,8 @@ struct BatchOptions {
     QDate end;             // --ate, or its last day
     int nozzle = 0;        // --bico; 0: every nozzle
     int parallel = kDefaultParallel;
-    QString outputFolder;  // --saida
+    int stationSeconds = kDefaultStationSeconds;  // --limite
+    QString outputFolder;                         // --saida
     // --pasta-do-periodo: the files go into a folder of --saida named for the
     // audited period (PeriodFolderName), not into --saida itself.
     bool folderPerPeriod = false;

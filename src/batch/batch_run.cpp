@@ -11,7 +11,8 @@ std::vector<StationOutcome> AuditStations(const std::vector<StationEntry> &stati
     std::mutex telling;
     RunOnThreads(static_cast<int>(stations.size()), parallel, [&](int index) {
         const auto at = static_cast<std::size_t>(index);
-        outcomes[at] = AuditStation(stations[at], job);
+        outcomes[at] = job.interrupted && job.interrupted->load() ? StationNotStarted(stations[at])
+                                                                  : AuditStation(stations[at], job);
         if (!ended) return;
         const std::lock_guard<std::mutex> lock(telling);
         try {

@@ -26,13 +26,14 @@ QByteArray SummaryCsv(const std::vector<StationOutcome> &outcomes, const AuditPe
     const QString days =
         QStringLiteral("%1 a %2").arg(period.FirstDay().toString(iso), period.LastDay().toString(iso));
     QString text =
-        CsvLine({QStringLiteral("Posto"), QStringLiteral("Período"),
+        CsvLine({QStringLiteral("Posto"), QStringLiteral("Servidor"), QStringLiteral("Período"),
                  QStringLiteral("Abastecimentos perdidos"), QStringLiteral("Litros"), QStringLiteral("Total"),
                  QStringLiteral("Descontinuidades"), QStringLiteral("Situação")},
                 separator);
     for (const StationOutcome &outcome : outcomes) {
         if (!outcome.Analysed()) {
             text += CsvLine({VisibleText(outcome.name),
+                             VisibleText(outcome.server),
                              days,
                              {},
                              {},
@@ -43,11 +44,12 @@ QByteArray SummaryCsv(const std::vector<StationOutcome> &outcomes, const AuditPe
             continue;
         }
         const GapSum &sum = *outcome.sums;
-        text += CsvLine({VisibleText(outcome.name), days, QString::number(sum.lostFuelings),
-                         Litres(sum, locale), Money(sum, locale), QString::number(sum.discontinuities),
-                         sum.lostFuelings > 0 ? QStringLiteral("Abastecimentos perdidos")
-                                              : QStringLiteral("Sem abastecimentos perdidos")},
-                        separator);
+        text += CsvLine(
+            {VisibleText(outcome.name), VisibleText(outcome.server), days, QString::number(sum.lostFuelings),
+             Litres(sum, locale), Money(sum, locale), QString::number(sum.discontinuities),
+             sum.lostFuelings > 0 ? QStringLiteral("Abastecimentos perdidos")
+                                  : QStringLiteral("Sem abastecimentos perdidos")},
+            separator);
     }
     return QByteArrayLiteral("\xEF\xBB\xBF") + text.toUtf8();
 }

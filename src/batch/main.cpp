@@ -1,12 +1,14 @@
 // quebra-encerrante-lote: the window's analysis and exits over a list of
 // stations, for scheduled runs. It has no path to the code that writes to a
 // station database: it links only the audit's read side.
+#include <signal.h>
 #include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <atomic>
 #include <cstdio>
 #include <filesystem>
 #include <system_error>
@@ -39,6 +41,23 @@ void Print(std::FILE *stream, const QString &line) {
 // concern of a scheduled run: only its errors are told.
 void QtMessages(QtMsgType type, const QMessageLogContext &, const QString &message) {
     if (type == QtCriticalMsg || type == QtFatalMsg) Print(stderr, message);
+}
+
+// Set by Ctrl+C (or a TERM): the stations under way stop, the rest are
+// marked, and resumo.csv is written all the same.
+std::atomic<bool> interrupted{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+extern "C" void Interrupt(int) {
+    interrupted = true;
+}
+
+void InterruptOnSignals() {
+    struct sigaction action {};
+    action.sa_handler = Interrupt;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
 }
 
 int Fail(const QString &why) {
@@ -90,6 +109,9 @@ int main(int argc, char *argv[]) {
                               QStringLiteral(QE_CLIENT_LIBRARY_NAME);
         job.period = options.Period();
         job.locale = BatchFilesLocale();
+        job.stationSeconds = options.stationSeconds;
+        job.interrupted = &interrupted;
+        InterruptOnSignals();
         PrepareClientThreads(job.libraryLocation);
 
         // One line per station on a terminal; errors always, on stderr.

@@ -10,6 +10,7 @@
 #include "audit/empty_list_reason.h"
 #include "audit/gap_table.h"
 #include "audit/nozzle_products.h"
+#include "audit/server_error_hint.h"
 #include "batch/station_list.h"
 #include "batch/station_login.h"
 #include "calc/exception.h"
@@ -57,20 +58,45 @@ QString RemoveEarlierFiles(const StationJob &job, const QString &name) {
 
 }  // namespace
 
+namespace {
+
+// host:port as the station list gives them, for a station whose login could
+// not be read whole.
+QString ListedServer(const StationEntry &station) {
+    const QString port = station.Value(QStringLiteral("porta"));
+    return station.Value(QStringLiteral("host")) + QLatin1Char(':') +
+           (port.isNull() ? QString::number(kDefaultPort) : port);
+}
+
+}  // namespace
+
+StationOutcome StationNotStarted(const StationEntry &station) {
+    StationOutcome outcome;
+    outcome.name = station.name;
+    outcome.server = ListedServer(station);
+    outcome.error = QStringLiteral("não analisado: a execução foi interrompida.");
+    return outcome;
+}
+
 StationOutcome AuditStation(const StationEntry &station, const StationJob &job) {
     QElapsedTimer timer;
     timer.start();
     StationOutcome outcome;
     outcome.name = station.name;
+    outcome.server = ListedServer(station);
+    const qint64 limitMs = static_cast<qint64>(job.stationSeconds) * 1000;
+    const auto interrupted = [&job] { return job.interrupted && job.interrupted->load(); };
+    ConnectionSettings settings;
     try {
-        const ConnectionSettings settings = StationLogin(station, job.listFolder);
+        settings = StationLogin(station, job.listFolder);
+        outcome.server = HostPortText(settings.hostName, settings.port);
         TZConnection connection;
         connection.LibraryLocation = job.libraryLocation;
         TGapTable table;
         table.CreateDataSet();
+        CommandHooks hooks;
         // A nozzle the station lacks fails the station, as a wrong login does:
         // an empty list would pass for a nozzle without gaps.
-        CommandHooks hooks;
         hooks.listEmpty = [&job, &settings](EmptyListReason why) {
             if (why == EmptyListReason::NoSuchNozzle)
                 throw Exception(QStringLiteral("o bico %1 não existe no banco %2: confira --bico.")
@@ -78,21 +104,30 @@ StationOutcome AuditStation(const StationEntry &station, const StationJob &job) 
                                     .arg(settings.database)
                                     .toStdString());
         };
-        AnalyzeGaps(connection, table, settings, job.period, hooks);
-        GapReportHeading heading;
-        heading.database = settings.database;
-        heading.host = settings.hostName;
-        heading.period = job.period;
-        heading.madeAt = QDateTime::currentDateTime();
-        heading.port = settings.port;
-        heading.station = station.name;
-        // For the report's sums per product: one more read, on the same session.
-        heading.products = ReadNozzleProducts(connection, table);
-        connection.Disconnect();
-        WriteStationFiles(job, station.name, table, heading);
-        outcome.sums = SumGaps(table).overall;
+        hooks.keepWaiting = [&] { return !interrupted() && timer.elapsed() < limitMs; };
+        if (AnalyzeGaps(connection, table, settings, job.period, hooks) == AnalysisEnd::Cancelled) {
+            outcome.error = interrupted()
+                                ? QStringLiteral("interrompido: a execução foi interrompida.")
+                                : QStringLiteral("interrompido: passou do limite de %1 s (--limite).")
+                                      .arg(job.stationSeconds);
+        } else {
+            GapReportHeading heading;
+            heading.database = settings.database;
+            heading.host = settings.hostName;
+            heading.port = settings.port;
+            heading.period = job.period;
+            heading.madeAt = QDateTime::currentDateTime();
+            heading.station = station.name;
+            // For the report's sums per product: one more read, on the same session.
+            heading.products = ReadNozzleProducts(connection, table);
+            connection.Disconnect();
+            WriteStationFiles(job, station.name, table, heading);
+            outcome.sums = SumGaps(table).overall;
+        }
     } catch (const std::exception &error) {
         outcome.error = ErrorDisplayText(error);
+        if (const QString hint = ServerErrorHint(error, settings); !hint.isEmpty())
+            outcome.error += QLatin1Char(' ') + hint;
     } catch (...) {
         outcome.error = QStringLiteral("erro desconhecido.");
     }

@@ -17,6 +17,8 @@ const QString kDatabase = QStringLiteral("banco");
 const QString kUser = QStringLiteral("usuario");
 const QString kPasswordVariable = QStringLiteral("senha_env");
 const QString kPasswordFile = QStringLiteral("senha_arquivo");
+const QString kTls = QStringLiteral("tls");
+const QString kTlsCa = QStringLiteral("tls_ca");
 
 [[noreturn]] void Refuse(const QString &why) {
     throw Exception(why.toStdString());
@@ -54,7 +56,8 @@ QString Password(const StationEntry &station, const QString &listFolder) {
 }  // namespace
 
 ConnectionSettings StationLogin(const StationEntry &station, const QString &listFolder) {
-    static const QStringList known = {kHost, kPort, kDatabase, kUser, kPasswordVariable, kPasswordFile};
+    static const QStringList known = {kHost,         kPort, kDatabase, kUser, kPasswordVariable,
+                                      kPasswordFile, kTls,  kTlsCa};
     for (const auto &[key, value] : station.keys) {
         if (key.startsWith(QStringLiteral("senha")) && !known.contains(key))
             Refuse(QStringLiteral(
@@ -68,5 +71,14 @@ ConnectionSettings StationLogin(const StationEntry &station, const QString &list
     settings.database = Required(station, kDatabase);
     settings.user = Required(station, kUser);
     settings.password = Password(station, listFolder);
+    const QString tls = station.Value(kTls);
+    if (!tls.isNull() && tls != QStringLiteral("exigir"))
+        Refuse(QStringLiteral("tls \"%1\": o único valor é \"exigir\".").arg(tls));
+    settings.requireTls = !tls.isNull();
+    if (const QString ca = station.Value(kTlsCa); !ca.isNull()) {
+        if (ca.isEmpty()) Refuse(QStringLiteral("tls_ca vazio."));
+        settings.tlsCaFile = QDir(listFolder).absoluteFilePath(ca);
+        settings.requireTls = true;
+    }
     return settings;
 }

@@ -1,36 +1,52 @@
 #include "db/connection.h"
 
+#include <QFile>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 
+#include "db/client_threads.h"
 #include "db/errors.h"
 #include "db/internal/client_library.h"
+#include "db/internal/query_channel.h"
+#include "db/internal/read_deadline.h"
 #include "db/internal/session.h"
 #include "db/internal/statement_wait.h"
-#include "db/query.h"
 
-struct TZConnection::Impl {
-    std::unique_ptr<ClientLibrary> library;  // outlives the session made with it
+struct TZConnection::Impl final : QueryChannel {
+    explicit Impl(TZConnection &connection) : owner(connection) {}
+
+    TZConnection &owner;
+    // Outlives the session made with it, and an attempt to connect that was
+    // given up and is still under way.
+    std::shared_ptr<ClientLibrary> library;
     std::unique_ptr<Session> session;
     SessionLogin login;  // the open session's, for a second session that stops its statement
     bool autoCommit = true;
     int level = 0;
-    std::vector<TZQuery *> queries;
+    std::vector<BoundQuery *> queries;
+    ReadDeadline readDeadline;
 
     // What Commit and Rollback share: the misuse checks, and an inner level
     // that only counts down. True when the outermost transaction is to end.
     bool EndsOutermostTransaction();
+
+    void Bind(BoundQuery *query) override { queries.push_back(query); }
+    void Unbind(BoundQuery *query) override { std::erase(queries, query); }
+    Session &ActiveSession() override {
+        owner.Connect();
+        return *session;
+    }
+    void Run(const std::function<void()> &reply) override;
+    void Failed(const EZSQLException &error) override {
+        if (EndsSession(error.Kind()) && level == 0 && autoCommit) owner.Disconnect();
+    }
 };
 
 namespace {
-
-// The client library's numbers for a session the server no longer holds.
-constexpr int kServerGoneError = 2006;
-constexpr int kServerLost = 2013;
-
-bool SessionLost(const EZSQLException &error) {
-    return error.ErrorCode() == kServerGoneError || error.ErrorCode() == kServerLost;
-}
 
 void RaiseIfNotConnected(const Session *session) {
     if (!session) throw EZDatabaseError("Connection is not opened yet");
@@ -48,6 +64,68 @@ bool KillQuery(const ClientApi &api, const SessionLogin &login, unsigned long th
     }
 }
 
+// Opens a session on a thread of its own while the calling thread calls
+// keepWaiting about every 20 ms. When that returns false the attempt is left
+// to its thread, which closes whatever it opens (the connect time-out bounds
+// it), and EZStatementCancelled is raised at once: a connection cannot be
+// stopped half-way from outside, and the window must not wait for it.
+std::unique_ptr<Session> OpenWhileWaiting(const std::shared_ptr<ClientLibrary> &library,
+                                          const SessionLogin &login,
+                                          const std::function<bool()> &keepWaiting) {
+    struct Attempt {
+        std::mutex mutex;
+        std::condition_variable ended;
+        bool done = false;
+        bool abandoned = false;
+        std::unique_ptr<Session> session;
+        std::exception_ptr failure;
+    };
+    const auto attempt = std::make_shared<Attempt>();
+    std::thread([attempt, library, login] {
+        const ClientThread clientThread;
+        std::unique_ptr<Session> session;
+        std::exception_ptr failure;
+        try {
+            session = Session::Open(library->Api(), login);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        const std::lock_guard lock(attempt->mutex);
+        if (attempt->abandoned) return;  // the session, if any, closes here
+        attempt->session = std::move(session);
+        attempt->failure = failure;
+        attempt->done = true;
+        attempt->ended.notify_one();
+    }).detach();
+
+    const auto abandon = [&] {
+        const std::lock_guard lock(attempt->mutex);
+        attempt->abandoned = true;
+        return std::move(attempt->session);  // closed here when it just arrived
+    };
+    for (;;) {
+        {
+            std::unique_lock lock(attempt->mutex);
+            if (attempt->ended.wait_for(lock, std::chrono::milliseconds(20), [&] { return attempt->done; }))
+                break;
+        }
+        bool keep = false;
+        try {
+            keep = keepWaiting();
+        } catch (...) {
+            abandon();
+            throw;
+        }
+        if (!keep) {
+            abandon();
+            throw EZStatementCancelled();
+        }
+    }
+    const std::lock_guard lock(attempt->mutex);
+    if (attempt->failure) std::rethrow_exception(attempt->failure);
+    return std::move(attempt->session);
+}
+
 }  // namespace
 
 bool TZConnection::Impl::EndsOutermostTransaction() {
@@ -60,13 +138,13 @@ bool TZConnection::Impl::EndsOutermostTransaction() {
     return true;
 }
 
-TZConnection::TZConnection() : d(std::make_unique<Impl>()) {
+TZConnection::TZConnection() : d(std::make_unique<Impl>(*this)) {
     ConnectionSettings().ApplyTo(*this);
 }
 
 TZConnection::~TZConnection() {
     Disconnect();
-    for (TZQuery *query : d->queries) query->connection_ = nullptr;
+    for (BoundQuery *query : d->queries) query->ConnectionGone();
 }
 
 void TZConnection::Connect() {
@@ -81,13 +159,16 @@ void TZConnection::Connect() {
     login.user = User;
     login.database = Database;
     login.port = static_cast<unsigned>(Port == 0 ? kDefaultPort : Port);
-    d->session = Session::Open(d->library->Api(), login);
+    login.requireTls = RequireTls || !TlsCaFile.isEmpty();
+    login.tlsCaFile = QFile::encodeName(TlsCaFile);
+    d->session = WhileStatementRuns ? OpenWhileWaiting(d->library, login, WhileStatementRuns)
+                                    : Session::Open(d->library->Api(), login);
     d->login = std::move(login);
 }
 
 void TZConnection::Disconnect() {
     if (!d->session) return;
-    for (TZQuery *query : d->queries) query->SessionEnded();
+    for (BoundQuery *query : d->queries) query->SessionEnded();
     d->session.reset();
     // The server discarded whatever transaction was open with the session.
     d->level = 0;
@@ -98,47 +179,41 @@ bool TZConnection::Connected() const {
     return d->session != nullptr;
 }
 
-Session &TZConnection::ActiveSession() {
-    Connect();
-    return *d->session;
+QueryChannel &TZConnection::Queries() {
+    return *d;
 }
 
-void TZConnection::StatementFailed(const EZSQLException &error) {
-    if (SessionLost(error) && d->level == 0 && d->autoCommit) Disconnect();
-}
-
-void TZConnection::RunStatement(const std::function<void()> &roundTrip) {
-    if (!WhileStatementRuns) {
+void TZConnection::Impl::Run(const std::function<void()> &reply) {
+    Session &open = *session;
+    const int limit = owner.ReadLimitSeconds;
+    const std::function<void()> roundTrip = limit <= 0 ? reply : std::function<void()>([&, limit] {
+        if (readDeadline.Run(std::chrono::seconds(limit), reply, [&open] { open.ShutdownSocket(); }))
+            throw EZSQLException(
+                QStringLiteral("SQL Error: No reply from the server within %1 s").arg(limit).toStdString(), 0,
+                ServerError::ReadTimedOut);
+    });
+    if (!owner.WhileStatementRuns) {
         roundTrip();
         return;
     }
-    Session &session = *d->session;
-    const unsigned long threadId = session.ThreadId();
+    const unsigned long threadId = open.ThreadId();
     bool killed = false;
     const auto kill = [&] {
         killed = true;
         // Should the server not take the order, the session's socket is
         // closed under the statement, so that the wait ends all the same.
-        if (!KillQuery(d->library->Api(), d->login, threadId)) session.ShutdownSocket();
+        if (!KillQuery(library->Api(), login, threadId)) open.ShutdownSocket();
     };
     try {
-        if (!RunWhileWaiting(roundTrip, WhileStatementRuns, kill)) return;
+        if (!RunWhileWaiting(roundTrip, owner.WhileStatementRuns, kill)) return;
     } catch (...) {
-        if (killed) Disconnect();
+        if (killed) owner.Disconnect();
         throw;
     }
     // The statement may have ended just before the order reached the
     // server; a fresh session is sure to carry nothing of it.
-    Disconnect();
+    owner.Disconnect();
     throw EZStatementCancelled();
-}
-
-void TZConnection::Attach(TZQuery *query) {
-    d->queries.push_back(query);
-}
-
-void TZConnection::Detach(TZQuery *query) {
-    std::erase(d->queries, query);
 }
 
 void TZConnection::StartTransaction() {
@@ -159,7 +234,14 @@ void TZConnection::StartTransaction() {
 
 void TZConnection::Commit() {
     if (!d->EndsOutermostTransaction()) return;
-    if (!d->session->Commit()) throw d->session->LastError();
+    if (!d->session->Commit()) {
+        const EZSQLException error = d->session->LastError();
+        // The COMMIT may have reached the server before its reply was lost:
+        // the transaction may be written, and only a fresh look tells.
+        if (EndsSession(error.Kind()))
+            throw EZSQLException(error.Message(), error.ErrorCode(), ServerError::CommitOutcomeUnknown);
+        throw error;
+    }
     d->level = 0;
     d->autoCommit = true;
     // The transaction is committed: reporting a failure now would have the

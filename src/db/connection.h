@@ -6,9 +6,7 @@
 
 #include "db/connection_settings.h"
 
-class TZQuery;
-class Session;
-class EZSQLException;
+class QueryChannel;
 
 // A connection to the station database. Settings take effect at the
 // next Connect(); the open session keeps those it was opened with. Every
@@ -28,6 +26,14 @@ public:
     QString User;
     QString Password;
     QString LibraryLocation;  // the one client library file that is loaded
+    // TLS is used whenever the server offers it; RequireTls makes it a
+    // condition, and a CA file has the server's certificate verified too.
+    bool RequireTls = false;
+    QString TlsCaFile;
+    // How long a statement waits for the server's reply before its session
+    // is cut (ServerError::ReadTimedOut); 0 for none, for an analysis's own
+    // long work, which the operator can cancel.
+    int ReadLimitSeconds = kReadTimeoutSeconds;
 
     // While set, each statement's round trip (the server's work and the
     // transfer of its rows) runs on a helper thread, and the calling thread
@@ -36,6 +42,9 @@ public:
     // server is told to stop it (KILL QUERY from a second, short-lived
     // session with the same settings), the session is closed and the
     // statement raises EZStatementCancelled. Unset, a statement blocks.
+    // Connect waits the same way; cancelled, the attempt is left to end by
+    // itself (within the connect time-out) and Connect raises
+    // EZStatementCancelled at once.
     std::function<bool()> WhileStatementRuns;
 
     void Connect();     // does nothing when connected
@@ -53,21 +62,11 @@ public:
     // (empty while disconnected).
     QString ClientCharacterSet() const;
 
-private:
-    friend class TZQuery;
-    // The open session, connecting first when there is none.
-    Session &ActiveSession();
-    // Called with every error a statement of a query raised. A session the
-    // client library reports lost is closed when no transaction is open, so
-    // that the next command connects anew; inside a transaction it stays, so
-    // that nothing after the failure runs on a fresh session by mistake.
-    void StatementFailed(const EZSQLException &error);
-    // Runs a statement's round trip on the open session, waiting as
-    // WhileStatementRuns says.
-    void RunStatement(const std::function<void()> &roundTrip);
-    void Attach(TZQuery *query);
-    void Detach(TZQuery *query);
+    // How the layer's query objects reach the session
+    // (db/internal/query_channel.h); nothing above the layer can use it.
+    QueryChannel &Queries();
 
+private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };

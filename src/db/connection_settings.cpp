@@ -9,7 +9,8 @@ QString ConnectionSettings::ConfiguredDefaultPassword() {
 }
 
 ConnectionSettings ConnectionSettings::Of(const TZConnection &connection) {
-    return {connection.HostName, connection.Database, connection.Port, connection.User, connection.Password};
+    return {connection.HostName, connection.Database,   connection.Port,     connection.User,
+            connection.Password, connection.RequireTls, connection.TlsCaFile};
 }
 
 void ConnectionSettings::ApplyTo(TZConnection &connection) const {
@@ -18,4 +19,6 @@ void ConnectionSettings::ApplyTo(TZConnection &connection) const {
     connection.Port = port;
     connection.User = user;
     connection.Password = password;
+    connection.RequireTls = requireTls;
+    connection.TlsCaFile = tlsCaFile;
 }

@@ -6,11 +6,17 @@
 #include <vector>
 
 #include "db/internal/param_literal.h"
+#include "db/internal/query_channel.h"
 #include "db/internal/result_set.h"
 #include "db/internal/session.h"
 #include "db/internal/sql_tokenizer.h"
 
-struct TZQuery::Impl {
+struct TZQuery::Impl final : BoundQuery {
+    explicit Impl(TZQuery &owner) : query(owner) {}
+    void SessionEnded() override { query.SessionEnded(); }
+    void ConnectionGone() override { query.connection_ = nullptr; }
+
+    TZQuery &query;
     ParsedStatement statement;
     // The prepared form: the fixed pieces in the session's character set.
     std::uint64_t preparedSession = 0;
@@ -18,7 +24,7 @@ struct TZQuery::Impl {
     ResultSet rows;
 };
 
-TZQuery::TZQuery(TZConnection *connection) : d(std::make_unique<Impl>()) {
+TZQuery::TZQuery(TZConnection *connection) : d(std::make_unique<Impl>(*this)) {
     sql_.onChange_ = [this] { TextChanged(); };
     TextChanged();
     SetConnection(connection);
@@ -26,15 +32,15 @@ TZQuery::TZQuery(TZConnection *connection) : d(std::make_unique<Impl>()) {
 
 TZQuery::~TZQuery() {
     Close();
-    if (connection_) connection_->Detach(this);
+    if (connection_) connection_->Queries().Unbind(d.get());
 }
 
 void TZQuery::SetConnection(TZConnection *connection) {
     if (connection == connection_) return;
     SessionEnded();
-    if (connection_) connection_->Detach(this);
+    if (connection_) connection_->Queries().Unbind(d.get());
     connection_ = connection;
-    if (connection_) connection_->Attach(this);
+    if (connection_) connection_->Queries().Bind(d.get());
 }
 
 void TZQuery::TextChanged() {
@@ -101,14 +107,15 @@ void TZQuery::RoundTrip(const std::function<void(Session &)> &receive) {
     if (textError_) throw *textError_;
     if (!connection_) throw EZDatabaseError("The query has no connection");
     try {
-        Session &session = connection_->ActiveSession();
+        QueryChannel &channel = connection_->Queries();
+        Session &session = channel.ActiveSession();
         const QByteArray statement = PreparedStatement(session);
-        connection_->RunStatement([&] {
+        channel.Run([&] {
             session.Execute(statement);
             receive(session);
         });
     } catch (const EZSQLException &error) {
-        if (connection_) connection_->StatementFailed(error);
+        if (connection_) connection_->Queries().Failed(error);
         throw;
     }
 }

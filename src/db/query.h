@@ -52,7 +52,6 @@ public:
     QString LastStatementText() const { return lastStatement_; }
 
 private:
-    friend class TZConnection;
     void TextChanged();
     void SessionEnded();  // the connection's session closed
     // The statement's text for the session, prepared for it first if needed.
@@ -62,7 +61,8 @@ private:
     void RoundTrip(const std::function<void(Session &)> &receive);
     QByteArray BuildStatement(Session &session) const;
 
-    // The parsed statement, its prepared form and the rows: the layer's own.
+    // The parsed statement, its prepared form and the rows: the layer's own;
+    // also what the connection tells the query.
     struct Impl;
 
     TZConnection *connection_ = nullptr;

@@ -2,7 +2,9 @@
 // station's indexes: against the private test server.
 #include <gtest/gtest.h>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QTest>
@@ -17,6 +19,7 @@
 #include "double_click.h"
 #include "form_on_test_server.h"
 #include "modal_answerer.h"
+#include "silent_listener.h"
 #include "table_lock.h"
 #include "test_database.h"
 
@@ -76,6 +79,63 @@ protected:
     QTimer operatorHand;
     QStringList seen;
 };
+
+// A port that accepts and never answers: the connection is opened inside the
+// wait, so "Cancelar" shows within a second and the window paints; left
+// alone, the attempt gives up after the connect time-out with a sentence
+// that names host:port; cancelled, it ends at once, saying nothing.
+TEST_F(WindowWaiting, APortThatNeverAnswersShowsCancelarPaintsAndGivesUp) {
+    const SilentListener silent;
+    form.edtLocalHostName->setText(QStringLiteral("127.0.0.1"));
+    form.edtLocalPort->setText(QString::number(silent.Port()));
+    const QString hostPort = QStringLiteral("127.0.0.1:%1").arg(silent.Port());
+    for (const bool cancel : {false, true}) {
+        SCOPED_TRACE(cancel ? "cancelled" : "left alone");
+        ModalAnswerer answerer({QMessageBox::Ok});
+        PaintCounter painted(form.DBGridEx1->viewport());
+        QElapsedTimer clock;
+        qint64 cancelarShownAt = -1;
+        qint64 cancelledAt = -1;
+        QTimer hand;
+        QObject::connect(&hand, &QTimer::timeout, [&] {
+            form.DBGridEx1->viewport()->update();
+            QProgressDialog *dialog = Progress();
+            if (!dialog || !dialog->isVisible() || cancelledAt >= 0) return;
+            for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
+                if (button->text() != QStringLiteral("Cancelar")) continue;
+                if (cancelarShownAt < 0) cancelarShownAt = clock.elapsed();
+                if (cancel && clock.elapsed() > 1500) {
+                    cancelledAt = clock.elapsed();
+                    QTest::mouseClick(button, Qt::LeftButton);
+                }
+            }
+        });
+        hand.start(20);
+        clock.start();
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+        const qint64 ended = clock.elapsed();
+        hand.stop();
+
+        EXPECT_GE(cancelarShownAt, 0);
+        EXPECT_LT(cancelarShownAt, 1000);
+        EXPECT_GT(painted.paints, 0);
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+        if (cancel) {
+            EXPECT_GE(cancelledAt, 0);
+            EXPECT_LT(ended - cancelledAt, 1000);  // given up at once, not after the time-out
+            EXPECT_TRUE(answerer.Seen().empty());
+            continue;
+        }
+        EXPECT_LT(ended, 15000);
+        const std::vector<SeenBox> seen = answerer.Seen();
+        ASSERT_EQ(seen.size(), 1u);
+        EXPECT_TRUE(seen[0].text.startsWith(QStringLiteral("SQL Error: "))) << seen[0].text.toStdString();
+        EXPECT_EQ(seen[0].informativeText,
+                  QStringLiteral("Algo em %1 aceitou a conexão mas não respondeu como um servidor MySQL ou "
+                                 "MariaDB em 10 s: confira Host Name e Port e se o servidor está ligado.")
+                      .arg(hostPort));
+    }
+}
 
 TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
     ModalAnswerer answerer({QMessageBox::Ok});

@@ -357,7 +357,7 @@ TEST_F(FormExport, TheReportHoldsTitlePeriodEveryRowAndTheSums) {
     const QStringList lines = PdfLines(answer);
     const QString joined = lines.join(u'\n');
     EXPECT_TRUE(HasLine(lines, QStringLiteral("Quebras de encerrante"))) << joined.toStdString();
-    EXPECT_TRUE(HasLine(lines, QStringLiteral("Banco de dados: velq_posto em localhost")));
+    EXPECT_TRUE(HasLine(lines, QStringLiteral("Banco de dados: velq_posto em localhost:3306")));
     EXPECT_TRUE(HasLine(lines, QStringLiteral("Período: ") + Expected().period));
     EXPECT_TRUE(HasLine(lines, QStringLiteral("Bico: 1")));
     EXPECT_TRUE(HasLine(lines, QStringLiteral("Gerado em: ") + Expected().madeAt));

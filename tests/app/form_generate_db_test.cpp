@@ -76,8 +76,9 @@ TEST_F(GenerateInWindow, TheQuestionShowsWhatIsWrittenAndTheWriteIsThat) {
     EXPECT_EQ(
         box.informativeText.split(u'\n'),
         (QStringList{
-            QStringLiteral("Banco de dados: %1 em %2")
-                .arg(QString::fromStdString(db.Name()), TestServerSettings(db.Name()).hostName),
+            QStringLiteral("Banco de dados: %1 em %2:%3")
+                .arg(QString::fromStdString(db.Name()), TestServerSettings(db.Name()).hostName)
+                .arg(TestServerSettings(db.Name()).port),
             QStringLiteral("Bico: 1"),
             QStringLiteral("Quebra: 13/09/2018 08:00:00 - 14/09/2018 17:10:41"),
             QString(),

@@ -41,8 +41,9 @@ protected:
     void SetUp() override {
         db.ExecFile("window_station.sql");
         ASSERT_TRUE(PointFormAtTestServer(form, db.Name()));
+        const ConnectionSettings server = TestServerSettings(db.Name());
         where = QString::fromStdString(db.Name()) + QStringLiteral(" em ") +
-                TestServerSettings(db.Name()).hostName;
+                QStringLiteral("%1:%2").arg(server.hostName).arg(server.port);
     }
 
     std::vector<SeenBox> Analyze() {

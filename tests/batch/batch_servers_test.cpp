@@ -9,6 +9,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -28,6 +29,7 @@
 #include "audit/nozzle_products.h"
 #include "calc_sheet.h"
 #include "modal_answerer.h"
+#include "silent_listener.h"
 #include "test_database.h"
 
 // Failures show the texts, not their UTF-16 units.
@@ -201,7 +203,11 @@ QStringList SummaryLines(const QString &folder) {
 }
 
 const QString kSummaryTitles =
-    QStringLiteral("Posto;Período;Abastecimentos perdidos;Litros;Total;Descontinuidades;Situação");
+    QStringLiteral("Posto;Servidor;Período;Abastecimentos perdidos;Litros;Total;Descontinuidades;Situação");
+
+QString HostPort(const TestServer &server) {
+    return QStringLiteral("%1:%2").arg(QString::fromStdString(server.host)).arg(server.port);
+}
 
 TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAndSendsOnlyTheAnalysis) {
     const TestServer &first = TestServer::Get();
@@ -212,6 +218,7 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
     window.ExecFile("window_station.sql");
     TestDatabase other(second);
     other.ExecFile("window_station.sql");
+    const int closedPort = ClosedPort();
 
     QTemporaryDir work;
     const QString passwordFile = work.filePath(QStringLiteral("senha-b"));
@@ -228,7 +235,7 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
                  QStringLiteral("senha_env = QE_TEST_DB2_PASSWORD")) +
          QStringLiteral("[fechado]\nhost = 127.0.0.1\nporta = %1\nbanco = x\nusuario = u\n"
                         "senha_env = QE_TEST_DB_PASSWORD\n")
-             .arg(ClosedPort()))
+             .arg(closedPort))
             .toUtf8(),
         QFile::ReadOwner | QFile::WriteOwner);
     const QString output = work.filePath(QStringLiteral("saida"));
@@ -308,14 +315,24 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
     ASSERT_EQ(summary.size(), 5) << summary.join(u'\n').toStdString();
     EXPECT_EQ(summary[0], kSummaryTitles);
     const QString period = QStringLiteral("2018-09-01 a 2018-09-30");
-    EXPECT_EQ(summary[1],
-              QStringLiteral("posto-a;%1;4;\"2530,56\";\"15183,36\";6;Abastecimentos perdidos").arg(period));
-    EXPECT_EQ(summary[2],
-              QStringLiteral("posto b;%1;1;\"12,34\";\"70,08\";0;Abastecimentos perdidos").arg(period));
-    EXPECT_EQ(summary[3],
-              QStringLiteral("posto-c;%1;1;\"12,34\";\"70,08\";0;Abastecimentos perdidos").arg(period));
-    EXPECT_TRUE(summary[4].startsWith(QStringLiteral("fechado;%1;;;;;Erro: SQL Error: ").arg(period)))
+    EXPECT_EQ(summary[1], QStringLiteral("posto-a;%1;%2;4;\"2530,56\";\"15183,36\";6;Abastecimentos perdidos")
+                              .arg(HostPort(first), period));
+    EXPECT_EQ(summary[2], QStringLiteral("posto b;%1;%2;1;\"12,34\";\"70,08\";0;Abastecimentos perdidos")
+                              .arg(HostPort(first), period));
+    EXPECT_EQ(summary[3], QStringLiteral("posto-c;%1;%2;1;\"12,34\";\"70,08\";0;Abastecimentos perdidos")
+                              .arg(HostPort(second), period));
+    const QString closed = QStringLiteral("127.0.0.1:%1").arg(closedPort);
+    EXPECT_TRUE(
+        summary[4].startsWith(QStringLiteral("fechado;%1;%2;;;;;Erro: SQL Error: ").arg(closed, period)))
         << summary[4].toStdString();
+    // The window's sentence, naming host:port, in the summary and on stderr.
+    const QString sentence =
+        QStringLiteral(
+            "Nenhum servidor MySQL ou MariaDB respondeu em %1: confira Host Name e Port e se o "
+            "servidor está ligado.")
+            .arg(closed);
+    EXPECT_TRUE(summary[4].contains(sentence)) << summary[4].toStdString();
+    EXPECT_TRUE(run.err.contains(sentence)) << run.err.toStdString();
 }
 
 TEST(BatchOnTwoServers, RefusesAPasswordFileOthersCanReadAndDoesTheOtherStations) {
@@ -352,7 +369,9 @@ TEST(BatchOnTwoServers, RefusesAPasswordFileOthersCanReadAndDoesTheOtherStations
     ASSERT_EQ(summary.size(), 3);
     QString quoted = refusal;
     quoted.replace(u'"', QStringLiteral("\"\""));
-    EXPECT_EQ(summary[1], QStringLiteral("aberto;2018-09-01 a 2018-09-30;;;;;\"Erro: %1\"").arg(quoted));
+    EXPECT_EQ(
+        summary[1],
+        QStringLiteral("aberto;%1;2018-09-01 a 2018-09-30;;;;;\"Erro: %2\"").arg(HostPort(first), quoted));
 }
 
 // What a scheduler acts on: 0 nothing lost, 1 something lost.
@@ -364,9 +383,11 @@ TEST(BatchOnTwoServers, ExitCodeTellsWhetherAnyFuelingWasLost) {
         QString row;
     } const cases[] = {
         {nullptr, 0,
-         QStringLiteral("p;2018-09-01 a 2018-09-30;0;\"0,00\";\"0,00\";0;Sem abastecimentos perdidos")},
+         QStringLiteral("p;%1;2018-09-01 a 2018-09-30;0;\"0,00\";\"0,00\";0;Sem abastecimentos perdidos")
+             .arg(HostPort(first))},
         {"window_station.sql", 1,
-         QStringLiteral("p;2018-09-01 a 2018-09-30;1;\"12,34\";\"70,08\";0;Abastecimentos perdidos")},
+         QStringLiteral("p;%1;2018-09-01 a 2018-09-30;1;\"12,34\";\"70,08\";0;Abastecimentos perdidos")
+             .arg(HostPort(first))},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.fixture ? c.fixture : "no sales");
@@ -412,7 +433,8 @@ TEST(BatchOnTwoServers, ALoginThatMayOnlyReadIsEnough) {
     const QStringList summary = SummaryLines(work.path());
     ASSERT_EQ(summary.size(), 2);
     EXPECT_EQ(summary[1],
-              QStringLiteral("p;2018-09-01 a 2018-09-30;1;\"12,34\";\"70,08\";0;Abastecimentos perdidos"));
+              QStringLiteral("p;%1;2018-09-01 a 2018-09-30;1;\"12,34\";\"70,08\";0;Abastecimentos perdidos")
+                  .arg(HostPort(first)));
 }
 
 // On a terminal each station has its line as it ends, with its total in
@@ -631,7 +653,8 @@ TEST(BatchOnTwoServers, AStationThatFailsLeavesNoFileOfAnEarlierRunAndSaysWhy) {
                   QStringList{QStringLiteral("resumo.csv")});
         const QStringList summary = SummaryLines(output);
         ASSERT_EQ(summary.size(), 2);
-        EXPECT_TRUE(summary[1].startsWith(QStringLiteral("p;2018-09-01 a 2018-09-30;;;;;")))
+        EXPECT_TRUE(summary[1].startsWith(QStringLiteral("p;")) &&
+                    summary[1].contains(QStringLiteral(";2018-09-01 a 2018-09-30;;;;;")))
             << summary[1].toStdString();
     }
 }
@@ -774,4 +797,44 @@ TEST(BatchOnTwoServers, ANozzleTheStationLacksExitsTwoWithASentence) {
             EXPECT_FALSE(QFile::exists(work.filePath(QStringLiteral("p.pdf"))));
         }
     }
+}
+
+// A port that accepts and never answers: the station is given up within its
+// time limit (--limite), the other station is written, resumo.csv names the
+// silent one with its host:port, and the exit code is 2.
+TEST(BatchOnTwoServers, AStationThatNeverAnswersEndsWithinItsTimeLimit) {
+    const TestServer &first = TestServer::Get();
+    TestDatabase station(first);
+    station.ExecFile("window_station.sql");
+    const SilentListener silent;
+    QTemporaryDir work;
+    const QString list = work.filePath(QStringLiteral("postos.ini"));
+    WriteFile(list,
+              (Station(QStringLiteral("bom"), first, station.Name(),
+                       QStringLiteral("senha_env = QE_TEST_DB_PASSWORD")) +
+               QStringLiteral("[mudo]\nhost = 127.0.0.1\nporta = %1\nbanco = x\nusuario = u\n"
+                              "senha_env = QE_TEST_DB_PASSWORD\n")
+                   .arg(silent.Port()))
+                  .toUtf8(),
+              QFile::ReadOwner | QFile::WriteOwner);
+    const QString output = work.filePath(QStringLiteral("saida"));
+
+    QElapsedTimer timer;
+    timer.start();
+    const BatchRun run =
+        RunBatch(PeriodArguments(list, output) << QStringLiteral("--limite") << QStringLiteral("3"));
+    // It ends, and not through the 10 s connect time-out: the limit ended it.
+    EXPECT_LT(timer.elapsed(), 9000);
+
+    EXPECT_EQ(run.exitCode, 2) << run.err.toStdString();
+    EXPECT_TRUE(QFile::exists(QDir(output).filePath(QStringLiteral("bom.csv"))));
+    EXPECT_FALSE(QFile::exists(QDir(output).filePath(QStringLiteral("mudo.csv"))));
+    const QStringList summary = SummaryLines(output);
+    ASSERT_EQ(summary.size(), 3) << summary.join(u'\n').toStdString();
+    EXPECT_TRUE(summary[1].startsWith(QStringLiteral("bom;%1;").arg(HostPort(first))))
+        << summary[1].toStdString();
+    EXPECT_EQ(summary[2],
+              QStringLiteral("mudo;127.0.0.1:%1;2018-09-01 a 2018-09-30;;;;;Erro: interrompido: passou do "
+                             "limite de 3 s (--limite).")
+                  .arg(silent.Port()));
 }

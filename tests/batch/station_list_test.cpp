@@ -78,6 +78,27 @@ TEST(StationLogin, TakesTheKeysAndThePasswordFromTheEnvironment) {
     EXPECT_EQ(settings.database, QStringLiteral("posto"));
     EXPECT_EQ(settings.user, QStringLiteral("auditor"));
     EXPECT_EQ(settings.password, QStringLiteral("s3gré\"do"));
+    EXPECT_FALSE(settings.requireTls);  // TLS used whenever offered, not demanded
+    EXPECT_TRUE(settings.tlsCaFile.isEmpty());
+}
+
+// TLS demanded, and a CA named relative to the list's folder, which demands
+// it too.
+TEST(StationLogin, TlsMayBeDemandedAndTheServerVerifiedWithACa) {
+    qputenv("QE_BATCH_TEST_SENHA", "x");
+    const auto login = [](std::initializer_list<std::pair<const char *, const char *>> tls) {
+        StationEntry station =
+            Entry({{"host", "h"}, {"banco", "b"}, {"usuario", "u"}, {"senha_env", "QE_BATCH_TEST_SENHA"}});
+        for (const auto &[key, value] : tls)
+            station.keys.append({QString::fromUtf8(key), QString::fromUtf8(value)});
+        return StationLogin(station, QStringLiteral("/srv/postos"));
+    };
+    const ConnectionSettings demanded = login({{"tls", "exigir"}});
+    EXPECT_TRUE(demanded.requireTls);
+    EXPECT_TRUE(demanded.tlsCaFile.isEmpty());
+    const ConnectionSettings verified = login({{"tls_ca", "ca/posto.pem"}});
+    EXPECT_TRUE(verified.requireTls);
+    EXPECT_EQ(verified.tlsCaFile, QStringLiteral("/srv/postos/ca/posto.pem"));
 }
 
 TEST(StationLogin, SaysWhatIsMissingOrWrong) {
@@ -101,6 +122,8 @@ TEST(StationLogin, SaysWhatIsMissingOrWrong) {
         {base({{"senha_env", "PATH"}, {"porta", "0"}}), "porta \"0\" não é um número de 1 a 65535."},
         {base({{"senha_env", "PATH"}, {"porta", "+3306"}}), "porta \"+3306\""},
         {base({{"senha_env", "PATH"}, {"hots", "h"}}), "chave desconhecida \"hots\"."},
+        {base({{"senha_env", "PATH"}, {"tls", "sim"}}), "tls \"sim\": o único valor é \"exigir\"."},
+        {base({{"senha_env", "PATH"}, {"tls_ca", ""}}), "tls_ca vazio."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.error);

@@ -16,8 +16,13 @@
 //   first calls callback(context) on the thread that sends it (any session),
 //   then goes to the server as usual; once. Where a test changes the station
 //   as another client would, at a point the statements fix, not the clock.
+// - qe_lose_next_commit_reply(): the next mysql_commit reaches the server and
+//   commits, then the session's socket is shut and the call fails as a
+//   connection lost before the reply (2013): a COMMIT whose outcome the
+//   client cannot know.
 #include <dlfcn.h>
 #include <mysql.h>
+#include <sys/socket.h>
 
 #include <cstring>
 #include <mutex>
@@ -26,6 +31,7 @@
 namespace {
 
 bool failNextAutocommitOn = false;
+bool loseNextCommitReply = false;
 
 unsigned armedQueryError = 0;
 std::string armedQueryText;
@@ -77,6 +83,23 @@ __attribute__((visibility("default"))) void qe_fail_next_autocommit_on() {
 __attribute__((visibility("default"))) void qe_fail_next_query_with(unsigned number, const char *text) {
     armedQueryError = number;
     armedQueryText = text;
+}
+
+__attribute__((visibility("default"))) void qe_lose_next_commit_reply() {
+    loseNextCommitReply = true;
+}
+
+__attribute__((visibility("default"))) my_bool mysql_commit(MYSQL *mysql) {
+    reportedError = 0;
+    static const auto real = Real<my_bool (*)(MYSQL *)>("mysql_commit");
+    if (!loseNextCommitReply) return real(mysql);
+    loseNextCommitReply = false;
+    real(mysql);
+    static const auto socketOf = Real<my_socket (*)(MYSQL *)>("mysql_get_socket");
+    ::shutdown(socketOf(mysql), SHUT_RDWR);
+    reportedError = 2013;
+    reportedText = "Lost connection to server during query";
+    return 1;
 }
 
 __attribute__((visibility("default"))) my_bool mysql_autocommit(MYSQL *mysql, my_bool mode) {

@@ -26,8 +26,13 @@ TEST(ConnectionSettings, ANewConnectionHoldsTheDefaultsAndTheyReachItThroughAppl
     EXPECT_TRUE(connection.AutoCommit());
     EXPECT_EQ(connection.TransactionLevel(), 0);
 
-    const ConnectionSettings settings{QStringLiteral("db.posto"), QStringLiteral("velq_posto"), 3310,
-                                      QStringLiteral("caixa"), QStringLiteral("s3nh@")};
+    const ConnectionSettings settings{QStringLiteral("db.posto"),
+                                      QStringLiteral("velq_posto"),
+                                      3310,
+                                      QStringLiteral("caixa"),
+                                      QStringLiteral("s3nh@"),
+                                      false,
+                                      {}};
     settings.ApplyTo(connection);
     EXPECT_EQ(connection.HostName, "db.posto");
     EXPECT_EQ(connection.Database, "velq_posto");

@@ -13,6 +13,7 @@
 #include "db/errors.h"
 #include "db/query.h"
 #include "test_server.h"
+#include "thrown.h"
 
 namespace {
 
@@ -146,6 +147,24 @@ TEST_F(SessionLost, TheClientLibrarysReportDecidesWhetherTheSessionIsClosed) {
         database_.Exec("DELETE FROM vendas");
     }
     dlclose(library);
+}
+
+// A statement whose reply does not come within the read limit: the session
+// is cut, the error says so, and the next statement connects anew. The
+// same statement runs to its end with the limit lifted.
+TEST_F(SessionLost, AReplyPastTheReadLimitCutsTheSession) {
+    connection_.ReadLimitSeconds = 1;
+    const QString id = SessionId();
+    TZQuery slow(&connection_);
+    slow.SQL().Add(QStringLiteral("SELECT SLEEP(3) AS v"));
+    const EZSQLException error = Thrown<EZSQLException>([&] { slow.Open(); });
+    EXPECT_EQ(error.Kind(), ServerError::ReadTimedOut) << error.Message();
+    EXPECT_FALSE(connection_.Connected());
+    EXPECT_NE(SessionId(), id);
+
+    connection_.ReadLimitSeconds = 0;
+    slow.Open();
+    EXPECT_EQ(slow.FieldByName(QStringLiteral("v")).AsString(), QStringLiteral("0"));
 }
 
 }  // namespace

@@ -100,6 +100,9 @@ TestDatabase::TestDatabase(const TestServer &server, bool withSchema) {
     if (!mysql) Fail("mysql_init failed");
     mysql_ = mysql;
     mysql_options(mysql, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+    // TLS whenever the server offers it: a server set up to take nothing else
+    // is set up for its tests too.
+    mysql_ssl_set(mysql, nullptr, nullptr, nullptr, nullptr, nullptr);
     if (!mysql_real_connect(mysql, server.host.c_str(), server.user.c_str(), server.password.c_str(), nullptr,
                             static_cast<unsigned>(server.port), nullptr, CLIENT_MULTI_STATEMENTS))
         Fail("cannot reach the test server: " + std::string(mysql_error(mysql)));

@@ -13,8 +13,13 @@
 // in the window's connection boxes.
 inline ConnectionSettings TestServerSettings(const std::string &database) {
     const TestServer &server = TestServer::Get();
-    return {QString::fromStdString(server.host), QString::fromStdString(database), server.port,
-            QString::fromStdString(server.user), QString::fromStdString(server.password)};
+    return {QString::fromStdString(server.host),
+            QString::fromStdString(database),
+            server.port,
+            QString::fromStdString(server.user),
+            QString::fromStdString(server.password),
+            false,
+            {}};
 }
 
 // Points a connection at the private test server and one test database,

@@ -40,6 +40,8 @@ bool ResolveAll(void *handle, ClientApi &api) {
         Resolve(handle, "mysql_server_init", api.libraryInit);
     Resolve(handle, "mysql_thread_init", api.threadInit);
     Resolve(handle, "mysql_thread_end", api.threadEnd);
+    Resolve(handle, "mysql_ssl_set", api.sslSet);
+    Resolve(handle, "mysql_get_ssl_cipher", api.sslCipher);
     return Resolve(handle, "mysql_init", api.init) && Resolve(handle, "mysql_options", api.options) &&
            Resolve(handle, "mysql_real_connect", api.realConnect) &&
            Resolve(handle, "mysql_close", api.close) &&

@@ -35,6 +35,8 @@ struct ClientApi {
     decltype(&::mysql_rollback) rollback = nullptr;
     decltype(&::mysql_thread_id) threadId = nullptr;
     decltype(&::mysql_get_socket) getSocket = nullptr;
+    decltype(&::mysql_ssl_set) sslSet = nullptr;            // optional: TLS whenever offered
+    decltype(&::mysql_get_ssl_cipher) sslCipher = nullptr;  // optional: the session's cipher, if any
 };
 
 // One loaded client library file and its entry points. Loading tries that

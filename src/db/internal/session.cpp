@@ -3,6 +3,9 @@
 #include <sys/socket.h>
 
 #include <atomic>
+#include <optional>
+
+#include "db/connection_settings.h"
 
 namespace {
 
@@ -24,12 +27,86 @@ EZSQLException SqlError(const ClientApi &api, MYSQL *mysql, const SessionCharset
 Session::Session(const ClientApi &api, ConnectionHandle handle, SessionCharset charset)
     : api_(api), handle_(std::move(handle)), charset_(std::move(charset)), serial_(NextSerial()) {}
 
-std::unique_ptr<Session> Session::Open(const ClientApi &api, const SessionLogin &login) {
-    if (api.libraryInit) {
-        if (const int rc = api.libraryInit(0, nullptr, nullptr); rc != 0)
-            throw Exception("Could not initialize the MySQL / MariaDB client library. Error No: " +
-                            std::to_string(rc));
+namespace {
+
+bool IsLocalHostName(const QByteArray &host) {
+    return host.compare("localhost", Qt::CaseInsensitive) == 0;
+}
+
+void InitialiseLibrary(const ClientApi &api) {
+    if (!api.libraryInit) return;
+    if (const int rc = api.libraryInit(0, nullptr, nullptr); rc != 0)
+        throw Exception("Could not initialize the MySQL / MariaDB client library. Error No: " +
+                        std::to_string(rc));
+}
+
+// The options of one attempt: the compressed protocol, the way to the
+// server, a bound on the wait for its greeting, and TLS whenever the server
+// offers it (a condition, and verified, where the login says so).
+void SetOptions(const ClientApi &api, MYSQL *mysql, const SessionLogin &login, mysql_protocol_type protocol) {
+    api.options(mysql, MYSQL_OPT_COMPRESS, nullptr);
+    const unsigned way = protocol;
+    api.options(mysql, MYSQL_OPT_PROTOCOL, &way);
+    const unsigned timeout = kConnectTimeoutSeconds;
+    api.options(mysql, MYSQL_OPT_CONNECT_TIMEOUT, &timeout);
+    if (protocol != MYSQL_PROTOCOL_TCP) return;
+    if (api.sslSet) api.sslSet(mysql, nullptr, nullptr, nullptr, nullptr, nullptr);
+    const my_bool on = 1;
+    if (login.requireTls) api.options(mysql, MYSQL_OPT_SSL_ENFORCE, &on);
+    if (!login.tlsCaFile.isEmpty()) {
+        api.options(mysql, MYSQL_OPT_SSL_CA, login.tlsCaFile.constData());
+        api.options(mysql, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &on);
     }
+}
+
+// A failed mysql_real_connect as the layer raises it. A session lost while
+// connecting is a port that accepted and did not answer in time.
+EZSQLException ConnectError(const ClientApi &api, MYSQL *mysql, const SessionCharset &charset) {
+    if (api.errorNumber(mysql) == 0 || api.error(mysql)[0] == '\0')
+        return EZSQLException("Cannot connect to SQL server", static_cast<int>(api.errorNumber(mysql)));
+    EZSQLException error = SqlError(api, mysql, charset);
+    if (error.Kind() == ServerError::SessionLost)
+        return EZSQLException(error.Message(), error.ErrorCode(), ServerError::NoAnswer);
+    return error;
+}
+
+// Whether the server behind the local socket is the one that listens on
+// the port: it says it listens on TCP, on that port.
+bool SocketServerHoldsPort(const ClientApi &api, MYSQL *mysql, unsigned port) {
+    static const char kProbe[] = "SELECT @@port, @@skip_networking";
+    if (api.realQuery(mysql, kProbe, sizeof kProbe - 1) != 0) return false;
+    const ResultHandle result(api.storeResult(mysql), ResultHandleFreer{&api});
+    if (!result) return false;
+    const MYSQL_ROW row = api.fetchRow(result.get());
+    return row && row[0] && row[1] && QByteArray(row[0]) == QByteArray::number(port) &&
+           QByteArray(row[1]) == "0";
+}
+
+}  // namespace
+
+std::unique_ptr<Session> Session::Open(const ClientApi &api, const SessionLogin &login) {
+    InitialiseLibrary(api);
+    // The port typed is always obeyed: "localhost" goes over TCP like any
+    // other host. A login the server refuses there (an account that only
+    // takes the local socket's peer) may go through the socket instead,
+    // but only to the server that holds that very port.
+    std::optional<EZSQLException> tcpError;
+    try {
+        return OpenOver(api, login, MYSQL_PROTOCOL_TCP);
+    } catch (const EZSQLException &error) {
+        if (!IsLocalHostName(login.host) || login.requireTls || error.Kind() != ServerError::AccessDenied)
+            throw;
+        tcpError = error;
+    }
+    try {
+        if (std::unique_ptr<Session> local = OpenOver(api, login, MYSQL_PROTOCOL_SOCKET)) return local;
+    } catch (const Exception &) {
+    }
+    throw *tcpError;
+}
+
+std::unique_ptr<Session> Session::OpenOver(const ClientApi &api, const SessionLogin &login,
+                                           mysql_protocol_type protocol) {
     ConnectionHandle handle(api.init(nullptr), ConnectionHandleCloser{&api});
     if (!handle) throw Exception("Could not finish the call to mysql_init. Not enough memory?");
 
@@ -39,21 +116,27 @@ std::unique_ptr<Session> Session::Open(const ClientApi &api, const SessionLogin 
         throw EZDatabaseError("The client library's character set " + charsetName.toStdString() +
                               " cannot be converted");
 
-    api.options(handle.get(), MYSQL_OPT_COMPRESS, nullptr);
-
+    SetOptions(api, handle.get(), login, protocol);
     const QByteArray user = charset->Encode(login.user);
     const QByteArray database = charset->Encode(login.database);
     if (!api.realConnect(handle.get(), login.host.constData(), user.constData(), login.password.constData(),
-                         database.isEmpty() ? nullptr : database.constData(), login.port, nullptr, 0)) {
-        if (api.errorNumber(handle.get()) == 0 || api.error(handle.get())[0] == '\0')
-            throw EZSQLException("Cannot connect to SQL server",
-                                 static_cast<int>(api.errorNumber(handle.get())));
-        throw SqlError(api, handle.get(), *charset);
-    }
+                         database.isEmpty() ? nullptr : database.constData(), login.port, nullptr, 0))
+        throw ConnectError(api, handle.get(), *charset);
+    if (protocol == MYSQL_PROTOCOL_SOCKET && !SocketServerHoldsPort(api, handle.get(), login.port)) return {};
 
     std::unique_ptr<Session> session(new Session(api, std::move(handle), std::move(*charset)));
+    // The server may have given no TLS although it was asked for: then the
+    // session is not the one the login demands.
+    if (login.requireTls && session->TlsCipher().isEmpty())
+        throw EZSQLException("SQL Error: TLS/SSL error: TLS is required, but the server does not offer it", 0,
+                             ServerError::TlsNotOffered);
     session->Execute(QByteArray(kIsolationStatement));
     return session;
+}
+
+QByteArray Session::TlsCipher() const {
+    const char *cipher = api_.sslCipher ? api_.sslCipher(handle_.get()) : nullptr;
+    return cipher ? QByteArray(cipher) : QByteArray();
 }
 
 EZSQLException Session::LastError() const {

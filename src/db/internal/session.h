@@ -17,6 +17,11 @@ struct SessionLogin {
     QString user;         // converted to the session's set on the way
     QString database;     // empty: no default database
     unsigned port = 0;
+    // TLS is used whenever the server offers it; these make it a condition
+    // of the session, and the CA file also has the server's certificate
+    // (and its name) verified.
+    bool requireTls = false;
+    QByteArray tlsCaFile;  // the file system's encoding; empty: not verified
 };
 
 // An open server session: a connection handle with a live connection, its
@@ -29,6 +34,8 @@ public:
     static std::unique_ptr<Session> Open(const ClientApi &api, const SessionLogin &login);
 
     const SessionCharset &Charset() const { return charset_; }
+    // The TLS cipher the session runs with; empty without TLS.
+    QByteArray TlsCipher() const;
     // Distinguishes sessions, so that query objects know when theirs ended.
     std::uint64_t Serial() const { return serial_; }
 
@@ -59,6 +66,10 @@ public:
 
 private:
     Session(const ClientApi &api, ConnectionHandle handle, SessionCharset charset);
+    // One attempt over one way to the server; none when the local socket
+    // leads to another server than the port's.
+    static std::unique_ptr<Session> OpenOver(const ClientApi &api, const SessionLogin &login,
+                                             mysql_protocol_type protocol);
     [[noreturn]] void RaiseLastError() const { throw LastError(); }
     ResultHandle StoreResult();  // the last statement's next result, or none
     void DrainFurtherResults();

@@ -1,6 +1,7 @@
 // Every failure of the generate command leaves the station's books as they
 // were: nothing of the sale, its item or its id stays.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -12,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "audit/server_error_hint.h"
 #include "calc/exception.h"
 #include "db/errors.h"
 #include "station.h"
@@ -147,6 +149,75 @@ TEST_F(LostFuelingFaults, KilledSessionLeavesNothingAndTheNextAnalysisReconnects
     station.Generate(window.Hooks());
     EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
     ExpectCommittedSale("100001", 1);
+}
+
+// The COMMIT reached the server and its reply was lost: the error says the
+// sale may have been written and that the next analysis tells; it was, and
+// that analysis no longer lists the gap, so it cannot be written twice.
+TEST_F(LostFuelingFaults, ACommitWhoseReplyIsLostSaysTheSaleMayBeWritten) {
+    station.connection.LibraryLocation = QStringLiteral(QE_CLIENT_FAULT_LIBRARY);
+    station.Analyze();
+    station.SelectGap(1);
+    void *library = dlopen(QE_CLIENT_FAULT_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    const auto arm = reinterpret_cast<void (*)()>(dlsym(library, "qe_lose_next_commit_reply"));
+    ASSERT_NE(arm, nullptr);
+    arm();
+
+    const std::exception_ptr error = ErrorOf([&] { station.Generate(window.Hooks()); });
+    ASSERT_TRUE(error);
+    try {
+        std::rethrow_exception(error);
+    } catch (const EZSQLException &e) {
+        EXPECT_EQ(e.Kind(), ServerError::CommitOutcomeUnknown) << e.Message();
+        EXPECT_TRUE(e.Message().starts_with("SQL Error: ")) << e.Message();
+        const QString hint = ServerErrorHint(e, station.settings);
+        EXPECT_TRUE(hint.contains(QStringLiteral("a venda pode ter sido gravada"))) << hint.toStdString();
+        EXPECT_TRUE(hint.contains(QStringLiteral("A próxima análise mostra se foi"))) << hint.toStdString();
+        EXPECT_TRUE(hint.contains(HostPortText(station.settings.hostName, station.settings.port)));
+    }
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "reset"}));
+    EXPECT_EQ(station.connection.TransactionLevel(), 0);
+    ExpectCommittedSale("100001", 1);
+
+    station.Analyze();
+    EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+    dlclose(library);
+}
+
+// A login that may read but not run getId, or run it but not insert: the
+// write fails at that statement, rolled back whole, and the sentence under
+// the server's text names what is missing and says nothing was written.
+TEST_F(LostFuelingFaults, ALoginWithoutTheRightsToWriteGetsASentenceAndWritesNothing) {
+    struct Case {
+        const char *rights;
+        ServerError kind;
+        const char *sentence;
+    };
+    const Case cases[] = {
+        {"SELECT", ServerError::RoutineDenied, "não tem o direito EXECUTE na função getId"},
+        {"SELECT, EXECUTE", ServerError::TableDenied, "INSERT em vendas e itens_vendas"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.rights);
+        db.Exec("CREATE USER 'leitor'@'127.0.0.1' IDENTIFIED BY 'senha'");
+        db.Exec(std::string("GRANT ") + c.rights + " ON `" + db.Name() + "`.* TO 'leitor'@'127.0.0.1'");
+        Station reader(db);
+        reader.settings.user = QStringLiteral("leitor");
+        reader.settings.password = QStringLiteral("senha");
+        reader.Analyze();
+        reader.SelectGap(1);
+        WindowHooks hooks;
+        const EZSQLException error = Thrown<EZSQLException>([&] { reader.Generate(hooks.Hooks()); });
+        EXPECT_EQ(error.Kind(), c.kind) << error.Message();
+        const QString hint = ServerErrorHint(error, reader.settings);
+        EXPECT_TRUE(hint.contains(QString::fromUtf8(c.sentence))) << hint.toStdString();
+        EXPECT_TRUE(hint.contains(HostPortText(reader.settings.hostName, reader.settings.port)));
+        EXPECT_TRUE(hint.endsWith(QStringLiteral("Nada foi gravado."))) << hint.toStdString();
+        EXPECT_EQ(reader.connection.TransactionLevel(), 0);
+        ExpectBooksUntouched();
+        db.Exec("DROP USER 'leitor'@'127.0.0.1'");
+    }
 }
 
 // Another program holds getId's counter row (it is taking a sale id in a

@@ -31,6 +31,11 @@ private:
     TestDatabase &db_;
 };
 
+// The statement that, before the question, asks whether the server can take
+// the write (its binary log's format) and how it reads double quotes.
+const std::string kWriteSessionProbe =
+    "SELECT @@SESSION.sql_mode AS sqlMode, @@log_bin AS logBin, @@SESSION.binlog_format AS binlogFormat";
+
 TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTransaction) {
     TestDatabase db;
     LoadGaps(db);
@@ -122,6 +127,8 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         "     AND x.encerranteInicial BETWEEN a.encerranteFinal - 0.01 AND b.encerranteFinal)\r\n"
         ") AS around\r\n"
         "ORDER BY encerranteFinal IS NULL, encerranteFinal, idVenda",
+        // Before the question: whether the server can take the write.
+        kWriteSessionProbe,
         // The write waits a few seconds at most for another window's lock.
         "SET SESSION innodb_lock_wait_timeout = 5",
         "SET autocommit=0",
@@ -222,6 +229,7 @@ TEST(LostFuelingGeneralLog, ASelectionSendsEachSalesDoubleClickStatementsInOrder
                    std::search(rest.begin(), rest.end(), write.begin(), write.end()) + write.size());
     }
     std::vector<std::string> expected = lookups;
+    expected.push_back(kWriteSessionProbe);  // once, before the one question
     expected.insert(expected.end(), writes.begin(), writes.end());
     EXPECT_EQ(batch, expected);
     EXPECT_EQ(std::count(batch.begin(), batch.end(), "COMMIT"), 3);
