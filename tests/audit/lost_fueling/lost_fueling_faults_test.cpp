@@ -44,10 +44,10 @@ TEST_F(LostFuelingFaults, AGapThatCannotBePlannedIsRefusedBeforeAsking) {
         std::string message;
     };
     const Case cases[] = {
-        {"later sale without item 1", 8, "", GapNoLongerOpenMessage().toStdString()},
+        {"later sale without item 1", 8, "", LaterSaleWithoutItemMessage(81).toStdString()},
         {"later sale deleted", 2,
          "DELETE FROM itens_vendas WHERE idVenda = 21; DELETE FROM vendas WHERE idVenda = 21",
-         GapNoLongerOpenMessage().toStdString()},
+         GapSaleGoneMessage(GapSale::Later, 21).toStdString()},
         {"item without a price", 5, "", ItemWithoutPriceMessage(51).toStdString()},
         {"item priced 0", 3, "UPDATE itens_vendas SET valUn = 0 WHERE idVenda = 31",
          ItemWithoutPriceMessage(31).toStdString()},

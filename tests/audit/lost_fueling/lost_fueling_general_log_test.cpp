@@ -124,12 +124,16 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         // The write waits a few seconds at most for another window's lock.
         "SET SESSION innodb_lock_wait_timeout = 5",
         "SET autocommit=0",
-        // The later sale locked, then the gap checked still open.
-        "SELECT idBico, encerranteInicial, encerranteFinal\r\n"
+        // The later sale locked, then the gap checked still open: both sales
+        // read as the chain reads them, to be judged again, and the later
+        // sale's date and time as the lookup reads them.
+        "SELECT idVenda, idBico, dtVenda, hrVenda, ADDTIME(dtVenda, hrVenda) AS DtHrVenda,\r\n"
+        "  encerranteInicial, encerranteFinal\r\n"
         "FROM vendas\r\n"
         "WHERE idVenda = 11\r\n"
         "FOR UPDATE",
-        "SELECT idBico, encerranteFinal\r\n"
+        "SELECT idVenda, idBico, ADDTIME(dtVenda, hrVenda) AS DtHrVenda, encerranteInicial,\r\n"
+        "  encerranteFinal\r\n"
         "FROM vendas\r\n"
         "WHERE idVenda = 10",
         // In one statement, the nozzle's sales that could close the gap: those
