@@ -16,6 +16,9 @@
 //   first calls callback(context) on the thread that sends it (any session),
 //   then goes to the server as usual; once. Where a test changes the station
 //   as another client would, at a point the statements fix, not the clock.
+// - qe_fail_next_commit_with(number, text): the next mysql_commit fails the
+//   same way: the server's transaction stays open, with its locks, until
+//   the layer rolls it back.
 #include <dlfcn.h>
 #include <mysql.h>
 
@@ -29,6 +32,8 @@ bool failNextAutocommitOn = false;
 
 unsigned armedQueryError = 0;
 std::string armedQueryText;
+unsigned armedCommitError = 0;
+std::string armedCommitText;
 unsigned reportedError = 0;  // the injected error, until the next statement
 std::string reportedText;
 
@@ -77,6 +82,23 @@ __attribute__((visibility("default"))) void qe_fail_next_autocommit_on() {
 __attribute__((visibility("default"))) void qe_fail_next_query_with(unsigned number, const char *text) {
     armedQueryError = number;
     armedQueryText = text;
+}
+
+__attribute__((visibility("default"))) void qe_fail_next_commit_with(unsigned number, const char *text) {
+    armedCommitError = number;
+    armedCommitText = text;
+}
+
+__attribute__((visibility("default"))) my_bool mysql_commit(MYSQL *mysql) {
+    reportedError = 0;
+    if (armedCommitError != 0) {
+        reportedError = armedCommitError;
+        reportedText = armedCommitText;
+        armedCommitError = 0;
+        return 1;
+    }
+    static const auto real = Real<my_bool (*)(MYSQL *)>("mysql_commit");
+    return real(mysql);
 }
 
 __attribute__((visibility("default"))) my_bool mysql_autocommit(MYSQL *mysql, my_bool mode) {

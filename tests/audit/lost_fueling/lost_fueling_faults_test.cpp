@@ -1,6 +1,7 @@
 // Every failure of the generate command leaves the station's books as they
 // were: nothing of the sale, its item or its id stays.
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -107,6 +108,44 @@ TEST_F(LostFuelingFaults, FailedItemInsertRollsBackSaleAndIdAndTheNextGeneration
     EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
     ExpectCommittedSale("100001", 1);
     EXPECT_EQ(Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100001");
+}
+
+// The COMMIT itself fails (the client library reports an error and the
+// server's transaction stays open): the write rolls it back, so nothing of
+// it stays, getId's counter is free for any other connection at once, and
+// the next double-click writes with the id the failed one gave back.
+TEST_F(LostFuelingFaults, AFailedCommitIsRolledBackAndFreesTheCounter) {
+    station.connection.LibraryLocation = QStringLiteral(QE_CLIENT_FAULT_LIBRARY);
+    station.Analyze();
+    station.SelectGap(1);
+    void *library = dlopen(QE_CLIENT_FAULT_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    const auto arm =
+        reinterpret_cast<void (*)(unsigned, const char *)>(dlsym(library, "qe_fail_next_commit_with"));
+    ASSERT_NE(arm, nullptr);
+
+    GenerateHooks hooks = window.Hooks();
+    const auto confirm = hooks.confirm;
+    hooks.confirm = [&](const Gap &gap, const LostFuelingPlan &plan, const std::vector<SaleAround> &around) {
+        arm(1180, "Got error 1 during COMMIT");
+        return confirm(gap, plan, around);
+    };
+    const auto error = Thrown<EZSQLException>([&] { station.Generate(hooks); });
+    EXPECT_EQ(error.ErrorCode(), 1180);
+    EXPECT_TRUE(station.connection.AutoCommit());
+    EXPECT_EQ(station.connection.TransactionLevel(), 0);
+
+    // Another client takes an id at once: no lock is left on the counter.
+    db.Exec("SET SESSION innodb_lock_wait_timeout = 1");
+    EXPECT_EQ(Scalar("SELECT getId('vendas')"), "100001");
+    db.Exec("UPDATE ids SET ultimo = 100000 WHERE tabela = 'vendas'");
+    ExpectBooksUntouched();
+
+    window.events.clear();
+    station.Generate(window.Hooks());
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
+    ExpectCommittedSale("100001", 1);
+    dlclose(library);
 }
 
 // The session dies while the item insert waits for a row another session
