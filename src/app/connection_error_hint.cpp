@@ -9,6 +9,7 @@ enum ErrorNumber {
     kDatabaseAccessDenied = 1044,  // ER_DBACCESS_DENIED_ERROR
     kAccessDenied = 1045,          // ER_ACCESS_DENIED_ERROR
     kUnknownDatabase = 1049,       // ER_BAD_DB_ERROR
+    kUserConnections = 1226,       // ER_TOO_MANY_USER_CONNECTIONS (max_user_connections)
     kAccessDeniedNoPassword = 1698,
     kCannotConnect = 2002,     // CR_CONNECTION_ERROR (also a refused TCP port)
     kHostNotAnswering = 2003,  // CR_CONN_HOST_ERROR
@@ -42,6 +43,12 @@ QString ConnectionErrorHint(const std::exception &error, const ConnectionSetting
                        "O banco \u201C%1\u201D não existe no servidor em %2: confira o nome em Data "
                        "Base.")
                 .arg(settings.database, hostPort);
+        case kUserConnections:
+            return QStringLiteral(
+                       "O servidor em %1 limita as conexões do usuário \u201C%2\u201D, e ele já tem todas "
+                       "abertas: uma instrução cancelada (Cancelar) segue no servidor, na conexão dela, até "
+                       "terminar. Espere um pouco e tente de novo, ou use um usuário com mais conexões.")
+                .arg(hostPort, settings.user);
         case kCannotConnect:
         case kHostNotAnswering:
             return QStringLiteral(
