@@ -232,4 +232,27 @@ TEST(LostFuelingGeneralLog, ASelectionSendsEachSalesDoubleClickStatementsInOrder
               "1,2,3");
 }
 
+// A refusal before the question: the lookup finds no row, and one more
+// statement tells a later sale without item 1 from one gone; nothing else
+// reaches the server before the analysis runs again.
+TEST(LostFuelingGeneralLog, ALookupWithoutARowIsFollowedOnlyByWhetherTheSaleIsThere) {
+    TestDatabase db;
+    LoadGaps(db);
+    Station station(db);
+    station.Analyze();
+    station.SelectGap(8);  // its later sale, 81, has no item 1
+    const std::int64_t session = station.SessionId();
+    std::vector<std::string> statements;
+    {
+        GeneralLog log(db);
+        WindowHooks window;  // the analysis after the refusal does nothing here
+        EXPECT_THROW(station.Generate(window.Hooks()), LostFuelingRefused);
+        statements = SessionStatements(db, session);
+    }
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_TRUE(statements[0].find("WHERE v.idVenda = 81\r\n  AND i.idItem = 1") != std::string::npos)
+        << statements[0];
+    EXPECT_EQ(statements[1], "SELECT idVenda\r\nFROM vendas\r\nWHERE idVenda = 81");
+}
+
 }  // namespace
