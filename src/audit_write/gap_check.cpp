@@ -150,8 +150,8 @@ std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const Gap &
     const std::optional<SaleNow> earlierNow = laterNow ? ReadSale(earlier) : std::nullopt;
     if (std::optional<GapClosed> changed = NotTheListedGap(gap, earlierNow, laterNow)) return changed;
 
-    // The gap's own readings: what a lost fueling of it was written with
-    // before it came to end below a later sale without litres (that one
+    // Sales with the gap's own readings: a lost fueling of it written before
+    // it came to end below a later sale without litres (one written now
     // stands between the two sales).
     TZQuery against(&connection);
     against.SQL().SetLines(SalesAgainstTheGapLines(gap.Sales()));
