@@ -89,10 +89,17 @@ int main(int argc, char **argv) {
                 static_cast<int>((2 * i + 1) * static_cast<long long>(table.RecordCount()) / (2 * gaps));
             const Gap gap = table.Row(row);
 
+            // The plan the check holds the later sale to, as the double-click makes it.
+            TZQuery lookup(&connection);
+            lookup.SQL().SetLines(LostFuelingLookupLines(gap.idVendaPosterior));
+            lookup.Open();
+            TAbastecimento planned;
+            const LostFuelingPlan plan = PlanFromLookup(lookup, gap, planned);
+
             const long long readsBefore = HandlerReads(connection);
             connection.StartTransaction();
             const auto checkStart = Clock::now();
-            const bool open = !CheckGapStillOpen(connection, gap);
+            const bool open = !CheckGapStillOpen(connection, gap, plan);
             const double checkMs = Milliseconds(Clock::now() - checkStart);
             connection.Rollback();
             // The status query itself reads its rows too: measured once more

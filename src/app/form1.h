@@ -68,6 +68,9 @@ public:
     // hands them to the default error display.
     void FormCreate(QObject *Sender);
     void btn1Click(QObject *Sender);
+    // After a write (or a refusal), the list read again from where it came:
+    // the connection's settings and the period it was read with.
+    void ListTheWrittenListAgain();
     QString dataMySQL(TDateTime Date, TDateTime Time);
     void DBGridEx1DblClick(QObject *Sender);
 
@@ -111,6 +114,10 @@ private:
     // for the common causes of a failed connection.
     template <typename Handler>
     void Handle(Handler &&handler);
+    // The Analyze command's work: with nothing, the list the boxes ask for;
+    // with a list's heading, that list read again with the connection's
+    // settings and its period.
+    void ListGaps(const std::optional<GapReportHeading> &again);
     // What the list on screen is, in the line and in the empty grid.
     void ShowWhatTheListIs();
     // Where the connection was pointed last: the settings a write goes to.

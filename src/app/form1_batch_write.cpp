@@ -75,7 +75,7 @@ void TForm1::WriteSelectedGaps() {
     };
     hooks.runAnalysis = [this, &progress, &listed, current] {
         progress.reset();
-        btn1Click(btn1);
+        ListTheWrittenListAgain();
         KeepCurrentRow(*FDMemTable1, listed, current);
     };
     hooks.report = &ShowBatchWriteSummary;

@@ -42,6 +42,15 @@ void TForm1::FormCreate(QObject *) {
 }
 
 void TForm1::btn1Click(QObject *) {
+    ListGaps(std::nullopt);
+}
+
+void TForm1::ListTheWrittenListAgain() {
+    if (!analysed_) return btn1Click(btn1);
+    ListGaps(*analysed_);
+}
+
+void TForm1::ListGaps(const std::optional<GapReportHeading> &again) {
     // A cancelled analysis leaves the list, and what is said of it, as they were.
     struct SaidOfTheList {
         TForm1 &form;
@@ -66,22 +75,33 @@ void TForm1::btn1Click(QObject *) {
     const SaidOfTheList previous{*this};
     // Only an analysis that ends well may say that there is nothing.
     DBGridEx1->SetEmptyListText(QString());
-    // A date typed that does not exist is refused, as a bad port is, before
-    // anything connects.
-    dtp1->CheckTypedDate(dtp1->accessibleName());
-    dtp2->CheckTypedDate(dtp2->accessibleName());
-    const ConnectionSettings settings =
-        ReadConnectionBoxes(edtLocalHostName->text(), edtLocalDataBase->text(), edtLocalPort->text(),
-                            edtLocalUser->text(), EdtLocalPassword->text());
-    const AuditPeriod period = PeriodFromBoxes();
-    // A period that ends before it starts holds no sale: refused before
-    // anything is sent, the list on screen kept.
-    if (period.LastDay() < period.FirstDay()) {
-        previous.Restore();
-        StatusLine->ShowNotice(EndBeforeStartText(period.FirstDay(), period.LastDay(), QLocale::system()));
-        return;
+    ConnectionSettings settings;
+    if (again) {
+        // The list again where it came from: the connection holds the
+        // settings it was read with (a cancelled analysis leaves them too),
+        // and its period is the one it was read for, whatever the boxes say.
+        settings = ConnectionSettings::Of(ZConnection);
+        analysed_ = *again;
+        analysed_->database = settings.database;
+        analysed_->host = settings.hostName;
+    } else {
+        // A date typed that does not exist is refused, as a bad port is,
+        // before anything connects.
+        dtp1->CheckTypedDate(dtp1->accessibleName());
+        dtp2->CheckTypedDate(dtp2->accessibleName());
+        settings = ReadConnectionBoxes(edtLocalHostName->text(), edtLocalDataBase->text(),
+                                       edtLocalPort->text(), edtLocalUser->text(), EdtLocalPassword->text());
+        const AuditPeriod boxes = PeriodFromBoxes();
+        // A period that ends before it starts holds no sale: refused before
+        // anything is sent, the list on screen kept.
+        if (boxes.LastDay() < boxes.FirstDay()) {
+            previous.Restore();
+            StatusLine->ShowNotice(EndBeforeStartText(boxes.FirstDay(), boxes.LastDay(), QLocale::system()));
+            return;
+        }
+        analysed_ = HeadingFromBoxes();
     }
-    analysed_ = HeadingFromBoxes();
+    const AuditPeriod period = analysed_->period;
     analysed_->port = settings.port;  // the report names the server by host:port
     const QString station = settings.hostName + QLatin1Char(':') + QString::number(settings.port) +
                             QLatin1Char('/') + settings.database;
@@ -159,7 +179,7 @@ void TForm1::DBGridEx1DblClick(QObject *) {
                               QMessageBox::Warning, QMessageBox::Ok, QMessageBox::Ok, {},
                               SalesAroundText(around, locale));
     };
-    hooks.runAnalysis = [this] { btn1Click(btn1); };
+    hooks.runAnalysis = [this] { ListTheWrittenListAgain(); };
     GenerateLostFueling(ZConnection, FDMemTable1->CurrentRow(), Abastecimento, *zqId, *zqVendas, *zqItens,
                         hooks);
 }

@@ -23,11 +23,30 @@ QString PriceNotTheListsNote(const Gap &gap, const LostFuelingPlan &plan, const 
         .arg(listed);
 }
 
+QString EndBelowTheLaterSaleNote(const Gap &gap, const LostFuelingPlan &plan, const QLocale &locale) {
+    const TAbastecimento &a = plan.Abastecimento;
+    if (a.EncerranteFinal == gap.EncerranteFinal || !gap.laterEncerranteFinal) return {};
+    // The later sale's end with the places it has.
+    const std::int64_t raw = gap.laterEncerranteFinal->Raw();
+    const int places = raw % 100 == 0 ? 2 : raw % 10 == 0 ? 3 : 4;
+    return QStringLiteral(
+               "O ABS termina em %1, e não em %2 (o início da venda %3, arredondado): a venda %3 termina em "
+               "%4, e o ABS precisa terminar antes dela no encerrante para fechar a quebra.")
+        .arg(ReadingText(a.EncerranteFinal, locale), ReadingText(gap.EncerranteFinal, locale))
+        .arg(gap.idVendaPosterior)
+        .arg(locale.toString(gap.laterEncerranteFinal->ToDouble(), 'f', places));
+}
+
 QString GapConfirmationDetails(const Gap &gap, const LostFuelingPlan &plan, const QLocale &locale) {
     const TAbastecimento &a = plan.Abastecimento;
+    // The gap by its readings and sales: the one date and time shown is the
+    // one written.
     QStringList lines{
         QStringLiteral("Bico: %1").arg(a.IdBico),
-        QStringLiteral("Quebra: %1").arg(gap.Data),
+        QStringLiteral("Quebra: %1 a %2, entre as vendas %3 e %4")
+            .arg(ReadingText(gap.EncerranteInicial, locale), ReadingText(gap.EncerranteFinal, locale))
+            .arg(gap.idVendaAnterior)
+            .arg(gap.idVendaPosterior),
         QString(),
         QStringLiteral("Será gravado:"),
         QStringLiteral("Data e hora: %1").arg(DateTimeText(a.DtVenda + a.HrVenda, locale)),
@@ -39,6 +58,8 @@ QString GapConfirmationDetails(const Gap &gap, const LostFuelingPlan &plan, cons
         QStringLiteral("Total: %1").arg(MoneyText(plan.subTotal, locale)),
     };
     if (const QString note = PriceNotTheListsNote(gap, plan, locale); !note.isEmpty())
+        lines << QString() << note;
+    if (const QString note = EndBelowTheLaterSaleNote(gap, plan, locale); !note.isEmpty())
         lines << QString() << note;
     if (gap.runsBackwardsInTime) lines << QString() << BackwardsInTimeWarning();
     return lines.join(u'\n');

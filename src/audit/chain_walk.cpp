@@ -107,6 +107,7 @@ void WalkAnalysisRows(ChainSales &sales, TGapTable &FDMemTable1) {
                     gap.idVendaPosterior = sale.idVenda;
                     gap.earlierWhen = previous.dtHrVenda;
                     gap.laterWhen = sale.dtHrVenda;
+                    gap.laterEncerranteFinal = sale.encerranteFinal;
                     // The later sale is always one of the period, so its row
                     // holds the nozzle's price. A nozzle without a tank or
                     // product has none: Val. Un stays empty, the walk goes on.

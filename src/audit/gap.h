@@ -31,6 +31,8 @@ struct Gap {
     // When the two sales were made, as the walk read them (Data holds them as text).
     std::optional<TDateTime> earlierWhen;
     std::optional<TDateTime> laterWhen;
+    // The later sale's own final reading, unrounded, as the walk read it.
+    std::optional<Currency> laterEncerranteFinal;
 
     // Computed by the table when the row is appended.
     double Qtde = 0;              // EncerranteFinal - EncerranteInicial

@@ -5,25 +5,15 @@
 #include <cstdint>
 #include <optional>
 
-#include "calc/currency.h"
-
 #include "audit/gap.h"
+#include "audit_write/lost_fueling_plan.h"
 
 class TZConnection;
 
-// An open sale (no final reading) of the nozzle that starts inside a gap.
-struct OpenSaleInside {
-    std::int64_t idVenda = 0;
-    Currency encerranteInicial;
-};
-
-// Why a listed gap is no longer open.
+// Why a listed gap is not written now: what is true of it, in the operator's
+// words, ending "Nada foi gravado.".
 struct GapClosed {
-    // The first sale of the nozzle that now stands between the two sales in
-    // the analysis order, when that is the reason.
-    std::optional<std::int64_t> closedBy;
-    // The gap is a discontinuity: an open sale starts inside it.
-    std::optional<OpenSaleInside> openSale;
+    QString message;
 };
 
 // The statements of the check, each a list of lines; only sale and nozzle
@@ -34,11 +24,16 @@ QStringList SalesAgainstTheGapLines(const GapSales &sales);
 
 // Inside the transaction that writes the lost fueling: locks the later
 // sale's row, so that a second writer on the same gap waits here until the
-// first one has committed, then tells whether the gap is still open: both
+// first one has committed, then tells whether the gap is still the one the
+// operator confirmed, on what it reads under that lock, in this order: both
 // sales still exist on the listed nozzle with the readings the row was built
-// from, in that order, and no sale of the nozzle stands between them in the
-// analysis order (idBico, encerranteFinal, idVenda), whatever its date, nor
-// anywhere with exactly the readings this gap's lost fueling would have, nor
-// an open sale of the nozzle, of any date, that starts inside the gap.
-// Returns why it is not, or nothing when it is open. Errors propagate.
-std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const Gap &gap);
+// from, in that order; no sale of the nozzle stands between them in the
+// chain order, whatever its date, nor anywhere with exactly the gap's
+// readings (a lost fueling of it written before it came to end below a
+// later sale without litres); the analysis's own judgement (JudgeGap, with
+// the nozzle's open sales of any date near the gap) still calls it a lost
+// fueling; and the plan is still the later sale's (its nozzle, date and
+// time, and an end that stands before it in the chain order). Returns why
+// not, or nothing when it may be written. Errors propagate.
+std::optional<GapClosed> CheckGapStillOpen(TZConnection &connection, const Gap &gap,
+                                           const LostFuelingPlan &plan);

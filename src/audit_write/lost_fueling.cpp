@@ -54,7 +54,8 @@ void GenerateLostFueling(TZConnection &connection, const std::optional<Gap> &gap
     zqTemp->SetConnection(&connection);
     zqTemp->SQL().SetLines(LostFuelingLookupLines(gap->idVendaPosterior));
     zqTemp->Open();
-    if (std::optional<LostFuelingRefusal> refusal = WhyNotPlannable(*zqTemp, *gap)) Refuse(hooks, *refusal);
+    if (std::optional<LostFuelingRefusal> refusal = WhyNotPlannable(connection, *zqTemp, *gap))
+        Refuse(hooks, *refusal);
     const LostFuelingPlan plan = PlanFromLookup(*zqTemp, *gap, Abastecimento);
     const std::vector<SaleAround> around = ReadSalesAround(connection, *gap);
     if (std::optional<LostFuelingRefusal> refusal = PrepareWriteSession(connection)) Refuse(hooks, *refusal);

@@ -43,7 +43,7 @@ LostFuelingBatchPlan PlanLostFuelings(TZConnection &connection, const std::vecto
         TZQuery zqTemp(&connection);
         zqTemp.SQL().SetLines(LostFuelingLookupLines(gap.idVendaPosterior));
         zqTemp.Open();
-        if (std::optional<LostFuelingRefusal> refusal = WhyNotPlannable(zqTemp, gap)) {
+        if (std::optional<LostFuelingRefusal> refusal = WhyNotPlannable(connection, zqTemp, gap)) {
             batch.leftOut.push_back({gap, refusal->message, false});
             continue;
         }

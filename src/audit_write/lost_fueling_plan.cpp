@@ -1,5 +1,6 @@
 #include "audit_write/lost_fueling_plan.h"
 
+#include "audit_write/lost_fueling_statements.h"
 #include "calc/cents.h"
 #include "calc/variant.h"
 #include "db/query.h"
@@ -31,10 +32,19 @@ void FillFromLookup(TZQuery &zqTemp, TAbastecimento &a) {
 
 }  // namespace
 
+Currency LostFuelingEnd(Currency laterStart, Currency laterEnd) {
+    if (laterEnd > laterStart) return laterStart;
+    const std::int64_t raw = laterEnd.Raw();
+    const std::int64_t floor = raw - ((raw % 100) + 100) % 100;
+    return Currency::FromRaw(floor == raw ? raw - 100 : floor);
+}
+
 LostFuelingPlan PlanFromLookup(TZQuery &zqTemp, const Gap &gap, TAbastecimento &Abastecimento) {
     FillFromLookup(zqTemp, Abastecimento);
     Abastecimento.EncerranteInicial = gap.EncerranteInicial;
-    Abastecimento.EncerranteFinal = gap.EncerranteFinal;
+    Abastecimento.EncerranteFinal = gap.laterEncerranteFinal
+                                        ? LostFuelingEnd(gap.EncerranteFinal, *gap.laterEncerranteFinal)
+                                        : gap.EncerranteFinal;
     LostFuelingPlan plan;
     plan.Abastecimento = Abastecimento;
     plan.qtde = Abastecimento.EncerranteFinal - Abastecimento.EncerranteInicial;
@@ -44,8 +54,15 @@ LostFuelingPlan PlanFromLookup(TZQuery &zqTemp, const Gap &gap, TAbastecimento &
     return plan;
 }
 
-std::optional<LostFuelingRefusal> WhyNotPlannable(TZQuery &zqTemp, const Gap &gap) {
-    if (zqTemp.Eof()) return LostFuelingRefusal{GapNoLongerOpenMessage(), true};
+std::optional<LostFuelingRefusal> WhyNotPlannable(TZConnection &connection, TZQuery &zqTemp, const Gap &gap) {
+    if (zqTemp.Eof()) {
+        TZQuery there(&connection);
+        there.SQL().SetLines(LaterSaleThereLines(gap.idVendaPosterior));
+        there.Open();
+        if (there.Eof())
+            return LostFuelingRefusal{GapSaleGoneMessage(GapSale::Later, gap.idVendaPosterior), true};
+        return LostFuelingRefusal{LaterSaleWithoutItemMessage(gap.idVendaPosterior)};
+    }
     if (TZField &price = zqTemp.FieldByName(QStringLiteral("valUn"));
         price.IsNull() || price.AsCurrency() <= Currency())
         return LostFuelingRefusal{ItemWithoutPriceMessage(gap.idVendaPosterior)};

@@ -9,6 +9,7 @@
 #include "calc/currency.h"
 #include "db/date_time.h"
 
+class TZConnection;
 class TZQuery;
 
 // One lost fueling: the sale and item data written for a gap.
@@ -40,13 +41,22 @@ struct LostFuelingPlan {
     Currency custoVenda;  // qtde x CustoUn to four places, no rounding to cents
 };
 
+// Where the lost fueling ends: at the later sale's start rounded to cents
+// (`laterStart`), unless the later sale ends at or below that, having sold
+// nothing once rounded; then at the highest whole cent below the later
+// sale's end, so that the lost fueling stands before it in the chain order
+// and the gap is closed (what is left, a hundredth at most, is no gap).
+Currency LostFuelingEnd(Currency laterStart, Currency laterEnd);
+
 // Every value the lost fueling writes, from the lookup's current row (the
 // later sale and its first item) and the gap's readings; the record is
-// filled on the way. The lookup's idVenda and idProduto are read as 64-bit
+// filled on the way. It ends where LostFuelingEnd says, from the
+// later sale's end as the analysis read it. The lookup's idVenda and idProduto are read as 64-bit
 // variants: NULL there fails with the conversion error.
 LostFuelingPlan PlanFromLookup(TZQuery &zqTemp, const Gap &gap, TAbastecimento &Abastecimento);
 
-// Why the lookup's row (or its absence) cannot be planned: the later sale or
-// its item 1 gone, an item without a unit price or without a product.
-// Nothing when PlanFromLookup can take it.
-std::optional<LostFuelingRefusal> WhyNotPlannable(TZQuery &zqTemp, const Gap &gap);
+// Why the lookup's row (or its absence) cannot be planned: the later sale
+// gone, or without item 1 (told apart by one more statement on the
+// connection, only then), an item without a unit price or without a
+// product. Nothing when PlanFromLookup can take it.
+std::optional<LostFuelingRefusal> WhyNotPlannable(TZConnection &connection, TZQuery &zqTemp, const Gap &gap);

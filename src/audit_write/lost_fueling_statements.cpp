@@ -73,6 +73,14 @@ QStringList LostFuelingLookupLines(std::int64_t idVendaPosterior) {
 }
 
 // :idVendedor is never given a value: the lost fueling has no salesperson.
+QStringList LaterSaleThereLines(std::int64_t idVendaPosterior) {
+    return {
+        QStringLiteral("SELECT idVenda"),
+        QStringLiteral("FROM vendas"),
+        QStringLiteral("WHERE idVenda = ") + QString::number(idVendaPosterior),
+    };
+}
+
 void SetSaleParams(TZQuery &zqVendas, const LostFuelingPlan &plan) {
     const TAbastecimento &a = plan.Abastecimento;
     zqVendas.ParamByName(QStringLiteral("idBico")).AsInteger(a.IdBico);

@@ -15,6 +15,9 @@ void BuildLostFuelingStatements(TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqIte
 // The lookup of the later sale and its first item. Only the sale id is
 // joined into the text, as decimal digits.
 QStringList LostFuelingLookupLines(std::int64_t idVendaPosterior);
+// Whether the later sale is still there, asked only when the lookup found no
+// row: to tell a sale gone from a sale without item 1.
+QStringList LaterSaleThereLines(std::int64_t idVendaPosterior);
 
 // Binds every value of the plan to the sale's and the item's inserts.
 void SetSaleParams(TZQuery &zqVendas, const LostFuelingPlan &plan);

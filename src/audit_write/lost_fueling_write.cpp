@@ -41,12 +41,12 @@ void BoundLockWait(TZConnection &connection) {
 // A lock wait that runs out is told by where it happened: on the later sale
 // it is another window writing this gap, on getId's counter it is any other
 // connection taking an id. Leaving early rolls the transaction back.
-LostFuelingWrite WriteInOneTransaction(TZConnection &connection, const Gap &gap, TZQuery &zqId,
-                                       TZQuery &zqVendas, TZQuery &zqItens) {
+LostFuelingWrite WriteInOneTransaction(TZConnection &connection, const Gap &gap, const LostFuelingPlan &plan,
+                                       TZQuery &zqId, TZQuery &zqVendas, TZQuery &zqItens) {
     Transaction transaction(connection);
     try {
-        if (std::optional<GapClosed> closed = CheckGapStillOpen(connection, gap))
-            return {0, LostFuelingRefusal{GapClosedMessage(*closed), true}};
+        if (std::optional<GapClosed> closed = CheckGapStillOpen(connection, gap, plan))
+            return {0, LostFuelingRefusal{closed->message, true}};
     } catch (const EZSQLException &error) {
         if (!IsLockWaitTimeout(error)) throw;
         return {0, LostFuelingRefusal{GapBeingWrittenMessage()}};
@@ -71,5 +71,5 @@ LostFuelingWrite WriteLostFueling(TZConnection &connection, const Gap &gap, cons
     SetSaleParams(zqVendas, plan);
     SetItemParams(zqItens, plan);
     BoundLockWait(connection);
-    return WriteInOneTransaction(connection, gap, zqId, zqVendas, zqItens);
+    return WriteInOneTransaction(connection, gap, plan, zqId, zqVendas, zqItens);
 }

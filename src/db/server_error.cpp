@@ -13,6 +13,7 @@ enum ErrorNumber {
     kUnknownDatabase = 1049,           // ER_BAD_DB_ERROR
     kLockWaitTimeout = 1205,           // ER_LOCK_WAIT_TIMEOUT
     kDeadlock = 1213,                  // ER_LOCK_DEADLOCK
+    kTooManyUserConnections = 1226,    // ER_TOO_MANY_USER_CONNECTIONS (max_user_connections)
     kRoutineAccessDenied = 1370,       // ER_PROCACCESS_DENIED_ERROR
     kBinlogStatementRowEngine = 1665,  // ER_BINLOG_STMT_MODE_AND_ROW_ENGINE
     kAccessDeniedNoPassword = 1698,    // ER_ACCESS_DENIED_NO_PASSWORD_ERROR
@@ -66,6 +67,8 @@ ServerError ServerErrorOfNumber(int number) {
         case kTableAccessDenied:
         case kColumnAccessDenied:
             return ServerError::TableDenied;
+        case kTooManyUserConnections:
+            return ServerError::UserConnectionsExhausted;
         default:
             return ServerError::Other;
     }

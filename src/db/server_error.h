@@ -26,6 +26,7 @@ enum class ServerError {
     BinlogStatementFormat,    // a statement-format binary log refuses the write at READ COMMITTED
     RoutineDenied,            // no EXECUTE on a stored function (getId)
     TableDenied,              // no INSERT (or SELECT) on a table
+    UserConnectionsExhausted, // the login already holds every session max_user_connections allows
 };
 
 // The kind of a server or client-library error number.

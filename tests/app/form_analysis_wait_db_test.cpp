@@ -258,6 +258,56 @@ TEST_F(WindowWaiting, AfterCancelarAGapIsWrittenWhereTheListCameFrom) {
     EXPECT_EQ(other.Scalar("SELECT ultimo FROM ids"), "100000");
 }
 
+// A login the server lets hold one session only: Cancelar cannot open the
+// second session it sends KILL QUERY from, so the window's session is closed
+// under the statement. The wait ends all the same and the list is kept; the
+// server runs the statement on until it ends. A write meanwhile cannot
+// connect and says why; once the server has let go, the next one writes.
+TEST_F(WindowWaiting, ALoginLimitedToOneSessionCancelsAndWritesOn) {
+    const std::string user = "one_" + db.Name().substr(db.Name().size() > 20 ? db.Name().size() - 20 : 0);
+    db.Exec("CREATE USER '" + user + "'@'%' IDENTIFIED BY 'um' WITH MAX_USER_CONNECTIONS 1");
+    db.Exec("GRANT ALL ON `" + db.Name() + "`.* TO '" + user + "'@'%'");
+    form.edtLocalUser->setText(QString::fromStdString(user));
+    form.EdtLocalPassword->setText(QStringLiteral("um"));
+    const auto sessionsOfTheLogin = [&] {
+        return db.Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" + user + "'");
+    };
+
+    QTest::mouseClick(form.btn1, Qt::LeftButton);
+    ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);
+    const QRect cell = form.DBGridEx1->visualRect(form.ds1->index(0, TGapTable::Qtde));
+    {
+        TableLock lock(db, "vendas");
+        CancelOnceWaiting();
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+        operatorHand.stop();
+        ASSERT_EQ(seen.value(2), QStringLiteral("Cancelar"));
+        ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);  // the list kept
+        ASSERT_EQ(sessionsOfTheLogin(), "1");               // the statement still on the server
+
+        ModalAnswerer answerer({QMessageBox::Ok});
+        DoubleClick(form.DBGridEx1->viewport(), cell.center());
+        ASSERT_EQ(answerer.Seen().size(), 1u);
+        const SeenBox &box = answerer.Seen()[0];
+        EXPECT_TRUE(box.text.contains(QStringLiteral("max_user_connections"))) << box.text.toStdString();
+        EXPECT_TRUE(box.informativeText.contains(
+            QStringLiteral("uma instrução cancelada (Cancelar) segue no servidor")))
+            << box.informativeText.toStdString();
+    }
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "0");
+    // The server ends the cancelled statement once it runs; then the login is free.
+    for (int i = 0; i < 500 && sessionsOfTheLogin() != "0"; ++i) QTest::qWait(20);
+    ASSERT_EQ(sessionsOfTheLogin(), "0");
+
+    ModalAnswerer answerer({QMessageBox::Ok});
+    DoubleClick(form.DBGridEx1->viewport(), cell.center());
+    ASSERT_EQ(answerer.Seen().size(), 1u);
+    EXPECT_EQ(answerer.Seen()[0].text, QStringLiteral("Deseja gerar o ABS perdido?"));
+    EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "1");
+    EXPECT_EQ(form.DBGridEx1->model()->rowCount(), 0);
+    db.Exec("DROP USER '" + user + "'@'%'");
+}
+
 TEST_F(WindowWaiting, TellsOncePerStationWithoutABoxWhenTheChainIndexIsMissing) {
     struct Case {
         const char *indexes;

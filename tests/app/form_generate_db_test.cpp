@@ -13,7 +13,9 @@
 #include "app/data_source.h"
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
+#include "app/list_status_line.h"
 #include "app/qt_translations.h"
+#include "app/spin_edit.h"
 #include "audit/gap_table.h"
 #include "double_click.h"
 #include "form_on_test_server.h"
@@ -80,7 +82,7 @@ TEST_F(GenerateInWindow, TheQuestionShowsWhatIsWrittenAndTheWriteIsThat) {
                 .arg(QString::fromStdString(db.Name()), TestServerSettings(db.Name()).hostName)
                 .arg(TestServerSettings(db.Name()).port),
             QStringLiteral("Bico: 1"),
-            QStringLiteral("Quebra: 13/09/2018 08:00:00 - 14/09/2018 17:10:41"),
+            QStringLiteral("Quebra: 1.000,00 a 1.012,34, entre as vendas 10 e 11"),
             QString(),
             QStringLiteral("Será gravado:"),
             QStringLiteral("Data e hora: 14/09/2018 17:10:41"),
@@ -113,6 +115,58 @@ TEST_F(GenerateInWindow, TheQuestionShowsWhatIsWrittenAndTheWriteIsThat) {
                "100001"),
         "12.340 5.679 70.08 70.08");
     EXPECT_EQ(form.FDMemTable1->RecordCount(), 0);  // listed again: the gap is closed
+}
+
+// The later sale sold nothing once rounded: the question says where the
+// lost fueling ends instead, and why; OK writes that, and the list read
+// again no longer holds the gap.
+TEST_F(GenerateInWindow, ALaterSaleWithoutLitresGetsALostFuelingThatEndsBeforeIt) {
+    db.Exec("UPDATE vendas SET encerranteInicial = 1012.335, encerranteFinal = 1012.335 WHERE idVenda = 11");
+    Analyze();
+    ASSERT_EQ(form.FDMemTable1->RecordCount(), 1);
+    const std::vector<SeenBox> seen = DoubleClickFirstRow({QMessageBox::Ok});
+    ASSERT_EQ(seen.size(), 1u);
+    const QStringList lines = seen[0].informativeText.split(u'\n');
+    EXPECT_TRUE(lines.contains(QStringLiteral("Quebra: 1.000,00 a 1.012,34, entre as vendas 10 e 11")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("EncerranteFinal: 1.012,33")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Qtde: 12,33")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total: R$") + kNbsp + QStringLiteral("70,02")));
+    EXPECT_EQ(
+        lines.last(),
+        QStringLiteral("O ABS termina em 1.012,33, e não em 1.012,34 (o início da venda 11, arredondado): a "
+                       "venda 11 termina em 1.012,335, e o ABS precisa terminar antes dela no encerrante "
+                       "para fechar a quebra."));
+    EXPECT_EQ(Scalar("SELECT CONCAT_WS(' ', encerranteInicial, encerranteFinal, subtotal) FROM vendas "
+                     "WHERE tipo = 'ABS'"),
+              "1000.000 1012.330 70.02");
+    EXPECT_EQ(form.FDMemTable1->RecordCount(), 0);
+}
+
+// After a write the list is read again where it came from, with the period
+// it was read with, whatever the boxes were changed to since.
+TEST_F(GenerateInWindow, AfterAWriteTheListIsReadAgainFromTheDatabaseWritten) {
+    Analyze();
+    ASSERT_EQ(form.FDMemTable1->RecordCount(), 1);
+    TestDatabase other;  // the same station's sales, somewhere else, still open there
+    other.ExecFile("window_station.sql");
+    form.edtLocalDataBase->setText(QString::fromStdString(other.Name()));
+    form.se1->SetValue(2);
+
+    const std::vector<SeenBox> seen = DoubleClickFirstRow({QMessageBox::Ok});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "1");
+    EXPECT_EQ(other.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "0");
+    // Read from the database written, all nozzles: the gap is closed there.
+    EXPECT_EQ(form.FDMemTable1->RecordCount(), 0);
+    EXPECT_EQ(form.ZConnection.Database, QString::fromStdString(db.Name()));
+    EXPECT_TRUE(form.DBGridEx1->EmptyListText().endsWith(QStringLiteral(" em nenhum bico.")))
+        << form.DBGridEx1->EmptyListText().toStdString();
+    EXPECT_TRUE(form.StatusLine->ListLine().contains(QString::fromStdString(db.Name())))
+        << form.StatusLine->ListLine().toStdString();
+    // The Analyze command itself reads the boxes.
+    Analyze();
+    EXPECT_EQ(form.ZConnection.Database, QString::fromStdString(other.Name()));
+    EXPECT_EQ(form.FDMemTable1->RecordCount(), 0);  // nozzle 2 has no gap there
 }
 
 TEST_F(GenerateInWindow, WarnsWhereTheChainRunsBackwardsInTime) {

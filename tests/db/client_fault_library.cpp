@@ -16,6 +16,9 @@
 //   first calls callback(context) on the thread that sends it (any session),
 //   then goes to the server as usual; once. Where a test changes the station
 //   as another client would, at a point the statements fix, not the clock.
+// - qe_fail_next_commit_with(number, text): the next mysql_commit fails as a
+//   refused statement does: the server's transaction stays open, with its locks, until
+//   the layer rolls it back.
 // - qe_lose_next_commit_reply(): the next mysql_commit reaches the server and
 //   commits, then the session's socket is shut and the call fails as a
 //   connection lost before the reply (2013): a COMMIT whose outcome the
@@ -35,6 +38,8 @@ bool loseNextCommitReply = false;
 
 unsigned armedQueryError = 0;
 std::string armedQueryText;
+unsigned armedCommitError = 0;
+std::string armedCommitText;
 unsigned reportedError = 0;  // the injected error, until the next statement
 std::string reportedText;
 
@@ -89,8 +94,19 @@ __attribute__((visibility("default"))) void qe_lose_next_commit_reply() {
     loseNextCommitReply = true;
 }
 
+__attribute__((visibility("default"))) void qe_fail_next_commit_with(unsigned number, const char *text) {
+    armedCommitError = number;
+    armedCommitText = text;
+}
+
 __attribute__((visibility("default"))) my_bool mysql_commit(MYSQL *mysql) {
     reportedError = 0;
+    if (armedCommitError != 0) {
+        reportedError = armedCommitError;
+        reportedText = armedCommitText;
+        armedCommitError = 0;
+        return 1;
+    }
     static const auto real = Real<my_bool (*)(MYSQL *)>("mysql_commit");
     if (!loseNextCommitReply) return real(mysql);
     loseNextCommitReply = false;

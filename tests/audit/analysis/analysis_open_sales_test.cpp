@@ -259,9 +259,11 @@ TEST_F(AnalysisOpenSales, TheWriteRefusesAGapInWhichAnOpenSaleNowStarts) {
             "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal)"
             " VALUES (43, 4, '2027-03-09', '08:00:00', 511.000, NULL)");
         const std::string counter = Counter();
-        EXPECT_EQ(Generate(4),
-                  "Descontinuidade de encerrante: A venda 43 não tem encerrante final e começa dentro desta "
-                  "quebra (em 511,00): estes litros são dela. Não é gravada como ABS. Nada foi gravado.");
+        EXPECT_EQ(
+            Generate(4),
+            "Descontinuidade de encerrante entre as vendas 41 e 42: A venda 43 não tem encerrante final e "
+            "começa dentro desta quebra (em 511,00): estes litros são dela. Não é gravada como ABS. Nada "
+            "foi gravado.");
         EXPECT_EQ(Counter(), counter);
         EXPECT_EQ(Written(), "0");
     }
@@ -276,20 +278,33 @@ TEST_F(AnalysisOpenSales, TheWriteRefusesAGapInWhichAnOpenSaleNowStarts) {
 // The gap's sales changed since the analysis: the write refuses the gap and
 // writes nothing.
 TEST_F(AnalysisOpenSales, AGapWhoseSalesChangedSinceTheAnalysisIsRefused) {
-    const char *changes[] = {
-        "UPDATE vendas SET idBico = 5 WHERE idVenda = 41",  // the earlier sale moved to another nozzle
-        "UPDATE vendas SET idBico = 5 WHERE idVenda = 42",  // the later one
-        "UPDATE vendas SET encerranteFinal = 530 WHERE idVenda = 41",  // the two swapped places
+    const struct {
+        const char *change;
+        const char *message;
+    } changes[] = {
+        // the earlier sale moved to another nozzle
+        {"UPDATE vendas SET idBico = 5 WHERE idVenda = 41",
+         "A venda 41, a anterior à quebra, agora é do bico 5, não do bico 4 em que a quebra foi listada. "
+         "Nada "
+         "foi gravado."},
+        // the later one
+        {"UPDATE vendas SET idBico = 5 WHERE idVenda = 42",
+         "A venda 42, a seguinte à quebra, agora é do bico 5, não do bico 4 em que a quebra foi listada. "
+         "Nada "
+         "foi gravado."},
+        // the two swapped places
+        {"UPDATE vendas SET encerranteFinal = 530 WHERE idVenda = 41",
+         "A venda 41, a anterior à quebra, agora termina em 530,00, e a quebra foi listada a partir de "
+         "510,00. "
+         "Nada foi gravado."},
     };
-    for (const char *change : changes) {
+    for (const auto &[change, message] : changes) {
         SCOPED_TRACE(change);
         db.Exec("DELETE FROM vendas;" + kSales);
         Listing(kFebruaryStart, kFebruaryEnd);
         db.Exec(change);
         const std::string counter = Counter();
-        EXPECT_EQ(
-            Generate(4),
-            "Esta quebra não está mais aberta: as vendas dela mudaram desde a análise. Nada foi gravado.");
+        EXPECT_EQ(Generate(4), message);
         EXPECT_EQ(Counter(), counter);
         EXPECT_EQ(Written(), "0");
     }

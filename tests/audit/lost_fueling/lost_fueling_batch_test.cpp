@@ -158,12 +158,11 @@ TEST_F(LostFuelingBatch, UnplannableRowsAreNamedAndCancelWritesNothing) {
     std::vector<std::string> reasons;
     for (const LeftOutGap &row : asked->leftOut)
         reasons.push_back(std::to_string(row.gap.Bico) + " " + row.reason.toStdString());
-    const std::string closed = GapNoLongerOpenMessage().toStdString();
     EXPECT_EQ(reasons, (std::vector<std::string>{
-                           "1 " + closed,
+                           "1 " + LaterSaleWithoutItemMessage(11).toStdString(),
                            "5 " + ItemWithoutPriceMessage(51).toStdString(),
                            "7 " + ItemWithoutProductMessage(71).toStdString(),
-                           "8 " + closed,
+                           "8 " + LaterSaleWithoutItemMessage(81).toStdString(),
                            "9 " + asked->leftOut.back().gap.kindReason.toStdString(),
                        }));
     EXPECT_EQ(events, (Events{"wait", "reset", "confirm", "reset"}));
@@ -226,7 +225,9 @@ TEST_F(LostFuelingBatch, CancellingAfterTheSecondSaleLeavesExactlyTwo) {
 TEST_F(LostFuelingBatch, ASessionKilledInTheMiddleLeavesEachSaleWholeOrAbsent) {
     db.Exec("START TRANSACTION; INSERT INTO itens_vendas (idVenda, idItem) VALUES (100003, 1)");
 
-    SessionKiller killer(db, station.SessionId(), "INSERT INTO itens_vendas%");
+    // The first two sales' item inserts run the same text: only the third
+    // waits for the row held above.
+    SessionKiller killer(db, station.SessionId(), "INSERT INTO itens_vendas%", true);
     station.WriteSelected(kFiveAndTheDiscontinuity, Hooks());
     const std::string killerError = killer.Finish();
     db.Exec("ROLLBACK");

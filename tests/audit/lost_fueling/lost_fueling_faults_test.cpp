@@ -46,10 +46,10 @@ TEST_F(LostFuelingFaults, AGapThatCannotBePlannedIsRefusedBeforeAsking) {
         std::string message;
     };
     const Case cases[] = {
-        {"later sale without item 1", 8, "", GapNoLongerOpenMessage().toStdString()},
+        {"later sale without item 1", 8, "", LaterSaleWithoutItemMessage(81).toStdString()},
         {"later sale deleted", 2,
          "DELETE FROM itens_vendas WHERE idVenda = 21; DELETE FROM vendas WHERE idVenda = 21",
-         GapNoLongerOpenMessage().toStdString()},
+         GapSaleGoneMessage(GapSale::Later, 21).toStdString()},
         {"item without a price", 5, "", ItemWithoutPriceMessage(51).toStdString()},
         {"item priced 0", 3, "UPDATE itens_vendas SET valUn = 0 WHERE idVenda = 31",
          ItemWithoutPriceMessage(31).toStdString()},
@@ -109,6 +109,44 @@ TEST_F(LostFuelingFaults, FailedItemInsertRollsBackSaleAndIdAndTheNextGeneration
     EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
     ExpectCommittedSale("100001", 1);
     EXPECT_EQ(Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100001");
+}
+
+// The COMMIT itself fails (the client library reports an error and the
+// server's transaction stays open): the write rolls it back, so nothing of
+// it stays, getId's counter is free for any other connection at once, and
+// the next double-click writes with the id the failed one gave back.
+TEST_F(LostFuelingFaults, AFailedCommitIsRolledBackAndFreesTheCounter) {
+    station.connection.LibraryLocation = QStringLiteral(QE_CLIENT_FAULT_LIBRARY);
+    station.Analyze();
+    station.SelectGap(1);
+    void *library = dlopen(QE_CLIENT_FAULT_LIBRARY, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_NE(library, nullptr);
+    const auto arm =
+        reinterpret_cast<void (*)(unsigned, const char *)>(dlsym(library, "qe_fail_next_commit_with"));
+    ASSERT_NE(arm, nullptr);
+
+    GenerateHooks hooks = window.Hooks();
+    const auto confirm = hooks.confirm;
+    hooks.confirm = [&](const Gap &gap, const LostFuelingPlan &plan, const std::vector<SaleAround> &around) {
+        arm(1180, "Got error 1 during COMMIT");
+        return confirm(gap, plan, around);
+    };
+    const auto error = Thrown<EZSQLException>([&] { station.Generate(hooks); });
+    EXPECT_EQ(error.ErrorCode(), 1180);
+    EXPECT_TRUE(station.connection.AutoCommit());
+    EXPECT_EQ(station.connection.TransactionLevel(), 0);
+
+    // Another client takes an id at once: no lock is left on the counter.
+    db.Exec("SET SESSION innodb_lock_wait_timeout = 1");
+    EXPECT_EQ(Scalar("SELECT getId('vendas')"), "100001");
+    db.Exec("UPDATE ids SET ultimo = 100000 WHERE tabela = 'vendas'");
+    ExpectBooksUntouched();
+
+    window.events.clear();
+    station.Generate(window.Hooks());
+    EXPECT_EQ(window.events, (Events{"wait", "reset", "confirm", "wait", "analysis", "reset"}));
+    ExpectCommittedSale("100001", 1);
+    dlclose(library);
 }
 
 // The session dies while the item insert waits for a row another session

@@ -132,12 +132,16 @@ TEST(LostFuelingGeneralLog, ServerReceivesTheLookupThenOneLineStatementsInOneTra
         // The write waits a few seconds at most for another window's lock.
         "SET SESSION innodb_lock_wait_timeout = 5",
         "SET autocommit=0",
-        // The later sale locked, then the gap checked still open.
-        "SELECT idBico, encerranteInicial, encerranteFinal\r\n"
+        // The later sale locked, then the gap checked still open: both sales
+        // read as the chain reads them, to be judged again, and the later
+        // sale's date and time as the lookup reads them.
+        "SELECT idVenda, idBico, dtVenda, hrVenda, ADDTIME(dtVenda, hrVenda) AS DtHrVenda,\r\n"
+        "  encerranteInicial, encerranteFinal\r\n"
         "FROM vendas\r\n"
         "WHERE idVenda = 11\r\n"
         "FOR UPDATE",
-        "SELECT idBico, encerranteFinal\r\n"
+        "SELECT idVenda, idBico, ADDTIME(dtVenda, hrVenda) AS DtHrVenda, encerranteInicial,\r\n"
+        "  encerranteFinal\r\n"
         "FROM vendas\r\n"
         "WHERE idVenda = 10",
         // In one statement, the nozzle's sales that could close the gap: those
@@ -306,6 +310,29 @@ TEST(LostFuelingGeneralLog, NoStatementNeedsAServerNewerThanMySql55) {
         for (const std::string &statement : statements)
             EXPECT_FALSE(NeedsANewerServer(statement)) << statement;
     }
+}
+
+// A refusal before the question: the lookup finds no row, and one more
+// statement tells a later sale without item 1 from one gone; nothing else
+// reaches the server before the analysis runs again.
+TEST(LostFuelingGeneralLog, ALookupWithoutARowIsFollowedOnlyByWhetherTheSaleIsThere) {
+    TestDatabase db;
+    LoadGaps(db);
+    Station station(db);
+    station.Analyze();
+    station.SelectGap(8);  // its later sale, 81, has no item 1
+    const std::int64_t session = station.SessionId();
+    std::vector<std::string> statements;
+    {
+        GeneralLog log(db);
+        WindowHooks window;  // the analysis after the refusal does nothing here
+        EXPECT_THROW(station.Generate(window.Hooks()), LostFuelingRefused);
+        statements = SessionStatements(db, session);
+    }
+    ASSERT_EQ(statements.size(), 2u);
+    EXPECT_TRUE(statements[0].find("WHERE v.idVenda = 81\r\n  AND i.idItem = 1") != std::string::npos)
+        << statements[0];
+    EXPECT_EQ(statements[1], "SELECT idVenda\r\nFROM vendas\r\nWHERE idVenda = 81");
 }
 
 }  // namespace

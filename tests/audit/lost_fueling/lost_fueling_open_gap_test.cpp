@@ -140,11 +140,9 @@ TEST_P(LostFuelingOpenGap, StaleGridIsRefusedWithTheClosingSale) {
 }
 
 // What else makes a listed gap no longer open between the analysis and the
-// double-click; each change is made by another session.
+// double-click; each change is made by another session, and the refusal says
+// what is true of it now.
 TEST_P(LostFuelingOpenGap, GapThatChangedSinceTheAnalysisIsRefused) {
-    const std::string changed =
-        "GapClosedError: Esta quebra não está mais aberta: as vendas dela mudaram desde a análise. Nada foi "
-        "gravado.";
     struct Case {
         const char *what;
         const char *change;
@@ -156,14 +154,25 @@ TEST_P(LostFuelingOpenGap, GapThatChangedSinceTheAnalysisIsRefused) {
          "VALUES (5, 1, '2017-01-01', '08:00:00', 1000.000, 1012.340)",
          "GapClosedError: Esta quebra já foi fechada pela venda 5. Nada foi gravado."},
         {"the later sale starts elsewhere",
-         "UPDATE vendas SET encerranteInicial = 1012.500 WHERE idVenda = 11", changed},
+         "UPDATE vendas SET encerranteInicial = 1012.500 WHERE idVenda = 11",
+         "GapClosedError: A venda 11, a seguinte à quebra, agora começa em 1.012,50, e a quebra foi listada "
+         "até 1.012,34. Nada foi gravado."},
         {"the earlier sale ends elsewhere", "UPDATE vendas SET encerranteFinal = 1000.010 WHERE idVenda = 10",
-         changed},
-        {"the earlier sale is gone", "DELETE FROM vendas WHERE idVenda = 10", changed},
+         "GapClosedError: A venda 10, a anterior à quebra, agora termina em 1.000,01, e a quebra foi listada "
+         "a partir de 1.000,00. Nada foi gravado."},
+        {"the earlier sale is gone", "DELETE FROM vendas WHERE idVenda = 10",
+         "GapClosedError: A venda 10, a anterior à quebra, não existe mais. Nada foi gravado."},
+        {"the earlier sale without its final reading",
+         "UPDATE vendas SET encerranteFinal = NULL WHERE idVenda = 10",
+         "GapClosedError: A venda 10, a anterior à quebra, agora não tem encerrante final: não há quebra a "
+         "medir. Nada foi gravado."},
         {"the later sale moved to another nozzle", "UPDATE vendas SET idBico = 2 WHERE idVenda = 11",
-         changed},
+         "GapClosedError: A venda 11, a seguinte à quebra, agora é do bico 2, não do bico 1 em que a quebra "
+         "foi listada. Nada foi gravado."},
         {"the later sale now ends before the earlier one",
-         "UPDATE vendas SET encerranteFinal = 999.000 WHERE idVenda = 11", changed},
+         "UPDATE vendas SET encerranteFinal = 999.000 WHERE idVenda = 11",
+         "GapClosedError: A venda 11 agora termina em 999,00, antes da venda 10 (que termina em 1.000,00) na "
+         "ordem do encerrante: as duas não estão mais na ordem desta quebra. Nada foi gravado."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -182,6 +191,152 @@ TEST_P(LostFuelingOpenGap, GapThatChangedSinceTheAnalysisIsRefused) {
         EXPECT_EQ(fresh.Scalar("SELECT COUNT(*) FROM itens_vendas"), "17");
         EXPECT_EQ(fresh.Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100000");
         EXPECT_TRUE(writer.connection.AutoCommit());
+    }
+}
+
+// An edit made by another session while the question is on the screen,
+// after the plan was made: under its lock the write judges the gap again on
+// what it reads, with the analysis's own judgement, and refuses what that
+// judgement calls a discontinuity, naming the rule and the sales; the next
+// analysis lists the gap as that same discontinuity. An edit that leaves a
+// lost fueling but not the one confirmed is refused too. Nothing is written.
+TEST_P(LostFuelingOpenGap, AnEditWhileAskingIsJudgedAgainUnderTheLock) {
+    struct Case {
+        const char *what;
+        const char *before;  // the station as the analysis lists it
+        const char *edit;    // while the question is shown
+        std::string message;
+        bool listedAsDiscontinuity;
+    };
+    const Case cases[] = {
+        {"the later sale's final set below its start", "",
+         "UPDATE vendas SET encerranteFinal = 1012.000 WHERE idVenda = 11",
+         "Descontinuidade de encerrante entre as vendas 10 e 11: A venda 11 tem o encerrante final "
+         "(1.012,00) "
+         "abaixo do inicial (1.012,34): leitura invertida. Estes litros não saíram do bico entre as duas "
+         "vendas. Não é gravada como ABS. Nada foi gravado.",
+         true},
+        // 300 L, a day apart when listed; then 30 s after the earlier sale.
+        {"the later sale's time moved under what a nozzle delivers",
+         "UPDATE vendas SET encerranteInicial = 1300.000, encerranteFinal = 1310.000 WHERE idVenda = 11",
+         "UPDATE vendas SET dtVenda = '2018-09-13', hrVenda = '08:00:30' WHERE idVenda = 11",
+         "Descontinuidade de encerrante entre as vendas 10 e 11: 300,00 L em menos de um minuto: mais do que "
+         "um bico entrega (até 130 L por minuto). Não é gravada como ABS. Nada foi gravado.",
+         true},
+        {"the earlier sale's final raised", "",
+         "UPDATE vendas SET encerranteFinal = 1005.000 WHERE idVenda = 10",
+         "A venda 10, a anterior à quebra, agora termina em 1.005,00, e a quebra foi listada a partir de "
+         "1.000,00. Nada foi gravado.",
+         false},
+        {"the later sale moved to another nozzle", "", "UPDATE vendas SET idBico = 3 WHERE idVenda = 11",
+         "A venda 11, a seguinte à quebra, agora é do bico 3, não do bico 1 em que a quebra foi listada. "
+         "Nada "
+         "foi gravado.",
+         false},
+        {"the later sale's time moved, still a lost fueling", "",
+         "UPDATE vendas SET hrVenda = '18:00:00' WHERE idVenda = 11",
+         "A venda 11, a seguinte à quebra, agora é de 14/09/2018 18:00:00, e o ABS confirmado levaria a data "
+         "e "
+         "hora 14/09/2018 17:10:41 dela. Nada foi gravado.",
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TestDatabase fresh;
+        LoadGaps(fresh);
+        if (*GetParam().change) fresh.Exec(GetParam().change);
+        if (*c.before) fresh.Exec(c.before);
+        Station writer(fresh);
+        writer.Analyze();
+        writer.SelectGap(1);
+        ASSERT_EQ(writer.table.CurrentRow()->kind, GapKind::LostFueling);
+
+        GenerateHooks hooks;
+        hooks.confirm = [&fresh, &c](const Gap &, const LostFuelingPlan &, const std::vector<SaleAround> &) {
+            fresh.Exec(c.edit);
+            return true;
+        };
+        hooks.runAnalysis = [&writer] { writer.Analyze(); };
+        EXPECT_EQ(MessageOf(ErrorOf([&] { writer.Generate(hooks); })), "GapClosedError: " + c.message);
+        EXPECT_EQ(fresh.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "0");
+        EXPECT_EQ(fresh.Scalar("SELECT COUNT(*) FROM vendas"), "16");
+        EXPECT_EQ(fresh.Scalar("SELECT COUNT(*) FROM itens_vendas"), "17");
+        EXPECT_EQ(fresh.Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100000");
+        EXPECT_TRUE(writer.connection.AutoCommit());
+        // The list read again judges it as the write did, with the same reason.
+        if (c.listedAsDiscontinuity) {
+            writer.SelectGap(1);
+            const Gap &listed = *writer.table.CurrentRow();
+            EXPECT_EQ(listed.kind, GapKind::Discontinuity);
+            EXPECT_NE(c.message.find(listed.kindReason.toStdString()), std::string::npos)
+                << listed.kindReason.toStdString();
+        }
+    }
+}
+
+// A lost fueling written for this gap by an earlier version, with the gap's
+// readings, sorts after a later sale without litres and leaves the gap
+// listed; an open sale typed in inside the gap since then would make it a
+// discontinuity too. The refusal names what closed it first: that sale.
+TEST_P(LostFuelingOpenGap, ASaleWithTheGapsReadingsIsNamedBeforeAnOpenSaleInside) {
+    db.Exec("UPDATE vendas SET encerranteInicial = 1012.340, encerranteFinal = 1012.340 WHERE idVenda = 11");
+    db.Exec(
+        "INSERT INTO vendas (idVenda, tipo, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) "
+        "VALUES "
+        "(99, 'ABS', 1, '2018-09-14', '17:10:41', 1000.000, 1012.340)");
+    station.Analyze();
+    station.SelectGap(1);
+    ASSERT_EQ(station.table.CurrentRow()->idVendaPosterior, 11);
+    db.Exec(
+        "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES "
+        "(98, 1, '2018-10-01', '08:00:00', 1005.000, NULL)");
+    EXPECT_EQ(MessageOf(ErrorOf([&] { station.Generate(window.Hooks()); })),
+              "GapClosedError: Esta quebra já foi fechada pela venda 99. Nada foi gravado.");
+    EXPECT_EQ(AbsSales(1), "1");
+    EXPECT_EQ(Counter(), "100000");
+}
+
+// An open sale typed in after the analysis whose start rounds onto the gap's
+// ends (999,995 to 1.000,00, the gap's start; 1.012,334 to 1.012,33, below
+// its end) owns those litres: the write refuses the discontinuity. One that
+// rounds to the gap's end or beyond does not stop it.
+TEST_P(LostFuelingOpenGap, AnOpenSaleTypedInThatRoundsIntoTheGapStopsTheWrite) {
+    struct Case {
+        const char *start;
+        const char *shown;  // as the refusal shows it
+        bool inside;
+    };
+    const Case cases[] = {
+        {"999.995", "1.000,00", true},
+        {"1012.334", "1.012,33", true},
+        {"999.994", "", false},
+        {"1012.335", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.start);
+        TestDatabase fresh;
+        LoadGaps(fresh);
+        if (*GetParam().change) fresh.Exec(GetParam().change);
+        Station writer(fresh);
+        writer.Analyze();
+        writer.SelectGap(1);
+        fresh.Exec(std::string("INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, "
+                               "encerranteFinal) VALUES (15, 1, '2018-09-14', '09:00:00', ") +
+                   c.start + ", NULL)");
+        WindowHooks hooks;
+        const std::string outcome = MessageOf(ErrorOf([&] { writer.Generate(hooks.Hooks()); }));
+        if (c.inside) {
+            EXPECT_EQ(
+                outcome,
+                std::string("GapClosedError: Descontinuidade de encerrante entre as vendas 10 e 11: A venda "
+                            "15 não tem encerrante final e começa dentro desta quebra (em ") +
+                    c.shown + "): estes litros são dela. Não é gravada como ABS. Nada foi gravado.");
+            EXPECT_EQ(fresh.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "0");
+            EXPECT_EQ(fresh.Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100000");
+        } else {
+            EXPECT_EQ(outcome, "(no error)");
+            EXPECT_EQ(fresh.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "1");
+        }
     }
 }
 
@@ -288,10 +443,9 @@ TEST_P(LostFuelingOpenGap, ARefusedWriteTakesNoNumberFromACounterThatDoesNotRoll
               "GapClosedError: Esta quebra já foi fechada pela venda 100001. Nada foi gravado.");
     station.SelectGap(2);
     db.Exec("UPDATE vendas SET encerranteInicial = 2001.500 WHERE idVenda = 21");
-    EXPECT_EQ(
-        MessageOf(ErrorOf([&] { station.Generate(window.Hooks()); })),
-        "GapClosedError: Esta quebra não está mais aberta: as vendas dela mudaram desde a análise. Nada "
-        "foi gravado.");
+    EXPECT_EQ(MessageOf(ErrorOf([&] { station.Generate(window.Hooks()); })),
+              "GapClosedError: A venda 21, a seguinte à quebra, agora começa em 2.001,50, e a quebra foi "
+              "listada até 2.001,00. Nada foi gravado.");
     EXPECT_EQ(Counter(), "100001");
     EXPECT_EQ(Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "1");
 
@@ -313,23 +467,58 @@ TEST_P(LostFuelingOpenGap, ReadingOnATieIsWrittenRoundedToEven) {
               (std::vector<TestRow>{{"1000.000", "1012.340", "70.08"}}));
 }
 
-// A later sale that sold nothing, starting on a tie that rounds up: the lost
-// fueling ends past that sale's own end and sorts after it, so the gap is
-// still listed afterwards; a second write of it is refused all the same.
-TEST_P(LostFuelingOpenGap, GapWhoseLostFuelingSortsAfterTheLaterSaleIsWrittenOnce) {
-    db.Exec("UPDATE vendas SET encerranteInicial = 1012.335, encerranteFinal = 1012.335 WHERE idVenda = 11");
-    station.Analyze();
-    station.SelectGap(1);
-    station.Generate(window.Hooks());
-    ASSERT_EQ(AbsSales(1), "1");
-    const std::string written = Scalar("SELECT idVenda FROM vendas WHERE tipo = 'ABS'");
+// A later sale that sold nothing once rounded (its end at or below its start
+// rounded): the lost fueling ends at the highest whole cent below that end,
+// as the question showed, so that it stands before that sale in the chain
+// order; the next analysis no longer lists the gap and reads the chain with
+// the lost fueling in its place. A later sale with litres keeps the end at
+// its rounded start.
+TEST_P(LostFuelingOpenGap, AWrittenGapIsClosedWhateverTheLitresOfTheLaterSale) {
+    struct Case {
+        const char *start;
+        const char *end;
+        const char *written;  // encerranteFinal, qtde, subtotal
+    };
+    const Case cases[] = {
+        {"1012.335", "1012.335", "1012.330 12.330 70.02"},  // a tie that rounds up, no litres
+        {"1012.340", "1012.340", "1012.330 12.330 70.02"},  // on the cent, no litres
+        {"1012.336", "1012.338", "1012.330 12.330 70.02"},  // rounds up past its own end
+        {"1012.336", "1012.340", "1012.330 12.330 70.02"},  // ends on its rounded start
+        {"1012.334", "1012.334", "1012.330 12.330 70.02"},  // rounds down below its end
+        {"1012.336", "1012.341", "1012.340 12.340 70.08"},  // ends above its rounded start
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.start) + " -> " + c.end);
+        TestDatabase fresh;
+        LoadGaps(fresh);
+        if (*GetParam().change) fresh.Exec(GetParam().change);
+        fresh.Exec(std::string("UPDATE vendas SET encerranteInicial = ") + c.start +
+                   ", encerranteFinal = " + c.end + " WHERE idVenda = 11");
+        Station writer(fresh);
+        writer.Analyze();
+        writer.SelectGap(1);
+        WindowHooks hooks;
+        hooks.analysis = [&writer] { writer.Analyze(); };
+        writer.Generate(hooks.Hooks());
 
-    station.SelectGap(1);  // listed again by the analysis the write ran
-    EXPECT_EQ(MessageOf(ErrorOf([&] { station.Generate(window.Hooks()); })),
-              "GapClosedError: Esta quebra já foi fechada pela venda " + written + ". Nada foi gravado.");
-    EXPECT_EQ(AbsSales(1), "1");
-    EXPECT_EQ(AbsItems(1), "1");
-    EXPECT_EQ(Counter(), "100001");
+        ASSERT_TRUE(hooks.asked);
+        const std::vector<TestRow> written = fresh.Query(
+            "SELECT v.encerranteFinal, i.qtde, v.subtotal FROM vendas v JOIN itens_vendas i "
+            "ON i.idVenda = v.idVenda WHERE v.tipo = 'ABS'");
+        ASSERT_EQ(written.size(), 1u);
+        EXPECT_EQ(*written[0][0] + " " + *written[0][1] + " " + *written[0][2], c.written);
+        // Exactly what the question showed.
+        const auto amount = [](const std::optional<std::string> &text) {
+            return Currency::FromDouble(std::stod(*text));
+        };
+        EXPECT_EQ(amount(written[0][0]), hooks.asked->Abastecimento.EncerranteFinal);
+        EXPECT_EQ(amount(written[0][1]), hooks.asked->qtde);
+        EXPECT_EQ(amount(written[0][2]), hooks.asked->subTotal);
+        EXPECT_EQ(writer.ListedNozzles(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
+        EXPECT_EQ(fresh.Scalar("SELECT GROUP_CONCAT(idVenda ORDER BY encerranteFinal, idVenda) FROM vendas "
+                               "WHERE idBico = 1"),
+                  "10,100001,11");
+    }
 }
 
 // A double-click with no gap row asks nothing and writes nothing; only the

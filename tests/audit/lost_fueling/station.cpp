@@ -89,22 +89,29 @@ std::string Hex(const std::string &bytes) {
     return hex;
 }
 
-SessionKiller::SessionKiller(TestDatabase &db, std::int64_t session, std::string statement) {
-    thread_ = std::thread([this, &db, session, statement = std::move(statement)] {
+SessionKiller::SessionKiller(TestDatabase &db, std::int64_t session, std::string statement,
+                             bool waitingForALock) {
+    thread_ = std::thread([this, &db, session, statement = std::move(statement), waitingForALock] {
         try {
-            // Only once the statement has run for a second, which only one
-            // waiting for a lock does: a statement of the same text that runs
-            // through (an earlier sale's) is left alone, however slowly the
-            // client goes.
+            // Without `waitingForALock`, only once the statement has run for
+            // a second: one of the same text that runs through is left alone,
+            // however slowly the client goes.
+            const std::string id = std::to_string(session);
+            // INNODB_TRX holds the statement as well as the wait.
             const std::string waiting =
-                "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + std::to_string(session) +
-                " AND INFO LIKE '" + statement + "' AND TIME >= 1";
+                waitingForALock
+                    ? "SELECT COUNT(*) FROM information_schema.INNODB_TRX WHERE trx_mysql_thread_id = " + id +
+                          " AND trx_state = 'LOCK WAIT' AND trx_query LIKE '" + statement + "'"
+                    : "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + id +
+                          " AND INFO LIKE '" + statement + "' AND TIME >= 1";
             while (!finished_) {
                 if (db.Scalar(waiting) == "1") {
                     db.Exec("KILL CONNECTION " + std::to_string(session));
                     return;
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                // The server renews what INNODB_TRX shows only when it has not
+                // been read for a tenth of a second.
+                std::this_thread::sleep_for(std::chrono::milliseconds(waitingForALock ? 150 : 5));
             }
             error_ = "the session never ran " + statement;
         } catch (const std::exception &e) {

@@ -93,11 +93,15 @@ protected:
 };
 
 // Kills a session, from a thread of its own, as soon as the server shows it
-// waiting (a second or more) in a statement LIKE `statement`: a connection
-// lost in the middle of a write.
+// running a statement LIKE `statement` for a second or more: a connection
+// lost in the middle of a write. With `waitingForALock`, only once that
+// statement waits for a row lock (its transaction in LOCK WAIT): of several
+// runs of the same text, exactly the one held up by another session's lock,
+// whatever the machine's speed.
 class SessionKiller {
 public:
-    SessionKiller(TestDatabase &db, std::int64_t session, std::string statement);
+    SessionKiller(TestDatabase &db, std::int64_t session, std::string statement,
+                  bool waitingForALock = false);
     ~SessionKiller();  // Finish()
     SessionKiller(const SessionKiller &) = delete;
     SessionKiller &operator=(const SessionKiller &) = delete;
