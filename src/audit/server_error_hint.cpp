@@ -116,7 +116,8 @@ QString ServerErrorHint(const std::exception &error, const ConnectionSettings &s
         case ServerError::UserConnectionsExhausted:
             return QStringLiteral(
                        "O servidor em %1 limita as conexões do usuário %2, e ele já tem todas abertas: uma "
-                       "instrução cancelada (Cancelar) segue no servidor, na conexão dela, até terminar. Espere "
+                       "instrução cancelada (Cancelar) segue no servidor, na conexão dela, até terminar. "
+                       "Espere "
                        "um pouco e tente de novo, ou use um usuário com mais conexões.")
                 .arg(hostPort, user);
         case ServerError::Other:

@@ -249,7 +249,9 @@ TEST_P(LostFuelingOpenGap, AnEditWhileAskingIsJudgedAgainUnderTheLock) {
         Station writer(fresh);
         writer.Analyze();
         writer.SelectGap(1);
-        ASSERT_EQ(writer.table.CurrentRow()->kind, GapKind::LostFueling);
+        const std::optional<Gap> selected = writer.table.CurrentRow();
+        ASSERT_TRUE(selected);
+        ASSERT_EQ(selected->kind, GapKind::LostFueling);
 
         GenerateHooks hooks;
         hooks.confirm = [&fresh, &c](const Gap &, const LostFuelingPlan &, const std::vector<SaleAround> &) {
@@ -266,7 +268,7 @@ TEST_P(LostFuelingOpenGap, AnEditWhileAskingIsJudgedAgainUnderTheLock) {
         // The list read again judges it as the write did, with the same reason.
         if (c.listedAsDiscontinuity) {
             writer.SelectGap(1);
-            const Gap &listed = *writer.table.CurrentRow();
+            const Gap listed = *writer.table.CurrentRow();
             EXPECT_EQ(listed.kind, GapKind::Discontinuity);
             EXPECT_NE(c.message.find(listed.kindReason.toStdString()), std::string::npos)
                 << listed.kindReason.toStdString();
