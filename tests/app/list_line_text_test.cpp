@@ -24,14 +24,14 @@ TEST(ListLineText, CountsCarryTheThousandsSeparatorAndEmptyListsSayWhy) {
     sum.discontinuities = 1001;
     EXPECT_EQ(
         Plain(ListLineText(list, sum, 1500, brazil)).toStdString(),
-        "velq_posto em localhost, 01/12/2026 a 31/12/2026, todos os bicos: 12.992 abastecimentos perdidos, "
+        "velq_posto em localhost:3306, 01/12/2026 a 31/12/2026, todos os bicos: 12.992 abastecimentos perdidos, "
         "54.321,50 L, R$ 421.240,62; 1.001 descontinuidades. 1.500 linhas tiradas da lista.");
 
     GapReportHeading nozzle13 = list;
     nozzle13.period = AuditPeriod::OfDays(QDate(2026, 12, 1), QDate(2026, 12, 31), 13);
     struct Case {
         EmptyListReason why;
-        const char *line;  // after "velq_posto em localhost, 01/12/2026 a 31/12/2026, bico 13: "
+        const char *line;  // after "velq_posto em localhost:3306, 01/12/2026 a 31/12/2026, bico 13: "
         const char *grid;
     } const cases[] = {
         {EmptyListReason::NoGap, "nenhuma quebra.", "Nenhuma quebra de 01/12/2026 a 31/12/2026 no bico 13."},
@@ -42,7 +42,7 @@ TEST(ListLineText, CountsCarryTheThousandsSeparatorAndEmptyListsSayWhy) {
     };
     for (const Case &c : cases) {
         EXPECT_EQ(ListLineText(nozzle13, GapSum(), 0, brazil, c.why).toStdString(),
-                  std::string("velq_posto em localhost, 01/12/2026 a 31/12/2026, bico 13: ") + c.line);
+                  std::string("velq_posto em localhost:3306, 01/12/2026 a 31/12/2026, bico 13: ") + c.line);
         EXPECT_EQ(EmptyListText(nozzle13, brazil, c.why).toStdString(), c.grid);
     }
     EXPECT_EQ(EndBeforeStartText(QDate(2025, 9, 20), QDate(2025, 9, 1), brazil).toStdString(),
