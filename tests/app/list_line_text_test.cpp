@@ -22,10 +22,10 @@ TEST(ListLineText, CountsCarryTheThousandsSeparatorAndEmptyListsSayWhy) {
     sum.litres = Currency::FromDouble(54321.5);
     sum.total = Currency::FromDouble(421240.62);
     sum.discontinuities = 1001;
-    EXPECT_EQ(
-        Plain(ListLineText(list, sum, 1500, brazil)).toStdString(),
-        "velq_posto em localhost:3306, 01/12/2026 a 31/12/2026, todos os bicos: 12.992 abastecimentos perdidos, "
-        "54.321,50 L, R$ 421.240,62; 1.001 descontinuidades. 1.500 linhas tiradas da lista.");
+    EXPECT_EQ(Plain(ListLineText(list, sum, 1500, brazil)).toStdString(),
+              "velq_posto em localhost:3306, 01/12/2026 a 31/12/2026, todos os bicos: 12.992 abastecimentos "
+              "perdidos, "
+              "54.321,50 L, R$ 421.240,62; 1.001 descontinuidades. 1.500 linhas tiradas da lista.");
 
     GapReportHeading nozzle13 = list;
     nozzle13.period = AuditPeriod::OfDays(QDate(2026, 12, 1), QDate(2026, 12, 31), 13);
