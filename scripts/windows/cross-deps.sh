@@ -6,7 +6,9 @@
 # through a private apt configuration (the machine's apt sources are not
 # touched).
 #
-#   scripts/windows/cross-deps.sh      prints the folder that holds qt/ and mariadb/
+#   scripts/windows/cross-deps.sh            builds what is missing, prints the
+#                                            folder that holds qt/ and mariadb/
+#   scripts/windows/cross-deps.sh --prefix   only prints that folder
 #
 # The results live in ${QE_CACHE_DIR:-/var/cache/quebra-encerrante}/windows/<key>,
 # the key made of the source versions, the build options, the patch, the
@@ -28,7 +30,8 @@ log() { echo "cross-deps: $*" >&2; }
 # Debian's tarball lacks src/3rdparty/wintab, hence no tablet events. The
 # bundled third-party libraries are used, never the host's. FreeType is
 # kept for the offscreen platform (the batch program's report, the tests),
-# which takes its fonts from QT_QPA_FONTDIR.
+# which takes its fonts from QT_QPA_FONTDIR. Without Direct2D, Qt 6.4 lacks
+# the DirectWrite font database, so DirectWrite 3 is off too (GDI fonts).
 qt_options=(
     -DCMAKE_BUILD_TYPE=Release -DBUILD_SHARED_LIBS=ON
     -DQT_BUILD_EXAMPLES=OFF -DQT_BUILD_TESTS=OFF -DQT_BUILD_BENCHMARKS=OFF
@@ -37,7 +40,7 @@ qt_options=(
     -DFEATURE_printsupport=OFF -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_zstd=OFF -DFEATURE_tabletevent=OFF -DFEATURE_icu=OFF
     -DFEATURE_freetype=ON -DFEATURE_system_freetype=OFF -DFEATURE_fontconfig=OFF -DFEATURE_jpeg=OFF
-    -DFEATURE_gif=OFF -DFEATURE_glib=OFF -DFEATURE_direct2d=OFF
+    -DFEATURE_gif=OFF -DFEATURE_glib=OFF -DFEATURE_direct2d=OFF -DFEATURE_directwrite3=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_pcre2=OFF
     -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_png=OFF
     -DFEATURE_system_doubleconversion=OFF -DFEATURE_system_libb2=OFF
@@ -90,6 +93,7 @@ key=$( {
     dpkg-query -W -f='${Version}\n' qt6-base-dev
 } | sha256sum | cut -c1-16)
 prefix=$cache/$key
+if [ "${1:-}" = --prefix ]; then echo "$prefix"; exit 0; fi
 mkdir -p "$prefix"
 
 unpack() { # DSC DIR: the source tree with Debian's patches applied
@@ -122,8 +126,9 @@ if [ ! -f "$prefix/mariadb/.complete" ]; then
     work=$prefix/work-mariadb
     # Only its libmariadb/ folder is needed from the server's source.
     rm -rf "$work" && mkdir -p "$work"
-    tarball=$(ls "$cache"/src/mariadb_"$(echo "${host_mariadb_version#*:}" | sed 's/-.*//')".orig.tar.*)
-    top=$(tar tf "$tarball" | head -1 | cut -d/ -f1)
+    upstream=${host_mariadb_version#*:}
+    tarball=$(ls "$cache/src/mariadb_${upstream%%-*}".orig.tar.* | grep -v '\.asc$')
+    top=mariadb-${upstream%%-*}
     tar xf "$tarball" -C "$work" "$top/libmariadb"
     rm -rf "$prefix/mariadb"
     cmake -S "$work/$top/libmariadb" -B "$work/build" -G Ninja -Wno-dev \

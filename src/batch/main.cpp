@@ -1,7 +1,6 @@
 // quebra-encerrante-lote: the window's analysis and exits over a list of
 // stations, for scheduled runs. It has no path to the code that writes to a
 // station database: it links only the audit's read side.
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +10,7 @@
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
 #include "batch/batch_summary.h"
+#include "batch/console.h"
 #include "batch/station_list.h"
 #include "calc/extended.h"
 #include "config-quebra-encerrante.h"
@@ -24,8 +24,7 @@ namespace {
 constexpr int kFailed = 2;
 
 void Print(std::FILE *stream, const QString &line) {
-    std::fputs((line + u'\n').toLocal8Bit().constData(), stream);
-    std::fflush(stream);
+    PrintText(stream, line + u'\n');
 }
 
 // Qt's own remarks (a missing runtime folder without a session, say) are no
@@ -42,11 +41,9 @@ int Fail(const QString &why) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
-    QStringList arguments;
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine commandLine = ReadCommandLine(arguments, QDate::currentDate());
+    const CommandLine commandLine = ReadCommandLine(ProgramArguments(argc, argv), QDate::currentDate());
     if (commandLine.help) {
-        std::fputs(BatchHelpText().toLocal8Bit().constData(), stdout);
+        PrintText(stdout, BatchHelpText());
         return 0;
     }
     if (!commandLine.options) return Fail(commandLine.error);
@@ -79,7 +76,7 @@ int main(int argc, char *argv[]) {
         PrepareClientThreads(job.libraryLocation);
 
         // One line per station on a terminal; errors always, on stderr.
-        const bool terminal = isatty(fileno(stdout)) == 1;
+        const bool terminal = IsTerminal(stdout);
         const std::vector<StationOutcome> outcomes =
             AuditStations(stations, job, options.parallel, [&](const StationOutcome &outcome) {
                 if (!outcome.Analysed())

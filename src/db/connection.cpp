@@ -7,6 +7,7 @@
 #include "db/internal/client_library.h"
 #include "db/internal/session.h"
 #include "db/internal/statement_wait.h"
+#include "db/local_text.h"
 #include "db/query.h"
 
 struct TZConnection::Impl {
@@ -76,8 +77,8 @@ void TZConnection::Connect() {
     if (!d->library) d->library = ClientLibrary::Load(LibraryLocation);
 
     SessionLogin login;
-    login.host = HostName.toLocal8Bit();
-    login.password = Password.toLocal8Bit();
+    login.host = LocalBytes(HostName);
+    login.password = LocalBytes(Password);
     login.user = User;
     login.database = Database;
     login.port = static_cast<unsigned>(Port == 0 ? kDefaultPort : Port);

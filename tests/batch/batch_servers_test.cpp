@@ -4,9 +4,6 @@
 // password file is open to others is reported while the others are done, and
 // nothing but the analysis's statements reaches a server.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -21,6 +18,7 @@
 #include "app/form1.h"
 #include "app/gap_list_exits.h"
 #include "audit/gap_table.h"
+#include "free_port.h"
 #include "modal_answerer.h"
 #include "test_database.h"
 
@@ -96,19 +94,6 @@ QString PdfText(const QString &path) {
     QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
     static const QRegularExpression madeAt(QStringLiteral("Gerado em: [0-9/]+ [0-9:]+"));
     return text.replace(madeAt, QStringLiteral("Gerado em: -"));
-}
-
-// A port on the loopback address that nothing listens on.
-int ClosedPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr *>(&address), &size);
-    close(s);
-    return ntohs(address.sin_port);
 }
 
 // What the window shows and exports for a database and the test period,
@@ -197,7 +182,7 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
                  QStringLiteral("senha_env = QE_TEST_DB2_PASSWORD")) +
          QStringLiteral("[fechado]\nhost = 127.0.0.1\nporta = %1\nbanco = x\nusuario = u\n"
                         "senha_env = QE_TEST_DB_PASSWORD\n")
-             .arg(ClosedPort()))
+             .arg(ClosedLoopbackPort()))
             .toUtf8(),
         QFile::ReadOwner | QFile::WriteOwner);
     const QString output = work.filePath(QStringLiteral("saida"));

@@ -1,0 +1,45 @@
+#include "batch/console.h"
+
+#include <shellapi.h>
+#include <windows.h>
+
+namespace {
+
+HANDLE ConsoleOf(std::FILE *stream) {
+    const HANDLE handle = GetStdHandle(stream == stderr ? STD_ERROR_HANDLE : STD_OUTPUT_HANDLE);
+    DWORD mode = 0;
+    return handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) ? handle : nullptr;
+}
+
+}  // namespace
+
+// From the wide command line: argv holds it in the ANSI code page, which
+// loses what that page lacks.
+QStringList ProgramArguments(int, char *[]) {
+    QStringList arguments;
+    int count = 0;
+    if (LPWSTR *wide = CommandLineToArgvW(GetCommandLineW(), &count)) {
+        for (int i = 1; i < count; ++i) arguments << QString::fromWCharArray(wide[i]);
+        LocalFree(wide);
+    }
+    return arguments;
+}
+
+// A console is written in UTF-16, whatever its code page; a file or a pipe
+// gets UTF-8, as on Linux.
+void PrintText(std::FILE *stream, const QString &text) {
+    if (const HANDLE console = ConsoleOf(stream)) {
+        std::fflush(stream);
+        DWORD written = 0;
+        WriteConsoleW(console, reinterpret_cast<const wchar_t *>(text.utf16()),
+                      static_cast<DWORD>(text.size()), &written, nullptr);
+        return;
+    }
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+bool IsTerminal(std::FILE *stream) {
+    return ConsoleOf(stream) != nullptr;
+}
