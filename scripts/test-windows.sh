@@ -37,11 +37,12 @@ export QT_QPA_PLATFORM=offscreen
 export QE_WINE_PATH="Z:$deps/qt/bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"
 
 started=$(date +%s)
-scripts/windows/wine-run.sh wineboot.exe -i >/dev/null 2>&1
 # Each program under ctest would otherwise wait for Wine's service processes,
 # which inherit ctest's pipes: the server is kept running and its services
 # started once, before ctest.
+mkdir -p "$QE_WINE_ROOT/prefix"
 WINEPREFIX=$QE_WINE_ROOT/prefix "$wineserver" -p
+scripts/windows/wine-run.sh wineboot.exe -i >/dev/null 2>&1
 scripts/windows/wine-run.sh cmd.exe /c exit >/dev/null 2>&1
 echo "test-windows: Wine prefix ready in $(( $(date +%s) - started )) s"
 

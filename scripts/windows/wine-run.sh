@@ -17,6 +17,4 @@ export WINEPATH=${QE_WINE_PATH:-}
 # The glibc locales Wine reads its own from, made by test-windows.sh.
 export LOCPATH=$QE_WINE_ROOT/locales
 locale=${QE_TEST_LOCALE:-pt_BR.UTF-8}
-export LC_ALL=$locale LANG=$locale
-export TZ=America/Sao_Paulo
-exec /usr/lib/wine/wine64 "$@"
+exec env LC_ALL="$locale" LANG="$locale" TZ=America/Sao_Paulo /usr/lib/wine/wine64 "$@"

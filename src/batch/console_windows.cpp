@@ -1,7 +1,9 @@
 #include "batch/console.h"
 
-#include <shellapi.h>
+// windows.h first: the other system headers need its types.
 #include <windows.h>
+
+#include <shellapi.h>
 
 namespace {
 

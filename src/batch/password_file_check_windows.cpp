@@ -1,9 +1,11 @@
 #include "batch/password_file_check.h"
 
+// windows.h first: the other system headers need its types.
+#include <windows.h>
+
 #include <aclapi.h>
 #include <io.h>
 #include <sddl.h>
-#include <windows.h>
 
 #include <memory>
 

@@ -3,8 +3,9 @@
 // may read or write it, or a file without an access list, is refused.
 #include <gtest/gtest.h>
 
-#include <aclapi.h>
 #include <windows.h>
+
+#include <aclapi.h>
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -15,11 +15,15 @@ void SetTestLocaleAndZone(const QByteArray &locale) {
     DYNAMIC_TIME_ZONE_INFORMATION zone{};
     GetDynamicTimeZoneInformation(&zone);
     const QString zoneName = QString::fromWCharArray(zone.TimeZoneKeyName);
+    // São Paulo's rules since 2019: three hours behind UTC, no summer time.
+    // Wine names the zone it derives from TZ=America/Sao_Paulo by the first
+    // Windows zone with those rules, which may be another of UTC-3.
+    const bool saoPauloRules = zone.Bias == 180 && zone.DaylightDate.wMonth == 0;
     wchar_t name[LOCALE_NAME_MAX_LENGTH] = {};
     GetUserDefaultLocaleName(name, LOCALE_NAME_MAX_LENGTH);
     const QString wanted = QString::fromLatin1(locale.left(locale.indexOf('.'))).replace(u'_', u'-');
     const QString userLocale = QString::fromWCharArray(name);
-    if (zoneName != QLatin1String("E. South America Standard Time") || userLocale != wanted) {
+    if (!saoPauloRules || userLocale != wanted) {
         std::fprintf(stderr, "test environment: zone \"%s\" and locale \"%s\", wanted São Paulo and \"%s\"\n",
                      zoneName.toUtf8().constData(), userLocale.toUtf8().constData(),
                      wanted.toUtf8().constData());

@@ -1,5 +1,7 @@
-#include <windows.h>
+// winsock2.h before windows.h, which would bring the old winsock.h.
 #include <winsock2.h>
+
+#include <windows.h>
 
 #include "db/internal/platform.h"
 #include "db/local_text.h"
