@@ -17,7 +17,11 @@ deps=$(scripts/windows/cross-deps.sh --prefix)
 
 export QE_WINE_ROOT=$root/$build_dir/wine
 wineserver=/usr/lib/wine/wineserver
-stop_wine() { WINEPREFIX=$QE_WINE_ROOT/prefix "$wineserver" -k 2>/dev/null || true; }
+xvfb_pid=""
+stop_wine() {
+    WINEPREFIX=$QE_WINE_ROOT/prefix "$wineserver" -k 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
 [ -d "$QE_WINE_ROOT/prefix" ] && stop_wine
 rm -rf "$QE_WINE_ROOT"
 mkdir -p "$QE_WINE_ROOT/home" "$QE_WINE_ROOT/locales" "$QE_WINE_ROOT/fonts"
@@ -37,13 +41,21 @@ export QT_QPA_PLATFORM=offscreen
 export QE_WINE_PATH="Z:$deps/qt/bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"
 
 started=$(date +%s)
-# Each program under ctest would otherwise wait for Wine's service processes,
-# which inherit ctest's pipes: the server is kept running and its services
-# started once, before ctest.
+# Every Windows program, even one without a window, makes Wine start its
+# desktop (explorer.exe), which needs a display and, without one, is tried
+# again by each program for seconds. So: a private X server, Wine's own
+# server kept running with its services and desktop started once before
+# ctest (they would otherwise inherit ctest's pipes and each test would wait
+# for them), and the desktop kept by one idle window (notepad).
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$QE_WINE_ROOT/display" </dev/null >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$QE_WINE_ROOT/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$QE_WINE_ROOT/display")
 mkdir -p "$QE_WINE_ROOT/prefix"
-WINEPREFIX=$QE_WINE_ROOT/prefix "$wineserver" -p
-scripts/windows/wine-run.sh wineboot.exe -i >/dev/null 2>&1
-scripts/windows/wine-run.sh cmd.exe /c exit >/dev/null 2>&1
+WINEPREFIX=$QE_WINE_ROOT/prefix "$wineserver" -p </dev/null >/dev/null 2>&1
+scripts/windows/wine-run.sh wineboot.exe -i </dev/null >/dev/null 2>&1
+scripts/windows/wine-run.sh cmd.exe /c exit </dev/null >/dev/null 2>&1
+scripts/windows/wine-run.sh notepad.exe </dev/null >/dev/null 2>&1 &
 echo "test-windows: Wine prefix ready in $(( $(date +%s) - started )) s"
 
 scripts/test-db-server.sh ctest --test-dir "$build_dir" --output-on-failure --timeout 600 "$@"

@@ -1,6 +1,8 @@
 #include <dlfcn.h>
 #include <sys/socket.h>
 #include <QFile>
+#include <QStringDecoder>
+#include <QStringEncoder>
 
 #include "db/internal/platform.h"
 #include "db/local_text.h"
@@ -20,6 +22,20 @@ void ReleaseClientLibraryFile(void *library) {
 
 void ShutdownClientSocket(my_socket socket) {
     if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
+}
+
+bool HasNamedCodec(const QByteArray &codec) {
+    return QStringEncoder(codec.constData()).isValid() && QStringDecoder(codec.constData()).isValid();
+}
+
+QByteArray EncodeNamed(const QByteArray &codec, const QString &text) {
+    QStringEncoder encoder(codec.constData());
+    return encoder.encode(text);
+}
+
+QString DecodeNamed(const QByteArray &codec, QByteArrayView bytes) {
+    QStringDecoder decoder(codec.constData());
+    return decoder.decode(bytes);
 }
 
 QByteArray LocalBytes(const QString &text) {
