@@ -15,5 +15,6 @@ export QE_EXPECTED_DEFAULT_PASSWORD='p"w\d)"ção'
 BUILD_DIR=${BUILD_DIR:-build} scripts/build.sh -DQE_DEFAULT_PASSWORD="$QE_EXPECTED_DEFAULT_PASSWORD"
 export QT_QPA_PLATFORM=offscreen
 scripts/test-db-server.sh ctest --test-dir "${BUILD_DIR:-build}" --output-on-failure --timeout 600 "$@"
+[ -n "${QE_SKIP_WINDOWS:-}" ] || scripts/test-windows.sh  # the Windows programs and tests under Wine
 # The parsers of outside text under the sanitizers, a bounded run of each.
 [ -n "${QE_SKIP_FUZZ:-}" ] || scripts/fuzz.sh 20

@@ -67,7 +67,8 @@ StationEntry Entry(std::initializer_list<std::pair<const char *, const char *>> 
 }
 
 TEST(StationLogin, TakesTheKeysAndThePasswordFromTheEnvironment) {
-    qputenv("QE_BATCH_TEST_SENHA", "s3gr\xc3\xa9\"do");
+    // qputenv takes the process's 8-bit text: UTF-8 on Linux, the ANSI code page on Windows.
+    qputenv("QE_BATCH_TEST_SENHA", QStringLiteral("s3gr\u00e9\"do").toLocal8Bit());
     const ConnectionSettings settings = StationLogin(Entry({{"host", "10.0.0.9"},
                                                             {"banco", "posto"},
                                                             {"usuario", "auditor"},
