@@ -45,6 +45,10 @@ if [ -z "${QE_SKIP_EXTRA_SERVERS:-}" ]; then
         run_leg "$server" -L '^(server|e2e)$' "$@" || failed=1
     done
 fi
+# The Windows programs and tests under Wine.
+if [ -z "${QE_SKIP_WINDOWS:-}" ]; then
+    scripts/test-windows.sh || failed=1
+fi
 # The unit and server tests under ASan + UBSan, the threads' under TSan.
 # (An if, not an || list: set -e does not stop on a failure inside one.)
 if [ -z "${QE_SKIP_SANITIZERS:-}" ]; then

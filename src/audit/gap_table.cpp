@@ -5,6 +5,7 @@
 
 #include "calc/cents.h"
 #include "calc/exception.h"
+#include "db/local_text.h"
 
 namespace {
 
@@ -38,10 +39,10 @@ QString FirstCharacters(const QString &text, int limit) {
     return text.left(units);
 }
 
-// Data is held as 8-bit text in the locale's encoding: what it cannot hold
-// is lost as it would be in the field.
+// Data is held as the process's 8-bit text: what it cannot hold is lost as
+// it would be in the field.
 QString AsDataField(const QString &text) {
-    return QString::fromLocal8Bit(FirstCharacters(text, TGapTable::kDataSize).toLocal8Bit());
+    return FromLocalBytes(LocalBytes(FirstCharacters(text, TGapTable::kDataSize)));
 }
 
 // Qtde and Total. The difference and the product are taken in extended

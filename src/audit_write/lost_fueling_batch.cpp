@@ -8,6 +8,7 @@
 #include "audit_write/write_session.h"
 #include "calc/exception.h"
 #include "db/connection.h"
+#include "db/local_text.h"
 #include "db/query.h"
 #include "util/scope_exit.h"
 
@@ -16,7 +17,7 @@ namespace {
 QString ErrorText(const std::exception &error) {
     if (const auto *own = dynamic_cast<const Exception *>(&error))
         return QString::fromStdString(own->Message());
-    return QString::fromLocal8Bit(error.what());
+    return FromLocalBytes(error.what());
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // quebra-encerrante-lote: the window's analysis and exits over a list of
 // stations, for scheduled runs. It has no path to the code that writes to a
 // station database: it links only the audit's read side.
-#include <signal.h>
-#include <unistd.h>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +14,7 @@
 #include "batch/batch_options.h"
 #include "batch/batch_run.h"
 #include "batch/batch_summary.h"
+#include "batch/console.h"
 #include "batch/files_locale.h"
 #include "batch/station_list.h"
 #include "calc/extended.h"
@@ -33,8 +32,7 @@ constexpr int kFailed = 2;
 // Every line told holds outside text (names, paths, the server's errors):
 // nothing in it may act on the terminal.
 void Print(std::FILE *stream, const QString &line) {
-    std::fputs((VisibleText(line) + u'\n').toLocal8Bit().constData(), stream);
-    std::fflush(stream);
+    PrintText(stream, VisibleText(line) + u'\n');
 }
 
 // Qt's own remarks (a missing runtime folder without a session, say) are no
@@ -46,19 +44,6 @@ void QtMessages(QtMsgType type, const QMessageLogContext &, const QString &messa
 // Set by Ctrl+C (or a TERM): the stations under way stop, the rest are
 // marked, and resumo.csv is written all the same.
 std::atomic<bool> interrupted{false};
-static_assert(std::atomic<bool>::is_always_lock_free);
-
-extern "C" void Interrupt(int) {
-    interrupted = true;
-}
-
-void InterruptOnSignals() {
-    struct sigaction action {};
-    action.sa_handler = Interrupt;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-}
 
 int Fail(const QString &why) {
     Print(stderr, QStringLiteral("quebra-encerrante-lote: ") + why);
@@ -68,16 +53,14 @@ int Fail(const QString &why) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
-    QStringList arguments;
     QLocale::setDefault(BatchFilesLocale());
-    for (int i = 1; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
-    const CommandLine commandLine = ReadCommandLine(arguments, QDate::currentDate());
+    const CommandLine commandLine = ReadCommandLine(ProgramArguments(argc, argv), QDate::currentDate());
     if (commandLine.help) {
-        std::fputs(BatchHelpText().toLocal8Bit().constData(), stdout);
+        PrintText(stdout, BatchHelpText());
         return 0;
     }
     if (commandLine.version) {
-        std::fputs("quebra-encerrante-lote " QE_VERSION "\n", stdout);
+        PrintText(stdout, QStringLiteral("quebra-encerrante-lote " QE_VERSION "\n"));
         return 0;
     }
     if (!commandLine.options) return Fail(commandLine.error);
@@ -98,7 +81,7 @@ int main(int argc, char *argv[]) {
         const QString output =
             options.folderPerPeriod ? QDir(asked).filePath(PeriodFolderName(options.Period())) : asked;
         if (std::error_code error;
-            !std::filesystem::create_directories(QFile::encodeName(output).toStdString(), error) && error)
+            !std::filesystem::create_directories(std::filesystem::path(output.toStdU16String()), error) && error)
             return Fail(QStringLiteral("a pasta de saída \"%1\" não pôde ser criada: %2.")
                             .arg(output, QString::fromLocal8Bit(error.message())));
 
@@ -111,11 +94,11 @@ int main(int argc, char *argv[]) {
         job.locale = BatchFilesLocale();
         job.stationSeconds = options.stationSeconds;
         job.interrupted = &interrupted;
-        InterruptOnSignals();
+        InterruptOnSignals(&interrupted);
         PrepareClientThreads(job.libraryLocation);
 
         // One line per station on a terminal; errors always, on stderr.
-        const bool terminal = isatty(fileno(stdout)) == 1;
+        const bool terminal = IsTerminal(stdout);
         const std::vector<StationOutcome> outcomes =
             AuditStations(stations, job, options.parallel, [&](const StationOutcome &outcome) {
                 if (!outcome.Analysed())

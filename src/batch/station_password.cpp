@@ -1,8 +1,8 @@
 #include "batch/station_password.h"
 
-#include <sys/stat.h>
 #include <QFile>
 
+#include "batch/password_file_check.h"
 #include "calc/exception.h"
 
 namespace {
@@ -29,14 +29,7 @@ QString PasswordFromFile(const QString &path) {
     if (!file.open(QIODevice::ReadOnly))
         Refuse(
             QStringLiteral("o arquivo de senha \"%1\" não pôde ser lido: %2.").arg(path, file.errorString()));
-    struct stat status {};
-    if (fstat(file.handle(), &status) != 0 || !S_ISREG(status.st_mode))
-        Refuse(QStringLiteral("o arquivo de senha \"%1\" não é um arquivo comum.").arg(path));
-    if ((status.st_mode & 077) != 0)
-        Refuse(QStringLiteral("o arquivo de senha \"%1\" pode ser lido por outros usuários (permissões %2); "
-                              "deixe-o só para o dono: chmod 600 \"%1\".")
-                   .arg(path)
-                   .arg(status.st_mode & 0777, 3, 8, QChar(u'0')));
+    CheckPasswordFileAccess(file, path);
     QByteArray bytes = file.readAll();
     if (const qsizetype end = bytes.indexOf('\n'); end >= 0) bytes.truncate(end);
     if (bytes.endsWith('\r')) bytes.chop(1);

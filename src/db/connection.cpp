@@ -15,6 +15,8 @@
 #include "db/internal/read_deadline.h"
 #include "db/internal/session.h"
 #include "db/internal/statement_wait.h"
+#include "db/local_text.h"
+#include "db/query.h"
 
 struct TZConnection::Impl final : QueryChannel {
     explicit Impl(TZConnection &connection) : owner(connection) {}
@@ -154,8 +156,8 @@ void TZConnection::Connect() {
     if (!d->library) d->library = ClientLibrary::Load(LibraryLocation);
 
     SessionLogin login;
-    login.host = HostName.toLocal8Bit();
-    login.password = Password.toLocal8Bit();
+    login.host = LocalBytes(HostName);
+    login.password = LocalBytes(Password);
     login.user = User;
     login.database = Database;
     login.port = static_cast<unsigned>(Port == 0 ? kDefaultPort : Port);

@@ -1,7 +1,9 @@
 // The gap list's ways out, driven through the window as a user would: Ctrl+C
 // and the grid's context menu. Runs under pt_BR and again under en_US.
 #include <gtest/gtest.h>
+#ifndef _WIN32  // the file-size limit is a POSIX mechanism
 #include <sys/resource.h>
+#endif
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -432,6 +434,7 @@ TEST_F(FormExport, AnUnwritableTargetFailsBeforeTheReportIsMade) {
     }
 }
 
+#ifndef _WIN32  // the file-size limit (RLIMIT_FSIZE) is a POSIX mechanism
 // A disk that fills up while the report is written (a file-size limit
 // makes the writes fail after their first bytes): the usual error box, and
 // the file that was there stays whole.
@@ -462,6 +465,7 @@ TEST_F(FormExport, AReportThatCannotBeWrittenWholeShowsTheErrorAndKeepsTheOldFil
     EXPECT_EQ(Read(answer), QByteArray("old"));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
+#endif
 
 TEST_F(FormExport, AnEmptyListGivesATitleLineAndAReportThatSaysSo) {
     Grid().setFocus();

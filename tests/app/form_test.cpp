@@ -18,6 +18,7 @@
 #include "app/qt_translations.h"
 #include "app/spin_edit.h"
 #include "audit/gap_table.h"
+#include "config-quebra-encerrante.h"
 #include "default_password.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"
@@ -245,7 +246,9 @@ TEST_F(ShownForm, HostNameHasTheFocusAndTabRunsInTheLayoutsOrderIntoTheGrid) {
 }
 
 TEST_F(ShownForm, FormCreateBuildsTheConnectionStatementsAndAnEmptyTable) {
-    EXPECT_EQ(form.ZConnection.LibraryLocation, QCoreApplication::applicationDirPath() + "/libmysql55.so");
+    // "libmysql55.so" on Linux, "libmysql55.dll" on Windows.
+    EXPECT_EQ(form.ZConnection.LibraryLocation,
+              QCoreApplication::applicationDirPath() + "/" + QStringLiteral(QE_CLIENT_LIBRARY_NAME));
     ASSERT_NE(form.zqIdStatement(), nullptr);
     ASSERT_NE(form.zqVendasStatement(), nullptr);
     ASSERT_NE(form.zqItensStatement(), nullptr);

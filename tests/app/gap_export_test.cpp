@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32  // the file-size limit is a POSIX mechanism
 #include <sys/resource.h>
+#endif
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -160,6 +162,7 @@ TEST(SaveFileAtomically, AFailureRaisesAnErrorNamingThePathAndLeavesNoFile) {
     }
 }
 
+#ifndef _WIN32  // the file-size limit (RLIMIT_FSIZE) is a POSIX mechanism
 // A file-size limit makes the write fail after its first bytes, as a full
 // disk would: the file that was there must stay whole.
 TEST(SaveFileAtomically, AWriteThatFailsHalfwayKeepsTheFileThatWasThere) {
@@ -188,5 +191,6 @@ TEST(SaveFileAtomically, AWriteThatFailsHalfwayKeepsTheFileThatWasThere) {
     EXPECT_EQ(file.readAll(), QByteArray("old\n"));
     EXPECT_EQ(Entries(folder.path()), QStringList{QStringLiteral("quebras.csv")});
 }
+#endif
 
 }  // namespace

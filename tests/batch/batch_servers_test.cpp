@@ -4,10 +4,7 @@
 // password file is open to others is reported while the others are done, and
 // nothing but the analysis's statements reaches a server.
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -28,6 +25,7 @@
 #include "audit/gap_table.h"
 #include "audit/nozzle_products.h"
 #include "calc_sheet.h"
+#include "free_port.h"
 #include "modal_answerer.h"
 #include "silent_listener.h"
 #include "test_database.h"
@@ -121,19 +119,6 @@ QString PdfText(const QString &path) {
     return text.replace(madeAt, QStringLiteral("Gerado em: -"));
 }
 
-// A port on the loopback address that nothing listens on.
-int ClosedPort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    socklen_t size = sizeof address;
-    getsockname(s, reinterpret_cast<sockaddr *>(&address), &size);
-    close(s);
-    return ntohs(address.sin_port);
-}
-
 // What the window shows and exports for a database and the test period,
 // and what its analysis sent to the server.
 struct WindowExports {
@@ -218,7 +203,7 @@ TEST(BatchOnTwoServers, WritesWhatTheWindowExportsReportsTheUnreachableStationAn
     window.ExecFile("window_station.sql");
     TestDatabase other(second);
     other.ExecFile("window_station.sql");
-    const int closedPort = ClosedPort();
+    const int closedPort = ClosedLoopbackPort();
 
     QTemporaryDir work;
     const QString passwordFile = work.filePath(QStringLiteral("senha-b"));
@@ -617,7 +602,7 @@ TEST(BatchOnTwoServers, AStationThatFailsLeavesNoFileOfAnEarlierRunAndSaysWhy) {
         {"cannot be reached",
          QStringLiteral(
              "[p]\nhost = 127.0.0.1\nporta = %1\nbanco = x\nusuario = u\nsenha_env = QE_TEST_DB_PASSWORD\n")
-             .arg(ClosedPort()),
+             .arg(ClosedLoopbackPort()),
          {},
          QStringLiteral("Posto \"p\": SQL Error: ")},
         // Room for the CSV (a few hundred bytes) and the summary, not for the report.

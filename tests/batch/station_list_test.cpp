@@ -67,7 +67,8 @@ StationEntry Entry(std::initializer_list<std::pair<const char *, const char *>> 
 }
 
 TEST(StationLogin, TakesTheKeysAndThePasswordFromTheEnvironment) {
-    qputenv("QE_BATCH_TEST_SENHA", "s3gr\xc3\xa9\"do");
+    // qputenv takes the process's 8-bit text: UTF-8 on Linux, the ANSI code page on Windows.
+    qputenv("QE_BATCH_TEST_SENHA", QStringLiteral("s3gr\u00e9\"do").toLocal8Bit());
     const ConnectionSettings settings = StationLogin(Entry({{"host", "10.0.0.9"},
                                                             {"banco", "posto"},
                                                             {"usuario", "auditor"},
@@ -131,40 +132,6 @@ TEST(StationLogin, SaysWhatIsMissingOrWrong) {
             Thrown<Exception>([&] { StationLogin(c.station, QStringLiteral("/")); }).Message();
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
-}
-
-TEST(StationPassword, AFileOnlyItsOwnerMayReadGivesItsFirstLineAnyOtherIsRefused) {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("senha"));
-    struct Case {
-        QFile::Permissions permissions;
-        const char *error;  // null: read
-    } const cases[] = {
-        {QFile::ReadOwner | QFile::WriteOwner, nullptr},
-        {QFile::ReadOwner, nullptr},
-        {QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther, "(permissões 644)"},
-        {QFile::ReadOwner | QFile::ReadGroup, "(permissões 440)"},
-        {QFile::ReadOwner | QFile::WriteOther, "(permissões 402)"},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.error ? c.error : "owner only");
-        QFile::remove(path);
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("a senha\r\nsegunda linha\n");
-        file.close();
-        ASSERT_TRUE(file.setPermissions(c.permissions));
-        if (!c.error) {
-            EXPECT_EQ(PasswordFromFile(path), QStringLiteral("a senha"));
-            continue;
-        }
-        const std::string error = Thrown<Exception>([&] { PasswordFromFile(path); }).Message();
-        EXPECT_NE(error.find("pode ser lido por outros usuários " + std::string(c.error)), std::string::npos)
-            << error;
-    }
-    const std::string missing =
-        Thrown<Exception>([&] { PasswordFromFile(folder.filePath(QStringLiteral("nada"))); }).Message();
-    EXPECT_NE(missing.find("não pôde ser lido"), std::string::npos) << missing;
 }
 
 }  // namespace

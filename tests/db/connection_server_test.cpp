@@ -2,10 +2,6 @@
 // opening one can fail.
 #include <gtest/gtest.h>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -14,24 +10,12 @@
 #include "db/connection.h"
 #include "db/errors.h"
 #include "db/query.h"
+#include "free_port.h"
 #include "load_messages.h"
 #include "test_server.h"
 #include "thrown.h"
 
 namespace {
-
-// A loopback port nothing listens on: taken from the system, then released.
-int FreePort() {
-    const int s = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t size = sizeof address;
-    bind(s, reinterpret_cast<sockaddr *>(&address), sizeof address);
-    getsockname(s, reinterpret_cast<sockaddr *>(&address), &size);
-    close(s);
-    return ntohs(address.sin_port);
-}
 
 TEST(Session, RunsCompressedAtReadCommittedInTheLibrarysCharacterSet) {
     TestDatabase database;
@@ -111,14 +95,13 @@ TEST_P(ConnectFailure, RaisesTheSqlErrorAndStaysDisconnected) {
 
 INSTANTIATE_TEST_SUITE_P(
     Logins, ConnectFailure,
-    testing::Values(ConnectFailureCase{"WrongPassword",
-                                       [](TZConnection &c) { c.Password = "not-the-password"; }, 1045,
-                                       "SQL Error: Access denied for user 'root'@"},
-                    ConnectFailureCase{"UnknownDatabase",
-                                       [](TZConnection &c) { c.Database = "qe_no_such_database"; }, 1049,
-                                       "SQL Error: Unknown database 'qe_no_such_database'"},
-                    ConnectFailureCase{"NothingListening", [](TZConnection &c) { c.Port = FreePort(); }, 2002,
-                                       "SQL Error: Can't connect to server on '127.0.0.1'"}),
+    testing::Values(
+        ConnectFailureCase{"WrongPassword", [](TZConnection &c) { c.Password = "not-the-password"; }, 1045,
+                           "SQL Error: Access denied for user 'root'@"},
+        ConnectFailureCase{"UnknownDatabase", [](TZConnection &c) { c.Database = "qe_no_such_database"; },
+                           1049, "SQL Error: Unknown database 'qe_no_such_database'"},
+        ConnectFailureCase{"NothingListening", [](TZConnection &c) { c.Port = ClosedLoopbackPort(); }, 2002,
+                           "SQL Error: Can't connect to server on '127.0.0.1'"}),
     [](const testing::TestParamInfo<ConnectFailureCase> &info) { return std::string(info.param.name); });
 
 struct LoadFailureCase {

@@ -6,5 +6,9 @@
 
 __attribute__((constructor)) static void RecordLoadDirectory() {
     char folder[4096];
+#ifdef _WIN32
+    if (getcwd(folder, sizeof folder)) _putenv_s("QE_PROBE_LOAD_DIRECTORY", folder);
+#else
     if (getcwd(folder, sizeof folder)) setenv("QE_PROBE_LOAD_DIRECTORY", folder, 1);
+#endif
 }

@@ -7,7 +7,7 @@
 #define QE_FIXTURES_DIR "@PROJECT_SOURCE_DIR@/tests/fixtures"
 // The client library link the program loads, beside the executable.
 #define QE_CLIENT_LIBRARY_PATH "@QE_CLIENT_LIBRARY_LINK@"
-#define QE_PROGRAM_PATH "@CMAKE_RUNTIME_OUTPUT_DIRECTORY@/quebra-encerrante"
+#define QE_PROGRAM_PATH "@CMAKE_RUNTIME_OUTPUT_DIRECTORY@/quebra-encerrante@CMAKE_EXECUTABLE_SUFFIX@"
 // Loadable libraries made for the load-failure and fault tests.
-#define QE_CWD_PROBE_LIBRARY "@QE_TEST_LIBRARY_DIR@/libdb_test_cwd_probe.so"
-#define QE_CLIENT_FAULT_LIBRARY "@QE_TEST_LIBRARY_DIR@/libdb_test_client_fault.so"
+#define QE_CWD_PROBE_LIBRARY "@QE_TEST_LIBRARY_DIR@/@CMAKE_SHARED_MODULE_PREFIX@db_test_cwd_probe@CMAKE_SHARED_MODULE_SUFFIX@"
+#define QE_CLIENT_FAULT_LIBRARY "@QE_TEST_LIBRARY_DIR@/@CMAKE_SHARED_MODULE_PREFIX@db_test_client_fault@CMAKE_SHARED_MODULE_SUFFIX@"

@@ -1,6 +1,6 @@
 // The main of every test program. The tests run under fixed regional
 // settings and time zone, whatever the machine's: Brazilian unless
-// QE_TEST_LOCALE names another, and São Paulo time. QLocale::system() reads
+// QE_TEST_LOCALE names another, and São Paulo time (test_environment.h). QLocale::system() reads
 // the settings once, so they are set before anything asks. The window tests
 // get a QApplication on the offscreen platform, the others a
 // QCoreApplication; every test program starts with the arithmetic
@@ -8,10 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <QLocale>
-#include <cstdlib>
-#include <ctime>
 
 #include "calc/extended.h"
+#include "test_environment.h"
 
 #ifdef QE_TEST_MAIN_WIDGETS
 #include <QApplication>
@@ -24,10 +23,7 @@ using TestApplication = QCoreApplication;
 int main(int argc, char **argv) {
     const QByteArray locale =
         qEnvironmentVariableIsEmpty("QE_TEST_LOCALE") ? QByteArray("pt_BR.UTF-8") : qgetenv("QE_TEST_LOCALE");
-    qputenv("LC_ALL", locale);
-    qputenv("LANG", locale);
-    qputenv("TZ", "America/Sao_Paulo");
-    tzset();
+    SetTestLocaleAndZone(locale);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
     TestApplication application(argc, argv);

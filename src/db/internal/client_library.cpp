@@ -1,17 +1,17 @@
 #include "db/internal/client_library.h"
 
-#include <dlfcn.h>
 #include <QDir>
 #include <QFileInfo>
 #include <mutex>
 
 #include "calc/exception.h"
+#include "db/internal/platform.h"
 #include "util/scope_exit.h"
 
 namespace {
 
 struct DlCloser {
-    void operator()(void *handle) const { dlclose(handle); }
+    void operator()(void *handle) const { ReleaseClientLibraryFile(handle); }
 };
 using DlHandle = std::unique_ptr<void, DlCloser>;
 
@@ -31,7 +31,7 @@ using DlHandle = std::unique_ptr<void, DlCloser>;
 
 template <typename Fn>
 bool Resolve(void *handle, const char *name, Fn &slot) {
-    slot = reinterpret_cast<Fn>(dlsym(handle, name));
+    slot = reinterpret_cast<Fn>(ClientLibrarySymbol(handle, name));
     return slot != nullptr;
 }
 
@@ -84,10 +84,10 @@ std::unique_ptr<ClientLibrary> ClientLibrary::Load(const QString &location) {
         // directory, which is restored on every way out.
         const ScopeExit restoreDirectory([previous = QDir::currentPath()] { QDir::setCurrent(previous); });
         QDir::setCurrent(file.absolutePath());
-        // RTLD_NODELETE: the client library keeps process-wide state from its
-        // initialisation (character sets, plugins) that must not be unmapped
-        // while anything may still point into it.
-        handle.reset(dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE));
+        // Never unmapped: the client library keeps process-wide state from its
+        // initialisation (character sets, plugins) that anything may still
+        // point into.
+        handle.reset(LoadClientLibraryFile(path));
     }
     if (!handle) RaiseNotLoadable(path);
 
@@ -97,5 +97,5 @@ std::unique_ptr<ClientLibrary> ClientLibrary::Load(const QString &location) {
 }
 
 ClientLibrary::~ClientLibrary() {
-    dlclose(handle_);
+    ReleaseClientLibraryFile(handle_);
 }

@@ -1,11 +1,11 @@
 #include "db/internal/session.h"
 
-#include <sys/socket.h>
-
 #include <atomic>
 #include <optional>
 
 #include "db/connection_settings.h"
+
+#include "db/internal/platform.h"
 
 namespace {
 
@@ -209,8 +209,7 @@ unsigned long Session::ThreadId() const {
 }
 
 void Session::ShutdownSocket() {
-    const my_socket socket = api_.getSocket(handle_.get());
-    if (socket >= 0) ::shutdown(socket, SHUT_RDWR);
+    ShutdownClientSocket(api_.getSocket(handle_.get()));
 }
 
 bool Session::SetAutoCommit(bool on) {

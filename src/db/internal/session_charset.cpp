@@ -1,8 +1,8 @@
 #include "db/internal/session_charset.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <array>
+
+#include "db/internal/platform.h"
 
 namespace {
 
@@ -96,9 +96,7 @@ std::optional<SessionCharset> SessionCharset::ForName(const QByteArray &name) {
     if (key == "ascii") return SessionCharset(name, Kind::Ascii);
     if (key == "binary") return SessionCharset(name, Kind::Binary);
     const QByteArray codec = QtCodecName(key);
-    if (!codec.isEmpty() && QStringEncoder(codec.constData()).isValid() &&
-        QStringDecoder(codec.constData()).isValid())
-        return SessionCharset(name, Kind::Named, codec);
+    if (!codec.isEmpty() && HasNamedCodec(codec)) return SessionCharset(name, Kind::Named, codec);
     return std::nullopt;
 }
 
@@ -114,10 +112,8 @@ QByteArray SessionCharset::Encode(const QString &text) const {
             return EncodeBytewise(text, [](char16_t c) { return c < 0x80 ? static_cast<char>(c) : '?'; });
         case Kind::Binary:
             return EncodeBytewise(text, [](char16_t c) { return c <= 0xFF ? static_cast<char>(c) : '?'; });
-        case Kind::Named: {
-            QStringEncoder encoder(codecName_.constData());
-            return encoder.encode(text);
-        }
+        case Kind::Named:
+            return EncodeNamed(codecName_, text);
     }
     return {};
 }
@@ -139,10 +135,8 @@ QString SessionCharset::Decode(QByteArrayView bytes) const {
         case Kind::Ascii:
         case Kind::Binary:
             return QString::fromLatin1(bytes);
-        case Kind::Named: {
-            QStringDecoder decoder(codecName_.constData());
-            return decoder.decode(bytes);
-        }
+        case Kind::Named:
+            return DecodeNamed(codecName_, bytes);
     }
     return {};
 }

@@ -1,0 +1,61 @@
+#!/usr/bin/env bash
+# The Windows leg of the test command: builds the Windows programs and tests
+# (scripts/build-windows.sh, unless QE_SKIP_WINDOWS_BUILD is set), makes a
+# fresh Wine prefix with a HOME of its own in BUILD_DIR/wine, starts a
+# private MariaDB (scripts/test-db-server.sh; the server runs natively,
+# only the client side is Windows) and runs every Windows test program
+# under Wine through CTest. Extra arguments go to ctest.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build_dir=${BUILD_DIR:-build-windows}
+# The same default password as the Linux test build (see scripts/test.sh).
+export QE_EXPECTED_DEFAULT_PASSWORD=${QE_EXPECTED_DEFAULT_PASSWORD:-'p"w\d)"ção'}
+[ -n "${QE_SKIP_WINDOWS_BUILD:-}" ] ||
+    BUILD_DIR=$build_dir scripts/build-windows.sh -DQE_DEFAULT_PASSWORD="$QE_EXPECTED_DEFAULT_PASSWORD"
+deps=$(scripts/windows/cross-deps.sh --prefix)
+
+export QE_WINE_ROOT=$root/$build_dir/wine
+wineserver=/usr/lib/wine/wineserver
+xvfb_pid=""
+stop_wine() {
+    WINEPREFIX=$QE_WINE_ROOT/prefix "$wineserver" -k 2>/dev/null || true
+    [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+}
+[ -d "$QE_WINE_ROOT/prefix" ] && stop_wine
+rm -rf "$QE_WINE_ROOT"
+mkdir -p "$QE_WINE_ROOT/home" "$QE_WINE_ROOT/locales" "$QE_WINE_ROOT/fonts"
+trap stop_wine EXIT
+
+# Wine takes Windows' regional settings from the glibc locale it starts
+# with: the tests' three, made privately (LOCPATH), the machine's untouched.
+for locale in pt_BR en_US th_TH; do
+    localedef -i "$locale" -f UTF-8 "$QE_WINE_ROOT/locales/$locale.UTF-8" 2>/dev/null ||
+        [ -d "$QE_WINE_ROOT/locales/$locale.UTF-8" ]
+done
+# The fonts of the offscreen platform: the window's Tahoma and the report's DejaVu.
+cp /usr/share/wine/fonts/tahoma*.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans*.ttf "$QE_WINE_ROOT/fonts/"
+export QT_QPA_FONTDIR="Z:$QE_WINE_ROOT/fonts"
+export QT_QPA_PLATFORM=offscreen
+# The Qt and MinGW DLLs the test programs load.
+export QE_WINE_PATH="Z:$deps/qt/bin;Z:/usr/lib/gcc/x86_64-w64-mingw32/12-posix;Z:/usr/x86_64-w64-mingw32/lib"
+
+started=$(date +%s)
+# Every Windows program, even one without a window, makes Wine start its
+# desktop (explorer.exe), which needs a display and, without one, is tried
+# again by each program for seconds. So: a private X server, Wine's own
+# server kept running with its services and desktop started once before
+# ctest (they would otherwise inherit ctest's pipes and each test would wait
+# for them), and the desktop kept by one idle window (notepad).
+Xvfb -displayfd 3 -nolisten tcp -screen 0 1280x1024x24 3>"$QE_WINE_ROOT/display" </dev/null >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 1 100); do [ -s "$QE_WINE_ROOT/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$QE_WINE_ROOT/display")
+mkdir -p "$QE_WINE_ROOT/prefix"
+WINEPREFIX=$QE_WINE_ROOT/prefix "$wineserver" -p </dev/null >/dev/null 2>&1
+scripts/windows/wine-run.sh wineboot.exe -i </dev/null >/dev/null 2>&1
+scripts/windows/wine-run.sh cmd.exe /c exit </dev/null >/dev/null 2>&1
+scripts/windows/wine-run.sh notepad.exe </dev/null >/dev/null 2>&1 &
+echo "test-windows: Wine prefix ready in $(( $(date +%s) - started )) s"
+
+scripts/test-db-server.sh ctest --test-dir "$build_dir" --output-on-failure --timeout 600 "$@"
