@@ -81,7 +81,8 @@ int main(int argc, char *argv[]) {
         const QString output =
             options.folderPerPeriod ? QDir(asked).filePath(PeriodFolderName(options.Period())) : asked;
         if (std::error_code error;
-            !std::filesystem::create_directories(std::filesystem::path(output.toStdU16String()), error) && error)
+            !std::filesystem::create_directories(std::filesystem::path(output.toStdU16String()), error) &&
+            error)
             return Fail(QStringLiteral("a pasta de saída \"%1\" não pôde ser criada: %2.")
                             .arg(output, QString::fromLocal8Bit(error.message())));
 
