@@ -109,7 +109,8 @@ QString ServerErrorHint(const std::exception &error, const ConnectionSettings &s
             return QStringLiteral(
                        "O usuário %1 não tem no banco %2 em %3 o direito que o servidor cita acima (para "
                        "gravar, "
-                       "INSERT em vendas e itens_vendas): peça esse direito ao administrador do servidor. "
+                       "INSERT em vendas e itens_vendas e, no MySQL, UPDATE em vendas): peça esse direito ao "
+                       "administrador do servidor. "
                        "Nada "
                        "foi gravado.")
                 .arg(user, database, hostPort);

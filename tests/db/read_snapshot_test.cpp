@@ -42,8 +42,15 @@ TEST_F(ReadSnapshotTest, EveryStatementSeesTheStateOfItsStartUntilItEnds) {
         snapshot.End();
         EXPECT_EQ(Dated(), QStringLiteral("1"));  // now sale 2 alone
     }
-    EXPECT_EQ(FirstValue(connection, QStringLiteral("SELECT @@tx_isolation AS v")),
-              QStringLiteral("READ-COMMITTED"));
+    // tx_isolation up to MariaDB 11.0, transaction_isolation from MySQL 8.0
+    // (MariaDB 11.1 has both).
+    TZQuery isolation(&connection);
+    isolation.SQL().Add(
+        "SHOW SESSION VARIABLES WHERE Variable_name IN ('tx_isolation', 'transaction_isolation')");
+    isolation.Open();
+    ASSERT_FALSE(isolation.Eof());
+    for (; !isolation.Eof(); isolation.Next())
+        EXPECT_EQ(isolation.FieldByName("Value").AsString(), "READ-COMMITTED");
     // Each statement sees what was committed before it again.
     database.Exec("UPDATE vendas SET dtVenda = '2027-01-12' WHERE idVenda = 1");
     EXPECT_EQ(Dated(), QStringLiteral("2"));

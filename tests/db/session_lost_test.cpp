@@ -35,8 +35,8 @@ protected:
             statement();
             ADD_FAILURE() << "the statement ran on a killed session";
         } catch (const EZSQLException &error) {
-            EXPECT_TRUE(error.ErrorCode() == 2006 || error.ErrorCode() == 2013)
-                << error.ErrorCode() << " " << error.Message();
+            // 2006 or 2013; over TLS the TLS layer's 2026.
+            EXPECT_EQ(error.Kind(), ServerError::SessionLost) << error.ErrorCode() << " " << error.Message();
         }
     }
 

@@ -73,9 +73,7 @@ TEST_F(StatementWait, CancellingStopsTheServersWorkAndClosesTheSession) {
     EXPECT_FALSE(query.Active());
     EXPECT_FALSE(connection.Connected());
     EXPECT_EQ(database.RunningStatementsOnceSettled(kWaiting), 0);  // the lock is still held
-    EXPECT_EQ(database.Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " +
-                              sessionId.toStdString()),
-              "0");
+    EXPECT_FALSE(database.HoldsSessionOnceSettled(sessionId.toStdString()));
     lock.Release();
 
     // The next statement runs on a fresh session.

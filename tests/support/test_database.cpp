@@ -173,6 +173,13 @@ int TestDatabase::RunningStatementsOnceSettled(const std::string &likePattern) {
     return running;
 }
 
+bool TestDatabase::HoldsSessionOnceSettled(const std::string &sessionId) {
+    const std::string count = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + sessionId;
+    for (int i = 0; i < 200 && Scalar(count) != "0"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    return Scalar(count) != "0";
+}
+
 void TestDatabase::SetGeneralLog(bool on) {
     if (on)
         Exec("SET GLOBAL log_output = 'TABLE'; TRUNCATE TABLE mysql.general_log; SET GLOBAL general_log = 1");
@@ -194,6 +201,10 @@ std::vector<std::vector<std::string>> TestDatabase::LoggedStatementsBySession() 
         }
         sessions[session].push_back(row[1].value_or(""));
     }
+    std::erase_if(sessions, [](const std::vector<std::string> &statements) {
+        return statements.size() == 1 &&
+               statements[0] == "SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED";
+    });
     return sessions;
 }
 

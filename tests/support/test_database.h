@@ -58,6 +58,9 @@ public:
     // tidies up after.
     int RunningStatements(const std::string &likePattern);
     int RunningStatementsOnceSettled(const std::string &likePattern);
+    // Whether the server still holds the session, after up to 5 s for one
+    // its client closed to go (over TLS the server notices later).
+    bool HoldsSessionOnceSettled(const std::string &sessionId);
 
     // Server general query log, on for the whole server while switched on.
     void SetGeneralLog(bool on);
@@ -65,7 +68,10 @@ public:
     // ClearGeneralLog, for the connections other than this helper's.
     std::vector<std::string> LoggedStatements();
     // The same, session by session, in the order each session's first
-    // statement reached the server.
+    // statement reached the server. A session that sent nothing but the
+    // layer's isolation statement is left out: an earlier analysis's second
+    // session whose connect was given up (and went on) may end in a later
+    // test's log.
     std::vector<std::vector<std::string>> LoggedStatementsBySession();
     void ClearGeneralLog();
 

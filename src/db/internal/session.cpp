@@ -140,7 +140,13 @@ QByteArray Session::TlsCipher() const {
 }
 
 EZSQLException Session::LastError() const {
-    return SqlError(api_, handle_.get(), charset_);
+    EZSQLException error = SqlError(api_, handle_.get(), charset_);
+    // On a session already open, a TLS error is the connection ending under
+    // the TLS layer (the server killed it, the network dropped it): with TLS,
+    // that is how a lost session reports itself.
+    if (error.Kind() == ServerError::TlsFailed)
+        return EZSQLException(error.Message(), error.ErrorCode(), ServerError::SessionLost);
+    return error;
 }
 
 void Session::Execute(const QByteArray &statement) {

@@ -169,8 +169,9 @@ TEST_F(LostFuelingFaults, KilledSessionLeavesNothingAndTheNextAnalysisReconnects
     try {
         std::rethrow_exception(error);
     } catch (const EZSQLException &e) {
-        // 2013 when the server closes without a word, 1927 when it says why.
-        EXPECT_TRUE(e.ErrorCode() == 2013 || e.ErrorCode() == 1927) << e.ErrorCode() << " " << e.Message();
+        // 2013 when the server closes without a word, 1927 when it says why,
+        // 2026 from the TLS layer: a lost session, not a failed roll-back.
+        EXPECT_EQ(e.Kind(), ServerError::SessionLost) << e.ErrorCode() << " " << e.Message();
         EXPECT_TRUE(e.Message().starts_with("SQL Error: ")) << e.Message();
     } catch (const std::exception &e) {
         ADD_FAILURE() << "unexpected error: " << e.what();
@@ -232,8 +233,13 @@ TEST_F(LostFuelingFaults, ALoginWithoutTheRightsToWriteGetsASentenceAndWritesNot
         ServerError kind;
         const char *sentence;
     };
+    // MySQL 8.0 and later refuse the later sale's FOR UPDATE first: a
+    // locking read needs UPDATE too.
+    const Case mySqlSelectOnly = {"SELECT", ServerError::TableDenied, "UPDATE em vendas"};
     const Case cases[] = {
-        {"SELECT", ServerError::RoutineDenied, "não tem o direito EXECUTE na função getId"},
+        TestServer::Get().IsMySql()
+            ? mySqlSelectOnly
+            : Case{"SELECT", ServerError::RoutineDenied, "não tem o direito EXECUTE na função getId"},
         {"SELECT, EXECUTE", ServerError::TableDenied, "INSERT em vendas e itens_vendas"},
     };
     for (const Case &c : cases) {

@@ -617,7 +617,7 @@ TEST_P(LostFuelingOpenGap, SessionDroppedByTheServerFailsOnceThenReconnects) {
     try {
         std::rethrow_exception(error);
     } catch (const EZSQLException &e) {
-        EXPECT_TRUE(e.ErrorCode() == 2006 || e.ErrorCode() == 2013) << e.ErrorCode() << " " << e.Message();
+        EXPECT_EQ(e.Kind(), ServerError::SessionLost) << e.ErrorCode() << " " << e.Message();
     } catch (const std::exception &e) {
         ADD_FAILURE() << "unexpected error: " << e.what();
     }
