@@ -3,9 +3,12 @@
 #include "app/form1.h"
 #include "app/qt_translations.h"
 #include "calc/extended.h"
+#include "db/client_threads.h"
 #include "exports/file_size_limit.h"
 
 int main(int, char *argv[]) {
+    // Destroyed last: a connect a Cancelar left behind ends before the process.
+    const LeftConnectAttemptsWait leftConnects;
     // The program reads no command line: Qt gets only the program's name, so
     // its own options (-platform, -style, -stylesheet, -reverse) do nothing.
     int argumentCount = 1;

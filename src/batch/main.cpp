@@ -53,6 +53,9 @@ int Fail(const QString &why) {
 }  // namespace
 
 int main(int argc, char *argv[]) {
+    // Destroyed last: a second session still connecting when its station's
+    // analysis ended (or was stopped) ends before the process.
+    const LeftConnectAttemptsWait leftConnects;
     QLocale::setDefault(BatchFilesLocale());
     const CommandLine commandLine = ReadCommandLine(ProgramArguments(argc, argv), QDate::currentDate());
     if (commandLine.help) {

@@ -1,10 +1,13 @@
 #include "db/client_threads.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "calc/exception.h"
+#include "db/connection_settings.h"
 #include "db/internal/client_library.h"
 
 namespace {
@@ -13,6 +16,10 @@ std::mutex preparing;
 // Loaded for the rest of the process: the threads' sessions load the same
 // file, which the system then shares.
 std::unique_ptr<ClientLibrary> prepared;
+
+std::mutex attemptsMutex;
+std::condition_variable attemptsEnded;
+int attemptsUnderWay = 0;
 
 const ClientApi *PreparedApi() {
     const std::lock_guard<std::mutex> lock(preparing);
@@ -41,4 +48,21 @@ ClientThread::ClientThread() {
 ClientThread::~ClientThread() {
     const ClientApi *api = PreparedApi();
     if (started_ && api && api->threadEnd) api->threadEnd();
+}
+
+void ConnectAttemptStarted() {
+    const std::lock_guard<std::mutex> lock(attemptsMutex);
+    ++attemptsUnderWay;
+}
+
+void ConnectAttemptEnded() {
+    const std::lock_guard<std::mutex> lock(attemptsMutex);
+    --attemptsUnderWay;
+    attemptsEnded.notify_all();
+}
+
+LeftConnectAttemptsWait::~LeftConnectAttemptsWait() {
+    std::unique_lock<std::mutex> lock(attemptsMutex);
+    attemptsEnded.wait_for(lock, std::chrono::seconds(kConnectTimeoutSeconds + 2),
+                           [] { return attemptsUnderWay == 0; });
 }

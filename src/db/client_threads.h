@@ -12,6 +12,23 @@
 // a set-up that fails.
 void PrepareClientThreads(const QString &libraryLocation);
 
+// A connection attempt left to its own thread (the wait for it was given
+// up) counts from its start to the end of its thread.
+void ConnectAttemptStarted();
+void ConnectAttemptEnded();
+
+// Held by a program's main: on its way out it waits, up to the connect
+// time-out, for the attempts left to their threads, so that none is still
+// inside the client library (its TLS, say) while the process tears the
+// library down, which would crash the program at its very end.
+class LeftConnectAttemptsWait {
+public:
+    LeftConnectAttemptsWait() = default;
+    ~LeftConnectAttemptsWait();
+    LeftConnectAttemptsWait(const LeftConnectAttemptsWait &) = delete;
+    LeftConnectAttemptsWait &operator=(const LeftConnectAttemptsWait &) = delete;
+};
+
 class ClientThread {
 public:
     ClientThread();   // nothing before PrepareClientThreads

@@ -83,7 +83,12 @@ std::unique_ptr<Session> OpenWhileWaiting(const std::shared_ptr<ClientLibrary> &
         std::exception_ptr failure;
     };
     const auto attempt = std::make_shared<Attempt>();
+    ConnectAttemptStarted();
     std::thread([attempt, library, login] {
+        // Ended last, once the session (if any) and the thread's state are gone.
+        struct Ends {
+            ~Ends() { ConnectAttemptEnded(); }
+        } const ends;
         const ClientThread clientThread;
         std::unique_ptr<Session> session;
         std::exception_ptr failure;

@@ -109,8 +109,9 @@ TEST_F(AnalysisCancel, CancelledWhileTheSecondSessionConnectsKeepsThePreviousLis
         // The station changes: nozzle 4's gap is gone from what a new list would hold.
         db.Exec("UPDATE vendas SET encerranteInicial = 1000.000 WHERE idVenda = 402");
 
-        std::atomic<bool> queryRead = false, cancelled = false;
+        std::atomic<bool> queryRead = false, held = false, cancelled = false;
         const BeforeStatement connecting("SET SESSION TRANSACTION ISOLATION LEVEL READ COMMITTED", 1, [&] {
+            held = true;
             // Held until the operator has cancelled; the bound only keeps a
             // failing test from hanging.
             for (int i = 0; i < 3000 && !cancelled; ++i)
@@ -119,15 +120,21 @@ TEST_F(AnalysisCancel, CancelledWhileTheSecondSessionConnectsKeepsThePreviousLis
         CommandHooks hooks;
         hooks.analysisQueryRead = [&] { queryRead = true; };
         hooks.keepWaiting = [&] {
-            if (!queryRead || cancelled) return true;
+            // Only once the second session is held in its connect: on a busy
+            // machine (or over TLS) it may not have got that far yet.
+            if (!queryRead || !held || cancelled) return true;
             cancelled = true;  // Cancelar, once, while the window waits for the second session
             return false;
         };
         EXPECT_EQ(
             AnalyzeGaps(ZConnection, FDMemTable1, Settings(), {kSeptemberStart, kSeptemberEnd, 0}, hooks),
             AnalysisEnd::Cancelled);
-        EXPECT_TRUE(connecting.Fired());
         EXPECT_TRUE(cancelled);
+        // The given-up session's thread leaves the hold on its own; the
+        // trigger must outlive it.
+        for (int i = 0; i < 500 && !connecting.Fired(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_TRUE(connecting.Fired());
         EXPECT_EQ(ReadRows(FDMemTable1), previous);
         EXPECT_EQ(FDMemTable1.RecNo(), 2);
     }
