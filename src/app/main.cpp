@@ -6,9 +6,9 @@
 #include "db/client_threads.h"
 #include "exports/file_size_limit.h"
 
-int main(int, char *argv[]) {
-    // Destroyed last: a connect a Cancelar left behind ends before the process.
-    const LeftConnectAttemptsWait leftConnects;
+namespace {
+
+int RunWindow(char *argv[]) {
     // The program reads no command line: Qt gets only the program's name, so
     // its own options (-platform, -style, -stylesheet, -reverse) do nothing.
     int argumentCount = 1;
@@ -20,4 +20,11 @@ int main(int, char *argv[]) {
     Form1.show();
     application.exec();
     return 0;
+}
+
+}  // namespace
+
+int main(int, char *argv[]) {
+    // A connect a Cancelar left behind must not outlive the process's end.
+    return ExitStatusAfterConnectAttempts(RunWindow(argv));
 }

@@ -50,12 +50,7 @@ int Fail(const QString &why) {
     return kFailed;
 }
 
-}  // namespace
-
-int main(int argc, char *argv[]) {
-    // Destroyed last: a second session still connecting when its station's
-    // analysis ended (or was stopped) ends before the process.
-    const LeftConnectAttemptsWait leftConnects;
+int RunBatch(int argc, char *argv[]) {
     QLocale::setDefault(BatchFilesLocale());
     const CommandLine commandLine = ReadCommandLine(ProgramArguments(argc, argv), QDate::currentDate());
     if (commandLine.help) {
@@ -118,4 +113,12 @@ int main(int argc, char *argv[]) {
     } catch (const std::exception &error) {
         return Fail(ErrorDisplayText(error));
     }
+}
+
+}  // namespace
+
+int main(int argc, char *argv[]) {
+    // A second session still connecting when its station's analysis ended
+    // (or was stopped) must not outlive the process's end.
+    return ExitStatusAfterConnectAttempts(RunBatch(argc, argv));
 }

@@ -2,12 +2,13 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <string>
 
 #include "calc/exception.h"
-#include "db/connection_settings.h"
 #include "db/internal/client_library.h"
 
 namespace {
@@ -61,8 +62,12 @@ void ConnectAttemptEnded() {
     attemptsEnded.notify_all();
 }
 
-LeftConnectAttemptsWait::~LeftConnectAttemptsWait() {
-    std::unique_lock<std::mutex> lock(attemptsMutex);
-    attemptsEnded.wait_for(lock, std::chrono::seconds(kConnectTimeoutSeconds + 2),
-                           [] { return attemptsUnderWay == 0; });
+int ExitStatusAfterConnectAttempts(int status) {
+    {
+        std::unique_lock<std::mutex> lock(attemptsMutex);
+        if (attemptsEnded.wait_for(lock, std::chrono::seconds(2), [] { return attemptsUnderWay == 0; }))
+            return status;
+    }
+    std::fflush(nullptr);
+    std::quick_exit(status);
 }

@@ -17,17 +17,13 @@ void PrepareClientThreads(const QString &libraryLocation);
 void ConnectAttemptStarted();
 void ConnectAttemptEnded();
 
-// Held by a program's main: on its way out it waits, up to the connect
-// time-out, for the attempts left to their threads, so that none is still
-// inside the client library (its TLS, say) while the process tears the
-// library down, which would crash the program at its very end.
-class LeftConnectAttemptsWait {
-public:
-    LeftConnectAttemptsWait() = default;
-    ~LeftConnectAttemptsWait();
-    LeftConnectAttemptsWait(const LeftConnectAttemptsWait &) = delete;
-    LeftConnectAttemptsWait &operator=(const LeftConnectAttemptsWait &) = delete;
-};
+// A program's exit status, returned from main once the attempts left to
+// their threads have had a moment to end. One still under way then (a port
+// that never answers, a slow TLS handshake) may be inside the client library
+// (its TLS) while the exit tears the library down, which would crash the
+// program at its very end: the process then ends at once, with that status,
+// without the exit-time clean-up of the libraries.
+int ExitStatusAfterConnectAttempts(int status);
 
 class ClientThread {
 public:

@@ -43,11 +43,7 @@ TEST_F(BackgroundSession, WorksOnItsOwnSessionAndThreadWithTheSameLogin) {
     EXPECT_NE(theirs, mine);
     EXPECT_EQ(user, FirstValue(connection, QStringLiteral("SELECT CURRENT_USER() AS v")));
     // Its session is closed when the work ends (the server may take a moment to tidy it up).
-    const std::string stillThere =
-        "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + theirs.toStdString();
-    for (int i = 0; i < 250 && database.Scalar(stillThere) != "0"; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(database.Scalar(stillThere), "0");
+    EXPECT_FALSE(database.HoldsSessionOnceSettled(theirs.toStdString()));
 }
 
 TEST_F(BackgroundSession, TheWorksErrorIsRaisedByTheWait) {

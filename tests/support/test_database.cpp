@@ -175,7 +175,7 @@ int TestDatabase::RunningStatementsOnceSettled(const std::string &likePattern) {
 
 bool TestDatabase::HoldsSessionOnceSettled(const std::string &sessionId) {
     const std::string count = "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + sessionId;
-    for (int i = 0; i < 200 && Scalar(count) != "0"; ++i)
+    for (int i = 0; i < 400 && Scalar(count) != "0"; ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(25));
     return Scalar(count) != "0";
 }

@@ -58,7 +58,7 @@ public:
     // tidies up after.
     int RunningStatements(const std::string &likePattern);
     int RunningStatementsOnceSettled(const std::string &likePattern);
-    // Whether the server still holds the session, after up to 5 s for one
+    // Whether the server still holds the session, after up to 10 s for one
     // its client closed to go (over TLS the server notices later).
     bool HoldsSessionOnceSettled(const std::string &sessionId);
 
