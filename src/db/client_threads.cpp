@@ -18,9 +18,18 @@ std::mutex preparing;
 // file, which the system then shares.
 std::unique_ptr<ClientLibrary> prepared;
 
-std::mutex attemptsMutex;
-std::condition_variable attemptsEnded;
-int attemptsUnderWay = 0;
+// Never destroyed: an attempt's thread may still end while the process's
+// statics are torn down (a test program that returns with one under way).
+struct ConnectAttempts {
+    std::mutex mutex;
+    std::condition_variable ended;
+    int underWay = 0;
+};
+
+ConnectAttempts &Attempts() {
+    static ConnectAttempts *const attempts = new ConnectAttempts;
+    return *attempts;
+}
 
 const ClientApi *PreparedApi() {
     const std::lock_guard<std::mutex> lock(preparing);
@@ -52,20 +61,23 @@ ClientThread::~ClientThread() {
 }
 
 void ConnectAttemptStarted() {
-    const std::lock_guard<std::mutex> lock(attemptsMutex);
-    ++attemptsUnderWay;
+    ConnectAttempts &attempts = Attempts();
+    const std::lock_guard<std::mutex> lock(attempts.mutex);
+    ++attempts.underWay;
 }
 
 void ConnectAttemptEnded() {
-    const std::lock_guard<std::mutex> lock(attemptsMutex);
-    --attemptsUnderWay;
-    attemptsEnded.notify_all();
+    ConnectAttempts &attempts = Attempts();
+    const std::lock_guard<std::mutex> lock(attempts.mutex);
+    --attempts.underWay;
+    attempts.ended.notify_all();
 }
 
 int ExitStatusAfterConnectAttempts(int status) {
     {
-        std::unique_lock<std::mutex> lock(attemptsMutex);
-        if (attemptsEnded.wait_for(lock, std::chrono::seconds(2), [] { return attemptsUnderWay == 0; }))
+        ConnectAttempts &attempts = Attempts();
+        std::unique_lock<std::mutex> lock(attempts.mutex);
+        if (attempts.ended.wait_for(lock, std::chrono::seconds(2), [&] { return attempts.underWay == 0; }))
             return status;
     }
     std::fflush(nullptr);
