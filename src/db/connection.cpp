@@ -84,7 +84,7 @@ std::unique_ptr<Session> OpenWhileWaiting(const std::shared_ptr<ClientLibrary> &
     };
     const auto attempt = std::make_shared<Attempt>();
     ConnectAttemptStarted();
-    std::thread([attempt, library, login] {
+    std::thread worker([attempt, library, login] {
         // Ended last, once the session (if any) and the thread's state are gone.
         struct Ends {
             ~Ends() { ConnectAttemptEnded(); }
@@ -103,9 +103,10 @@ std::unique_ptr<Session> OpenWhileWaiting(const std::shared_ptr<ClientLibrary> &
         attempt->failure = failure;
         attempt->done = true;
         attempt->ended.notify_one();
-    }).detach();
+    });
 
     const auto abandon = [&] {
+        worker.detach();
         const std::lock_guard lock(attempt->mutex);
         attempt->abandoned = true;
         return std::move(attempt->session);  // closed here when it just arrived
@@ -128,7 +129,9 @@ std::unique_ptr<Session> OpenWhileWaiting(const std::shared_ptr<ClientLibrary> &
             throw EZStatementCancelled();
         }
     }
-    const std::lock_guard lock(attempt->mutex);
+    // It has handed its outcome over and only ends now: joined, so that no
+    // thread of a finished connect outlives it.
+    worker.join();
     if (attempt->failure) std::rethrow_exception(attempt->failure);
     return std::move(attempt->session);
 }

@@ -75,10 +75,17 @@ BatchRun RunBatch(const QStringList &arguments, const QStringList &environment =
 }
 
 // Exactly these variables, and no other.
+// Exactly these variables, as cron gives them; only the sanitizers'
+// options (in a sanitizer build's run) go along, so that their reports still
+// reach the test's log and their suppressions still hold.
 QProcessEnvironment Only(const QStringList &environment) {
     QProcessEnvironment variables;
     for (const QString &variable : environment)
         variables.insert(variable.section(u'=', 0, 0), variable.section(u'=', 1));
+    const QProcessEnvironment ours = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"})
+        if (ours.contains(QLatin1String(name)))
+            variables.insert(QLatin1String(name), ours.value(QLatin1String(name)));
     return variables;
 }
 
