@@ -40,6 +40,7 @@
 #include "audit/plans/period_rows.h"
 #include "audit/station_indexes.h"
 #include "bench_server.h"
+#include "db/client_threads.h"
 #include "db/connection.h"
 #include "db/connection_settings.h"
 #include "db/query.h"
@@ -158,9 +159,7 @@ int Walk(const char *database, int repeats, const AuditPeriod &period) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
+int RunMode(int argc, char **argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     try {
         if (mode == "query") return Query(PeriodOf(argc, argv, 2));
@@ -178,4 +177,11 @@ int main(int argc, char **argv) {
         "       walk DATABASE [REPEATS] [PERIOD]\n"
         "PERIOD: all (default), june, december or empty\n");
     return 2;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+    // An analysis of an empty period leaves its second session connecting.
+    return ExitStatusAfterConnectAttempts(RunMode(argc, argv));
 }

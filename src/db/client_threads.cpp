@@ -1,7 +1,5 @@
 #include "db/client_threads.h"
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -22,7 +20,6 @@ std::unique_ptr<ClientLibrary> prepared;
 // statics are torn down (a test program that returns with one under way).
 struct ConnectAttempts {
     std::mutex mutex;
-    std::condition_variable ended;
     int underWay = 0;
 };
 
@@ -70,15 +67,13 @@ void ConnectAttemptEnded() {
     ConnectAttempts &attempts = Attempts();
     const std::lock_guard<std::mutex> lock(attempts.mutex);
     --attempts.underWay;
-    attempts.ended.notify_all();
 }
 
 int ExitStatusAfterConnectAttempts(int status) {
     {
         ConnectAttempts &attempts = Attempts();
-        std::unique_lock<std::mutex> lock(attempts.mutex);
-        if (attempts.ended.wait_for(lock, std::chrono::seconds(2), [&] { return attempts.underWay == 0; }))
-            return status;
+        const std::lock_guard<std::mutex> lock(attempts.mutex);
+        if (attempts.underWay == 0) return status;
     }
     std::fflush(nullptr);
     std::quick_exit(status);

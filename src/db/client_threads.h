@@ -17,12 +17,12 @@ void PrepareClientThreads(const QString &libraryLocation);
 void ConnectAttemptStarted();
 void ConnectAttemptEnded();
 
-// A program's exit status, returned from main once the attempts left to
-// their threads have had a moment to end. One still under way then (a port
-// that never answers, a slow TLS handshake) may be inside the client library
-// (its TLS) while the exit tears the library down, which would crash the
-// program at its very end: the process then ends at once, with that status,
-// without the exit-time clean-up of the libraries.
+// A program's exit status, returned from main. An attempt still under way
+// then (a port that never answers, a slow TLS handshake, a second session no
+// longer needed) may be inside the client library (its TLS) while the exit
+// tears the library down, which would crash the program at its very end: the
+// process then ends at once, with that status, without the exit-time
+// clean-up of the libraries (what it wrote is closed and flushed already).
 int ExitStatusAfterConnectAttempts(int status);
 
 class ClientThread {
