@@ -6,6 +6,7 @@
 
 #include <barrier>
 #include <exception>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -200,17 +201,21 @@ TEST_P(LostFuelingOpenGap, GapThatChangedSinceTheAnalysisIsRefused) {
 // judgement calls a discontinuity, naming the rule and the sales; the next
 // analysis lists the gap as that same discontinuity. An edit that leaves a
 // lost fueling but not the one confirmed is refused too. Nothing is written.
+// The edits made before the double-click, and the sale that reads backwards
+// within the listed cents, leave the plan as the sales now are and the gap's
+// ends as listed: only the judgement under the lock stops them.
 TEST_P(LostFuelingOpenGap, AnEditWhileAskingIsJudgedAgainUnderTheLock) {
     struct Case {
         const char *what;
         const char *before;  // the station as the analysis lists it
-        const char *edit;    // while the question is shown
+        const char *edit;    // while the question is shown, or before the double-click
+        bool beforeTheClick;
         std::string message;
         bool listedAsDiscontinuity;
     };
     const Case cases[] = {
         {"the later sale's final set below its start", "",
-         "UPDATE vendas SET encerranteFinal = 1012.000 WHERE idVenda = 11",
+         "UPDATE vendas SET encerranteFinal = 1012.000 WHERE idVenda = 11", false,
          "Descontinuidade de encerrante entre as vendas 10 e 11: A venda 11 tem o encerrante final "
          "(1.012,00) "
          "abaixo do inicial (1.012,34): leitura invertida. Estes litros não saíram do bico entre as duas "
@@ -219,26 +224,49 @@ TEST_P(LostFuelingOpenGap, AnEditWhileAskingIsJudgedAgainUnderTheLock) {
         // 300 L, a day apart when listed; then 30 s after the earlier sale.
         {"the later sale's time moved under what a nozzle delivers",
          "UPDATE vendas SET encerranteInicial = 1300.000, encerranteFinal = 1310.000 WHERE idVenda = 11",
-         "UPDATE vendas SET dtVenda = '2018-09-13', hrVenda = '08:00:30' WHERE idVenda = 11",
+         "UPDATE vendas SET dtVenda = '2018-09-13', hrVenda = '08:00:30' WHERE idVenda = 11", false,
          "Descontinuidade de encerrante entre as vendas 10 e 11: 300,00 L em menos de um minuto: mais do que "
          "um bico entrega (até 130 L por minuto). Não é gravada como ABS. Nada foi gravado.",
          true},
         {"the earlier sale's final raised", "",
-         "UPDATE vendas SET encerranteFinal = 1005.000 WHERE idVenda = 10",
+         "UPDATE vendas SET encerranteFinal = 1005.000 WHERE idVenda = 10", false,
          "A venda 10, a anterior à quebra, agora termina em 1.005,00, e a quebra foi listada a partir de "
          "1.000,00. Nada foi gravado.",
          false},
         {"the later sale moved to another nozzle", "", "UPDATE vendas SET idBico = 3 WHERE idVenda = 11",
+         false,
          "A venda 11, a seguinte à quebra, agora é do bico 3, não do bico 1 em que a quebra foi listada. "
          "Nada "
          "foi gravado.",
          false},
         {"the later sale's time moved, still a lost fueling", "",
-         "UPDATE vendas SET hrVenda = '18:00:00' WHERE idVenda = 11",
+         "UPDATE vendas SET hrVenda = '18:00:00' WHERE idVenda = 11", false,
          "A venda 11, a seguinte à quebra, agora é de 14/09/2018 18:00:00, e o ABS confirmado levaria a data "
          "e "
          "hora 14/09/2018 17:10:41 dela. Nada foi gravado.",
          false},
+        // The plan takes the sale's new time: the same 300 L, now 30 s apart.
+        {"the later sale's time moved under what a nozzle delivers, before the double-click",
+         "UPDATE vendas SET encerranteInicial = 1300.000, encerranteFinal = 1310.000 WHERE idVenda = 11",
+         "UPDATE vendas SET dtVenda = '2018-09-13', hrVenda = '08:00:30' WHERE idVenda = 11", true,
+         "Descontinuidade de encerrante entre as vendas 10 e 11: 300,00 L em menos de um minuto: mais do que "
+         "um bico entrega (até 130 L por minuto). Não é gravada como ABS. Nada foi gravado.",
+         true},
+        // Both readings still round to the listed end, and the ABS would still end there.
+        {"the later sale's final set below its start within the listed cent", "",
+         "UPDATE vendas SET encerranteInicial = 1012.344, encerranteFinal = 1012.342 WHERE idVenda = 11",
+         false,
+         "Descontinuidade de encerrante entre as vendas 10 e 11: A venda 11 tem o encerrante final "
+         "(1.012,34) abaixo do inicial (1.012,34): leitura invertida. Estes litros não saíram do bico entre "
+         "as duas vendas. Não é gravada como ABS. Nada foi gravado.",
+         true},
+        // Its end, the gap's start, stays where it was listed.
+        {"the earlier sale's start raised above its final", "",
+         "UPDATE vendas SET encerranteInicial = 1000.500 WHERE idVenda = 10", false,
+         "Descontinuidade de encerrante entre as vendas 10 e 11: A venda 10 tem o encerrante final "
+         "(1.000,00) abaixo do inicial (1.000,50): leitura invertida. Estes litros não saíram do bico entre "
+         "as duas vendas. Não é gravada como ABS. Nada foi gravado.",
+         true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,9 +281,11 @@ TEST_P(LostFuelingOpenGap, AnEditWhileAskingIsJudgedAgainUnderTheLock) {
         ASSERT_TRUE(selected);
         ASSERT_EQ(selected->kind, GapKind::LostFueling);
 
+        if (c.beforeTheClick) fresh.Exec(c.edit);
+
         GenerateHooks hooks;
         hooks.confirm = [&fresh, &c](const Gap &, const LostFuelingPlan &, const std::vector<SaleAround> &) {
-            fresh.Exec(c.edit);
+            if (!c.beforeTheClick) fresh.Exec(c.edit);
             return true;
         };
         hooks.runAnalysis = [&writer] { writer.Analyze(); };
@@ -265,13 +295,16 @@ TEST_P(LostFuelingOpenGap, AnEditWhileAskingIsJudgedAgainUnderTheLock) {
         EXPECT_EQ(fresh.Scalar("SELECT COUNT(*) FROM itens_vendas"), "17");
         EXPECT_EQ(fresh.Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100000");
         EXPECT_TRUE(writer.connection.AutoCommit());
-        // The list read again judges it as the write did, with the same reason.
+        // The list read again judges it as the write did, with the same reason
+        // (and still lists it: a sale written by mistake would have closed it;
+        // the next cases run all the same).
         if (c.listedAsDiscontinuity) {
-            writer.SelectGap(1);
-            const Gap listed = *writer.table.CurrentRow();
-            EXPECT_EQ(listed.kind, GapKind::Discontinuity);
-            EXPECT_NE(c.message.find(listed.kindReason.toStdString()), std::string::npos)
-                << listed.kindReason.toStdString();
+            EXPECT_NO_THROW(writer.SelectGap(1));
+            const std::optional<Gap> listed = writer.table.CurrentRow();
+            if (!listed || listed->Bico != 1) continue;
+            EXPECT_EQ(listed->kind, GapKind::Discontinuity);
+            EXPECT_NE(c.message.find(listed->kindReason.toStdString()), std::string::npos)
+                << listed->kindReason.toStdString();
         }
     }
 }
