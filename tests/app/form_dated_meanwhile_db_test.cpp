@@ -11,10 +11,8 @@
 #include "app/db_grid_ex.h"
 #include "app/form1.h"
 #include "audit/gap_table.h"
-#include "before_statement.h"
 #include "dated_into_period.h"
 #include "form_on_test_server.h"
-#include "index_sets.h"
 #include "test_database.h"
 
 namespace {
@@ -46,22 +44,10 @@ protected:
 
 TEST_F(WindowDatedMeanwhile, ASaleDatedIntoThePeriodMeanwhileShowsNoPhantom) {
     const QStringList theStations = {QStringLiteral("9: 110,00 -> 115,00")};
-    for (const IndexSet &indexes : kIndexSets) {
-        if (*indexes.change) db.Exec(indexes.change);
-        int phantoms = 0;
-        for (const Try &t : Tries(indexes.chainIndex)) {
-            SCOPED_TRACE(std::string(indexes.name) + ", sale " + std::to_string(t.sale) + " dated before " +
-                         t.beforeStatement);
-            db.Exec(kSales);
-            const BeforeStatement dating(t.beforeStatement, t.skip, [&] { db.Exec(DatingOf(t.sale)); });
-            QTest::mouseClick(form.btn1, Qt::LeftButton);
-            EXPECT_TRUE(dating.Fired());
-            const QStringList shown = Shown();
-            EXPECT_EQ(shown, theStations);
-            if (shown != theStations) ++phantoms;
-        }
-        EXPECT_EQ(phantoms, 0) << indexes.name;
-    }
+    ExpectNoPhantom(db, theStations, [&] {
+        QTest::mouseClick(form.btn1, Qt::LeftButton);
+        return Shown();
+    });
 }
 
 }  // namespace

@@ -9,10 +9,8 @@
 
 #include "batch/station_audit.h"
 #include "batch/station_list.h"
-#include "before_statement.h"
 #include "dated_into_period.h"
 #include "db/client_threads.h"
-#include "index_sets.h"
 #include "test_server.h"
 
 namespace {
@@ -56,23 +54,11 @@ TEST(StationAuditDatedMeanwhile, ASaleDatedIntoThePeriodMeanwhileWritesNoPhantom
     ASSERT_EQ(theStations.size(), 1);
     ASSERT_TRUE(theStations[0].startsWith(QStringLiteral("9;"))) << theStations[0].toStdString();
 
-    for (const IndexSet &indexes : kIndexSets) {
-        if (*indexes.change) db.Exec(indexes.change);
-        int phantoms = 0;
-        for (const Try &t : Tries(indexes.chainIndex)) {
-            SCOPED_TRACE(std::string(indexes.name) + ", sale " + std::to_string(t.sale) + " dated before " +
-                         t.beforeStatement);
-            db.Exec(kSales);
-            const BeforeStatement dating(t.beforeStatement, t.skip, [&] { db.Exec(DatingOf(t.sale)); });
-            const StationOutcome outcome = AuditStation(station, job);
-            EXPECT_TRUE(outcome.Analysed()) << outcome.error.toStdString();
-            EXPECT_TRUE(dating.Fired());
-            const QStringList lines = dataLines();
-            EXPECT_EQ(lines, theStations);
-            if (lines != theStations) ++phantoms;
-        }
-        EXPECT_EQ(phantoms, 0) << indexes.name;
-    }
+    ExpectNoPhantom(db, theStations, [&] {
+        const StationOutcome outcome = AuditStation(station, job);
+        EXPECT_TRUE(outcome.Analysed()) << outcome.error.toStdString();
+        return dataLines();
+    });
 }
 
 }  // namespace

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "before_statement.h"
+#include "index_sets.h"
+#include "test_database.h"
 
 // A station on which a sale of another date (or of none) is dated into
 // February 2027 while an analysis of February runs. Each of nozzles 1 to 4
@@ -75,6 +81,31 @@ inline std::vector<Try> Tries(bool chainIndex) {
         tries.push_back(t);
     }
     return tries;
+}
+
+// Every try of every index set on `db`: the sales as before, the dating
+// armed at its statement, then `listed()` (an analysis and what it lists,
+// as the caller reads it), which must equal `expected` each time; an index
+// set with a phantom fails by name.
+template <typename Listing, typename Expected>
+void ExpectNoPhantom(TestDatabase &db, const Expected &expected, const Listing &listed) {
+    for (const IndexSet &indexes : kIndexSets) {
+        if (*indexes.change) db.Exec(indexes.change);
+        int phantoms = 0;
+        for (const Try &t : Tries(indexes.chainIndex)) {
+            SCOPED_TRACE(std::string(indexes.name) + ", sale " + std::to_string(t.sale) + " dated before " +
+                         t.beforeStatement);
+            db.Exec(kSales);
+            const BeforeStatement dating(t.beforeStatement, t.skip, [&] { db.Exec(DatingOf(t.sale)); });
+            const auto list = listed();
+            EXPECT_TRUE(dating.Fired());
+            EXPECT_EQ(db.Scalar("SELECT dtVenda FROM vendas WHERE idVenda = " + std::to_string(t.sale)),
+                      "2027-02-11");
+            EXPECT_EQ(list, expected);
+            if (list != expected) ++phantoms;
+        }
+        EXPECT_EQ(phantoms, 0) << indexes.name;
+    }
 }
 
 }  // namespace dated_into_period

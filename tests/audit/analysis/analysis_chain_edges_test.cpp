@@ -51,29 +51,12 @@ const std::string kStation =
     " (112, 6, '2027-01-05', '08:00:00', 1009.995, NULL),"
     " (113, 6, '2027-02-12', '08:00:00', 1020.000, 1030.000);";
 
-struct Listed {
-    int bico;
-    std::int64_t anterior, posterior;
-    GapKind kind;
-    bool operator==(const Listed &) const = default;
-};
-void PrintTo(const Listed &l, std::ostream *os) {
-    *os << "{" << l.bico << ": " << l.anterior << " -> " << l.posterior << ", "
-        << (l.kind == GapKind::Discontinuity ? "discontinuity}" : "lost fueling}");
-}
-
 class AnalysisChainEdges : public AnalysisDatabase {
 protected:
     void SetUp() override { db.Exec(kStation); }
 
     std::vector<Listed> Listing() {
-        Analyze(At(2027, 2, 1), At(2027, 2, 28, 23, 59, 59));
-        std::vector<Listed> listed;
-        for (int r = 0; r < FDMemTable1.RecordCount(); ++r) {
-            const Gap &gap = FDMemTable1.Row(r);
-            listed.push_back({gap.Bico, gap.idVendaAnterior, gap.idVendaPosterior, gap.kind});
-        }
-        return listed;
+        return AnalysisDatabase::Listing(At(2027, 2, 1), At(2027, 2, 28, 23, 59, 59));
     }
 };
 

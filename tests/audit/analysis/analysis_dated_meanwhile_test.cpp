@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "analysis_fixture.h"
-#include "before_statement.h"
 #include "dated_into_period.h"
 
 namespace {
@@ -36,24 +35,10 @@ TEST_F(AnalysisDatedMeanwhile, ASaleDatedIntoThePeriodMeanwhileListsNoPhantom) {
     const std::vector<std::string> theStations = {"9: " + std::to_string(kListedEarlier) + " -> " +
                                                   std::to_string(kListedLater)};
     const TDateTime start = At(2027, 2, 1), end = At(2027, 2, 28, 23, 59, 59);
-    for (const IndexSet &indexes : kIndexSets) {
-        if (*indexes.change) db.Exec(indexes.change);
-        int phantoms = 0;
-        for (const Try &t : Tries(indexes.chainIndex)) {
-            SCOPED_TRACE(std::string(indexes.name) + ", sale " + std::to_string(t.sale) + " dated before " +
-                         t.beforeStatement);
-            db.Exec(kSales);
-            const BeforeStatement dating(t.beforeStatement, t.skip, [&] { db.Exec(DatingOf(t.sale)); });
-            Analyze(start, end);
-            EXPECT_TRUE(dating.Fired());
-            EXPECT_EQ(db.Scalar("SELECT dtVenda FROM vendas WHERE idVenda = " + std::to_string(t.sale)),
-                      "2027-02-11");
-            const std::vector<std::string> listed = Listed();
-            EXPECT_EQ(listed, theStations);
-            if (listed != theStations) ++phantoms;
-        }
-        EXPECT_EQ(phantoms, 0) << indexes.name;
-    }
+    ExpectNoPhantom(db, theStations, [&] {
+        Analyze(start, end);
+        return Listed();
+    });
 }
 
 }  // namespace

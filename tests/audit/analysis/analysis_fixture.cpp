@@ -75,3 +75,18 @@ void AnalysisDatabase::Analyze(const ConnectionSettings &settings, TDateTime per
     hooks.betweenStatements = betweenStatements;
     AnalyzeGaps(ZConnection, FDMemTable1, settings, {periodStart, periodEnd, nozzle}, hooks);
 }
+
+void PrintTo(const Listed &l, std::ostream *os) {
+    *os << "{" << l.bico << ": " << l.anterior << " -> " << l.posterior << ", "
+        << (l.kind == GapKind::Discontinuity ? "discontinuity}" : "lost fueling}");
+}
+
+std::vector<Listed> AnalysisDatabase::Listing(TDateTime periodStart, TDateTime periodEnd) {
+    Analyze(periodStart, periodEnd);
+    std::vector<Listed> listed;
+    for (int r = 0; r < FDMemTable1.RecordCount(); ++r) {
+        const Gap &gap = FDMemTable1.Row(r);
+        listed.push_back({gap.Bico, gap.idVendaAnterior, gap.idVendaPosterior, gap.kind});
+    }
+    return listed;
+}

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,15 @@ TDateTime At(int y, int m, int d, int h = 0, int mi = 0, int s = 0);
 
 // A fresh station database on the private server, a connection pointed at
 // the client library, and a gap table as the window creates it.
+// A listed gap as a test names it: its nozzle, its two sales and its kind.
+struct Listed {
+    int bico;
+    std::int64_t anterior, posterior;
+    GapKind kind;
+    bool operator==(const Listed &) const = default;
+};
+void PrintTo(const Listed &l, std::ostream *os);
+
 class AnalysisDatabase : public ::testing::Test {
 protected:
     AnalysisDatabase();
@@ -50,6 +60,9 @@ protected:
     void Analyze(TDateTime periodStart, TDateTime periodEnd, int nozzle = 0);
     void Analyze(const ConnectionSettings &settings, TDateTime periodStart, TDateTime periodEnd,
                  int nozzle = 0);
+
+    // The Analyze command over the period, and the gaps it listed in order.
+    std::vector<Listed> Listing(TDateTime periodStart, TDateTime periodEnd);
 
     TestDatabase db;
     // Run between the analysis query and the reading of the sales around the

@@ -59,30 +59,9 @@ const std::string kSales =
     " (13, 1, 'C', '2027-02-01', 8, 2, 'DIESEL S10', 'L', '060', 12, 10, 4, 3.9, 5.899, 58.99, 58.99),"
     " (42, 1, 'C', '2027-02-03', 8, 2, 'DIESEL S10', 'L', '060', 12, 8, 4, 3.9, 5.899, 47.19, 47.19);";
 
-struct Listed {
-    int bico;
-    std::int64_t anterior, posterior;
-    GapKind kind;
-    bool operator==(const Listed &) const = default;
-};
-void PrintTo(const Listed &l, std::ostream *os) {
-    *os << "{" << l.bico << ": " << l.anterior << " -> " << l.posterior << ", "
-        << (l.kind == GapKind::Discontinuity ? "discontinuity}" : "lost fueling}");
-}
-
 class AnalysisOpenSales : public AnalysisDatabase {
 protected:
     void SetUp() override { db.Exec(kNozzles + kSales); }
-
-    std::vector<Listed> Listing(TDateTime start, TDateTime end) {
-        Analyze(start, end);
-        std::vector<Listed> listed;
-        for (int r = 0; r < FDMemTable1.RecordCount(); ++r) {
-            const Gap &gap = FDMemTable1.Row(r);
-            listed.push_back({gap.Bico, gap.idVendaAnterior, gap.idVendaPosterior, gap.kind});
-        }
-        return listed;
-    }
 
     // The double-click on nozzle `bico`'s gap, answered OK; what the
     // operator was told, if anything.
