@@ -10,6 +10,7 @@
 #include <QLocale>
 
 #include "calc/extended.h"
+#include "db/client_threads.h"
 #include "test_environment.h"
 
 #ifdef QE_TEST_MAIN_WIDGETS
@@ -26,9 +27,16 @@ int main(int argc, char **argv) {
     SetTestLocaleAndZone(locale);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
 
-    TestApplication application(argc, argv);
-    SetArithmeticEnvironment();
-    QLocale::setDefault(QLocale(QString::fromLatin1(locale.left(locale.indexOf('.')))));
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    int status = 0;
+    {
+        TestApplication application(argc, argv);
+        SetArithmeticEnvironment();
+        QLocale::setDefault(QLocale(QString::fromLatin1(locale.left(locale.indexOf('.')))));
+        ::testing::InitGoogleTest(&argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    // A test that ends while a second session still connects (over TLS, say)
+    // ends the process as the programs do, not in the client library's
+    // exit-time clean-up.
+    return ExitStatusAfterConnectAttempts(status);
 }
