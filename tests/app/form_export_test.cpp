@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -31,6 +30,7 @@
 #include "app/spin_edit.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"
+#include "poppler.h"
 
 namespace {
 
@@ -125,10 +125,8 @@ QString Plain(QString text) {
 
 // The text of a PDF as pdftotext reads it, every run of blanks made one space.
 QStringList PdfLines(const QString &path) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(60000)) << "pdftotext (poppler-utils) did not run";
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = QString::fromUtf8(RunPoppler(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), PopplerPath(path), QStringLiteral("-")}));
     QStringList lines;
     for (const QString &line : text.split(u'\n')) lines << Plain(line).simplified();
     return lines;
