@@ -28,8 +28,8 @@ mkdir -p "$QE_WINE_ROOT/home" "$QE_WINE_ROOT/locales" "$QE_WINE_ROOT/fonts"
 trap stop_wine EXIT
 
 # Wine takes Windows' regional settings from the glibc locale it starts
-# with: the tests' three, made privately (LOCPATH), the machine's untouched.
-for locale in pt_BR en_US th_TH; do
+# with: the tests' two, made privately (LOCPATH), the machine's untouched.
+for locale in pt_BR en_US; do
     localedef -i "$locale" -f UTF-8 "$QE_WINE_ROOT/locales/$locale.UTF-8" 2>/dev/null ||
         [ -d "$QE_WINE_ROOT/locales/$locale.UTF-8" ]
 done
