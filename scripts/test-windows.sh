@@ -23,7 +23,9 @@ stop_wine() {
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 [ -d "$QE_WINE_ROOT/prefix" ] && stop_wine
-rm -rf "$QE_WINE_ROOT"
+# Wine's server and services may still be writing the prefix as they end.
+for _ in $(seq 1 100); do rm -rf "$QE_WINE_ROOT" 2>/dev/null && break; sleep 0.1; done
+[ ! -e "$QE_WINE_ROOT" ] || { echo "test-windows: $QE_WINE_ROOT cannot be removed" >&2; exit 1; }
 mkdir -p "$QE_WINE_ROOT/home" "$QE_WINE_ROOT/locales" "$QE_WINE_ROOT/fonts"
 trap stop_wine EXIT
 
