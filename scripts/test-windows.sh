@@ -14,6 +14,20 @@ export QE_EXPECTED_DEFAULT_PASSWORD=${QE_EXPECTED_DEFAULT_PASSWORD:-'p"w\d)"çã
 [ -n "${QE_SKIP_WINDOWS_BUILD:-}" ] ||
     BUILD_DIR=$build_dir scripts/build-windows.sh -DQE_DEFAULT_PASSWORD="$QE_EXPECTED_DEFAULT_PASSWORD"
 deps=$(scripts/windows/cross-deps.sh --prefix)
+# What the leg itself runs on Linux: the private server, the X server of
+# Wine's desktop and poppler-utils, which reads the reports back.
+missing=()
+for p in mariadb-server xvfb poppler-utils locales; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
 export QE_WINE_ROOT=$root/$build_dir/wine
 wineserver=/usr/lib/wine/wineserver
@@ -60,4 +74,7 @@ scripts/windows/wine-run.sh cmd.exe /c exit </dev/null >/dev/null 2>&1
 scripts/windows/wine-run.sh notepad.exe </dev/null >/dev/null 2>&1 &
 echo "test-windows: Wine prefix ready in $(( $(date +%s) - started )) s"
 
-scripts/test-db-server.sh ctest --test-dir "$build_dir" --output-on-failure --timeout 600 "$@"
+# The guard against a hung test is wider than Linux's: local time
+# conversions are slow under Wine, and the test of every millisecond of
+# four days takes six minutes there.
+scripts/test-db-server.sh ctest --test-dir "$build_dir" --output-on-failure --timeout 1500 "$@"
