@@ -14,6 +14,20 @@ export QE_EXPECTED_DEFAULT_PASSWORD=${QE_EXPECTED_DEFAULT_PASSWORD:-'p"w\d)"çã
 [ -n "${QE_SKIP_WINDOWS_BUILD:-}" ] ||
     BUILD_DIR=$build_dir scripts/build-windows.sh -DQE_DEFAULT_PASSWORD="$QE_EXPECTED_DEFAULT_PASSWORD"
 deps=$(scripts/windows/cross-deps.sh --prefix)
+# What the leg itself runs on Linux: the private server, the X server of
+# Wine's desktop and poppler-utils, which reads the reports back.
+missing=()
+for p in mariadb-server xvfb poppler-utils locales; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    sudo_cmd=()
+    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo_cmd[@]}" apt-get update -qq
+    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
 export QE_WINE_ROOT=$root/$build_dir/wine
 wineserver=/usr/lib/wine/wineserver
@@ -23,13 +37,15 @@ stop_wine() {
     [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
 }
 [ -d "$QE_WINE_ROOT/prefix" ] && stop_wine
-rm -rf "$QE_WINE_ROOT"
+# Wine's server and services may still be writing the prefix as they end.
+for _ in $(seq 1 100); do rm -rf "$QE_WINE_ROOT" 2>/dev/null && break; sleep 0.1; done
+[ ! -e "$QE_WINE_ROOT" ] || { echo "test-windows: $QE_WINE_ROOT cannot be removed" >&2; exit 1; }
 mkdir -p "$QE_WINE_ROOT/home" "$QE_WINE_ROOT/locales" "$QE_WINE_ROOT/fonts"
 trap stop_wine EXIT
 
 # Wine takes Windows' regional settings from the glibc locale it starts
-# with: the tests' three, made privately (LOCPATH), the machine's untouched.
-for locale in pt_BR en_US th_TH; do
+# with: the tests' two, made privately (LOCPATH), the machine's untouched.
+for locale in pt_BR en_US; do
     localedef -i "$locale" -f UTF-8 "$QE_WINE_ROOT/locales/$locale.UTF-8" 2>/dev/null ||
         [ -d "$QE_WINE_ROOT/locales/$locale.UTF-8" ]
 done
@@ -58,4 +74,7 @@ scripts/windows/wine-run.sh cmd.exe /c exit </dev/null >/dev/null 2>&1
 scripts/windows/wine-run.sh notepad.exe </dev/null >/dev/null 2>&1 &
 echo "test-windows: Wine prefix ready in $(( $(date +%s) - started )) s"
 
-scripts/test-db-server.sh ctest --test-dir "$build_dir" --output-on-failure --timeout 600 "$@"
+# The guard against a hung test is wider than Linux's: local time
+# conversions are slow under Wine, and the test of every millisecond of
+# four days takes six minutes there.
+scripts/test-db-server.sh ctest --test-dir "$build_dir" --output-on-failure --timeout 1500 "$@"

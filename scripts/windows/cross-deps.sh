@@ -142,12 +142,12 @@ if [ ! -f "$prefix/mariadb/.complete" ]; then
     touch "$prefix/mariadb/.complete"
 fi
 
-# Qt's own texts in Portuguese are not part of qtbase: Debian's
-# platform-independent catalogue, beside the cross-built Qt's, where the
-# test programs and the installed folder take it.
-if [ ! -f "$prefix/qt/translations/qtbase_pt_BR.qm" ]; then
+# Qt's own texts are not part of qtbase: Debian's platform-independent
+# catalogues, every language of them as on Linux, beside the cross-built
+# Qt's, where the test programs and the installed folder take them.
+if [ ! -f "$prefix/qt/translations/qtbase_de.qm" ]; then
     mkdir -p "$prefix/qt/translations"
-    cp /usr/share/qt6/translations/qtbase_pt_BR.qm "$prefix/qt/translations/"
+    cp /usr/share/qt6/translations/qtbase_*.qm "$prefix/qt/translations/"
 fi
 
 echo "$prefix"

@@ -28,8 +28,8 @@ cp "$gcc_dlls/libstdc++-6.dll" "$gcc_dlls/libgcc_s_seh-1.dll" "$mingw_dlls/libwi
 # The window's platform; the batch program paints its report offscreen.
 cp "$qt/plugins/platforms/qwindows.dll" "$qt/plugins/platforms/qoffscreen.dll" "$folder/platforms/"
 cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$folder/styles/"
-# Qt's own texts in Portuguese (Debian's qt6-translations-l10n).
-cp "$qt/translations/qtbase_pt_BR.qm" "$folder/translations/"
+# Qt's own texts in the user's language (Debian's qt6-translations-l10n).
+cp "$qt/translations/"qtbase_*.qm "$folder/translations/"
 # The offscreen platform reads its fonts from lib/fonts.
 cp /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf \
     "$folder/lib/fonts/"

@@ -14,6 +14,11 @@ export HOME=$QE_WINE_ROOT/home
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES="winemenubuilder.exe=d;mscoree=d;mshtml=d"
 export WINEPATH=${QE_WINE_PATH:-}
+# Wine keeps Linux's QT_ variables (QT_QPA_PLATFORM, QT_QPA_FONTDIR) from
+# Windows programs and hands them WINEQT_ ones as QT_.
+while IFS= read -r name; do
+    export "WINE$name=${!name}"
+done < <(compgen -e | grep '^QT_' || true)
 # The glibc locales Wine reads its own from, made by test-windows.sh.
 export LOCPATH=$QE_WINE_ROOT/locales
 locale=${QE_TEST_LOCALE:-pt_BR.UTF-8}

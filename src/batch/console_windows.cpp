@@ -16,10 +16,13 @@ HANDLE ConsoleOf(std::FILE *stream) {
 std::atomic<bool> *interruptedFlag = nullptr;
 
 // Runs on a thread of its own: TRUE keeps the process alive, so that the
-// stations under way end and resumo.csv is written.
+// stations under way end and resumo.csv is written. For the console's
+// closing Windows ends the process as soon as this returns, so it waits
+// there for main to end it (the system still does after its few seconds).
 BOOL WINAPI Interrupt(DWORD event) {
     if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT && event != CTRL_CLOSE_EVENT) return FALSE;
     *interruptedFlag = true;
+    if (event == CTRL_CLOSE_EVENT) Sleep(INFINITE);
     return TRUE;
 }
 

@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,6 +14,7 @@
 #include "audit/gap_table.h"
 #include "form_on_test_server.h"
 #include "modal_answerer.h"
+#include "poppler.h"
 #include "test_database.h"
 
 namespace {
@@ -73,12 +73,12 @@ TEST(ExportOnServer, TheFilesDescribeTheAnalysedListAndTouchNoDatabase) {
                          "17:10:41;\"1000,00\";\"1012,34\";\"12,34\";\"5,679\";\"70,08\";10;11;"
                          "2018-09-13T08:00:00;2018-09-14T17:10:41;Abastecimento perdido\r\n"));
 
-    QProcess pdftotext;
-    pdftotext.start(
-        QStringLiteral("pdftotext"),
-        {QStringLiteral("-layout"), folder.filePath(QStringLiteral("q.pdf")), QStringLiteral("-")});
-    ASSERT_TRUE(pdftotext.waitForFinished(60000));
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput()).simplified();
+    const QString text = QString::fromUtf8(RunPoppler(QStringLiteral("pdftotext"),
+                                                      {QStringLiteral("-layout"),
+                                                       PopplerPath(folder.filePath(QStringLiteral("q.pdf"))),
+                                                       QStringLiteral("-")}))
+                             .simplified();
+    ASSERT_FALSE(text.isEmpty());
     for (const QString &wanted : {QStringLiteral("Banco de dados: ") + QString::fromStdString(db.Name()) +
                                       QStringLiteral(" em ") + host + u' ',
                                   QStringLiteral("Período: 01/09/2018 a 30/09/2018"),

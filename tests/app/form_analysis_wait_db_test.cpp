@@ -22,6 +22,7 @@
 #include "silent_listener.h"
 #include "table_lock.h"
 #include "test_database.h"
+#include "under_wine.h"
 
 namespace {
 
@@ -264,6 +265,11 @@ TEST_F(WindowWaiting, AfterCancelarAGapIsWrittenWhereTheListCameFrom) {
 // server runs the statement on until it ends. A write meanwhile cannot
 // connect and says why; once the server has let go, the next one writes.
 TEST_F(WindowWaiting, ALoginLimitedToOneSessionCancelsAndWritesOn) {
+#ifdef _WIN32
+    // Under Wine the server ends the session at once when the window's is
+    // closed under its statement, so there is no "meanwhile" to test.
+    if (UnderWine()) GTEST_SKIP() << "the server lets go of a session Wine closes at once";
+#endif
     const std::string user = "one_" + db.Name().substr(db.Name().size() > 20 ? db.Name().size() - 20 : 0);
     db.Exec("CREATE USER '" + user + "'@'%' IDENTIFIED BY 'um' WITH MAX_USER_CONNECTIONS 1");
     db.Exec("GRANT ALL ON `" + db.Name() + "`.* TO '" + user + "'@'%'");

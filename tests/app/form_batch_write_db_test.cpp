@@ -22,11 +22,12 @@
 #include "audit/gap_table.h"
 #include "form_on_test_server.h"
 #include "modal_answerer.h"
+#include "system_currency.h"
 #include "test_database.h"
 
 namespace {
 
-const QString kNbsp(QChar(0x00A0));
+const QString kCurrencySpace = SystemCurrencySpace();
 
 // Answers the confirmation as a person would: reads what it shows, then
 // clicks one of its two buttons.
@@ -126,12 +127,12 @@ TEST_F(BatchWriteInWindow, TheSelectionIsShownOnceAndWrittenOnGravar) {
     EXPECT_EQ(confirmation.rows,
               (std::vector<QStringList>{
                   {"3", "16/09/2018 11:30:00", "3.000,00", "3.001,50", "1,50", "GASOLINA COMUM", "1,570",
-                   QStringLiteral("R$") + kNbsp + QStringLiteral("2,36")},
+                   QStringLiteral("R$") + kCurrencySpace + QStringLiteral("2,36")},
                   {"4", "17/09/2018 12:45:00", "4.000,00", "4.001,50", "1,50", "DIESEL S10", "1,563",
-                   QStringLiteral("R$") + kNbsp + QStringLiteral("2,34")},
+                   QStringLiteral("R$") + kCurrencySpace + QStringLiteral("2,34")},
               }));
     EXPECT_EQ(confirmation.sums,
-              QStringLiteral("2 vendas, 3,00 L, total R$") + kNbsp + QStringLiteral("4,70"));
+              QStringLiteral("2 vendas, 3,00 L, total R$") + kCurrencySpace + QStringLiteral("4,70"));
     EXPECT_EQ(confirmation.writeText, QStringLiteral("Gravar 2 vendas"));
     const QStringList notes = confirmation.notes.split(u'\n');
     ASSERT_EQ(notes.size(), 5) << confirmation.notes.toStdString();
@@ -161,7 +162,7 @@ TEST_F(BatchWriteInWindow, TheSelectionIsShownOnceAndWrittenOnGravar) {
     EXPECT_EQ(details[0], QStringLiteral("Gravadas (2), com o id da nova venda:"));
     EXPECT_EQ(details[1],
               QStringLiteral("venda 100001: bico 3, 16/09/2018 11:30:00, 3.000,00 -> 3.001,50, 1,50 L, R$") +
-                  kNbsp + QStringLiteral("2,36"));
+                  kCurrencySpace + QStringLiteral("2,36"));
     EXPECT_TRUE(details.contains(QStringLiteral("Deixadas de fora (1):")));
 
     // Listed again once: the two gaps are gone; the current row is still

@@ -15,11 +15,12 @@
 #include "form_on_test_server.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"
+#include "system_currency.h"
 #include "test_database.h"
 
 namespace {
 
-const QString kNbsp(QChar(0x00A0));
+const QString kCurrencySpace = SystemCurrencySpace();
 
 class WindowOnServer : public ::testing::Test {
 protected:
@@ -47,7 +48,7 @@ TEST_F(WindowOnServer, AnalyzeFillsTheGridWithTheGapsOfThePeriod) {
     EXPECT_EQ(Cell(0, TGapTable::EncerranteFinal), QStringLiteral("1.012,34"));
     EXPECT_EQ(Cell(0, TGapTable::Qtde), QStringLiteral("12,34"));
     EXPECT_EQ(Cell(0, TGapTable::valUn), QStringLiteral("5,679"));
-    EXPECT_EQ(Cell(0, TGapTable::Total), "R$" + kNbsp + "70,08");
+    EXPECT_EQ(Cell(0, TGapTable::Total), "R$" + kCurrencySpace + "70,08");
     EXPECT_EQ(form.DBGridEx1->currentIndex().row(), 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
     EXPECT_TRUE(form.ZConnection.Connected());

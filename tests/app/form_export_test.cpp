@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -31,6 +30,7 @@
 #include "app/spin_edit.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"
+#include "poppler.h"
 
 namespace {
 
@@ -105,8 +105,14 @@ const LocaleTexts &Expected() {
         "1,11/09/2024 18:02:33 - 11/09/2024 18:25:09,1234567.89,1234580.23,12.34,,,100874,100879,"
         "2024-09-11T18:02:33,2024-09-11T18:25:09,"
         "Abastecimento perdido\r\n",
+#ifdef _WIN32
+        // Windows' American short date has four-digit years, CLDR's two.
+        QStringLiteral("9/1/2024 a 9/30/2024"),
+        QStringLiteral("9/20/2024 2:03 PM"),
+#else
         QStringLiteral("9/1/24 a 9/30/24"),
         QStringLiteral("9/20/24 2:03 PM"),
+#endif
         {QStringLiteral("1 2 33.79 $124.39 1 12.34 0"), QStringLiteral("2 1 15.25 $94.40 0 0.00 0"),
          QStringLiteral("Todos 3 49.04 $218.79 1 12.34 0")}};
     return QLocale::system().name() == QLatin1String("en_US") ? unitedStates : brazil;
@@ -125,10 +131,8 @@ QString Plain(QString text) {
 
 // The text of a PDF as pdftotext reads it, every run of blanks made one space.
 QStringList PdfLines(const QString &path) {
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(60000)) << "pdftotext (poppler-utils) did not run";
-    const QString text = QString::fromUtf8(pdftotext.readAllStandardOutput());
+    const QString text = QString::fromUtf8(RunPoppler(
+        QStringLiteral("pdftotext"), {QStringLiteral("-layout"), PopplerPath(path), QStringLiteral("-")}));
     QStringList lines;
     for (const QString &line : text.split(u'\n')) lines << Plain(line).simplified();
     return lines;

@@ -20,11 +20,12 @@
 #include "double_click.h"
 #include "form_on_test_server.h"
 #include "modal_answerer.h"
+#include "system_currency.h"
 #include "test_database.h"
 
 namespace {
 
-const QString kNbsp(QChar(0x00A0));
+const QString kCurrencySpace = SystemCurrencySpace();
 
 class GenerateInWindow : public ::testing::Test {
 protected:
@@ -91,7 +92,7 @@ TEST_F(GenerateInWindow, TheQuestionShowsWhatIsWrittenAndTheWriteIsThat) {
             QStringLiteral("Qtde: 12,34"),
             QStringLiteral("Produto: GASOLINA COMUM"),
             QStringLiteral("Val. Un: 5,679"),
-            QStringLiteral("Total: R$") + kNbsp + QStringLiteral("70,08"),
+            QStringLiteral("Total: R$") + kCurrencySpace + QStringLiteral("70,08"),
             QString(),
             QStringLiteral("O preço gravado (5,679) é o do item da venda seguinte (11), não o Val. Un da "
                            "lista (5,799), que é o preço atual do bico."),
@@ -130,7 +131,7 @@ TEST_F(GenerateInWindow, ALaterSaleWithoutLitresGetsALostFuelingThatEndsBeforeIt
     EXPECT_TRUE(lines.contains(QStringLiteral("Quebra: 1.000,00 a 1.012,34, entre as vendas 10 e 11")));
     EXPECT_TRUE(lines.contains(QStringLiteral("EncerranteFinal: 1.012,33")));
     EXPECT_TRUE(lines.contains(QStringLiteral("Qtde: 12,33")));
-    EXPECT_TRUE(lines.contains(QStringLiteral("Total: R$") + kNbsp + QStringLiteral("70,02")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("Total: R$") + kCurrencySpace + QStringLiteral("70,02")));
     EXPECT_EQ(
         lines.last(),
         QStringLiteral("O ABS termina em 1.012,33, e não em 1.012,34 (o início da venda 11, arredondado): a "

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <QBuffer>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "exports/gap_report.h"
 #include "gap_rows.h"
+#include "poppler.h"
 
 namespace {
 
@@ -18,11 +18,9 @@ QString PdfText(const QByteArray &pdf) {
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(pdf);
     file.close();
-    QProcess pdftotext;
-    pdftotext.start(QStringLiteral("pdftotext"),
-                    {QStringLiteral("-layout"), file.fileName(), QStringLiteral("-")});
-    EXPECT_TRUE(pdftotext.waitForFinished(60000)) << "pdftotext (poppler-utils) did not run";
-    return QString::fromUtf8(pdftotext.readAllStandardOutput());
+    return QString::fromUtf8(
+        RunPoppler(QStringLiteral("pdftotext"),
+                   {QStringLiteral("-layout"), PopplerPath(file.fileName()), QStringLiteral("-")}));
 }
 
 // The page's lines, every run of blanks made one space.
@@ -98,12 +96,11 @@ PagePicture RenderPage(const QByteArray &pdf, int page, int dpi) {
     EXPECT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(pdf);
     file.close();
-    QProcess pdftoppm;
-    pdftoppm.start(QStringLiteral("pdftoppm"),
-                   {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
-                    QString::number(page), QStringLiteral("-l"), QString::number(page),
-                    QStringLiteral("-singlefile"), file.fileName(), folder.filePath(QStringLiteral("page"))});
-    EXPECT_TRUE(pdftoppm.waitForFinished(60000)) << "pdftoppm (poppler-utils) did not run";
+    RunPoppler(
+        QStringLiteral("pdftoppm"),
+        {QStringLiteral("-gray"), QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-f"),
+         QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"),
+         PopplerPath(file.fileName()), PopplerPath(folder.filePath(QStringLiteral("page")))});
     QFile picture(folder.filePath(QStringLiteral("page.pgm")));
     EXPECT_TRUE(picture.open(QIODevice::ReadOnly));
     // "P5\n<width> <height>\n255\n", then the pixels.

@@ -13,10 +13,11 @@
 #include "exports/grid_columns.h"
 #include "gap_rows.h"
 #include "modal_answerer.h"
+#include "system_currency.h"
 
 namespace {
 
-const QString kNbsp(QChar(0x00A0));
+const QString kCurrencySpace = SystemCurrencySpace();
 
 // The grid as the window holds it: 922 x 625 over an open gap table.
 class GridTest : public ::testing::Test {
@@ -114,7 +115,7 @@ TEST_F(GridTest, ShowsTheValuesInTheRegionalFormats) {
     EXPECT_EQ(Text(0, TGapTable::EncerranteFinal), QStringLiteral("1.012,34"));
     EXPECT_EQ(Text(0, TGapTable::Qtde), QStringLiteral("12,34"));
     EXPECT_EQ(Text(0, TGapTable::valUn), QStringLiteral("5,679"));
-    EXPECT_EQ(Text(0, TGapTable::Total), "R$" + kNbsp + "70,08");
+    EXPECT_EQ(Text(0, TGapTable::Total), "R$" + kCurrencySpace + "70,08");
 
     EXPECT_EQ(Text(1, TGapTable::Bico), QStringLiteral("12345"));
     EXPECT_EQ(Text(1, TGapTable::EncerranteInicial), QStringLiteral("1.234.567,89"));

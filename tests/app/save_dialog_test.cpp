@@ -17,6 +17,7 @@
 
 namespace {
 
+#ifndef _WIN32  // Windows takes the home and Documents folders from the account, not from HOME
 // Answers the next save dialog: notes the folder it shows, types a name into
 // it and presses Enter.
 class DialogTyper : public QObject {
@@ -93,6 +94,7 @@ TEST(SaveDialog, StartsAtHomeRemembersTheFolderAddsTheExtensionAndLeavesNothingE
               (QStringList{QStringLiteral("relatorios"), QStringLiteral("relatorios/lista.csv"),
                            QStringLiteral("relatorios/resumo.pdf")}));
 }
+#endif
 
 // A name given without an extension by whatever asks gets the file's own.
 TEST(SaveDialog, ANameWithoutExtensionGetsOne) {

@@ -14,6 +14,7 @@
 #include "batch/station_password.h"
 #include "calc/exception.h"
 #include "thrown.h"
+#include "under_wine.h"
 
 namespace {
 
@@ -84,21 +85,28 @@ TEST(StationPasswordWindows, AFileOnlyItsOwnerSystemAndAdministratorsMayReadGive
     struct Case {
         const char *name;
         std::vector<Grant> grants;
-        const char *error;  // null: read
+        const char *error;          // null: read
+        bool onlyOwnerAndEveryone;  // what Wine can keep (see below)
     } const cases[] = {
-        {"owner only", {{WinCreatorOwnerSid, all}}, nullptr},
+        {"owner only", {{WinCreatorOwnerSid, all}}, nullptr, true},
         {"owner, SYSTEM, Administrators",
          {{WinCreatorOwnerSid, read}, {WinLocalSystemSid, all}, {WinBuiltinAdministratorsSid, all}},
-         nullptr},
+         nullptr,
+         true},
         {"Everyone may read",
          {{WinCreatorOwnerSid, all}, {WinWorldSid, read}},
-         "pode ser lido por outros usuários ("},
+         "pode ser lido por outros usuários (",
+         true},
         {"Users may write",
          {{WinCreatorOwnerSid, all}, {WinBuiltinUsersSid, FILE_WRITE_DATA}},
-         "pode ser lido por outros usuários ("},
+         "pode ser lido por outros usuários (",
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        // Wine keeps no access list of a file, only its Unix mode: what it
+        // reads back names the owner and Everyone alone.
+        if (!c.onlyOwnerAndEveryone && UnderWine()) continue;
         QFile::remove(path);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -119,6 +127,7 @@ TEST(StationPasswordWindows, AFileOnlyItsOwnerSystemAndAdministratorsMayReadGive
 }
 
 TEST(StationPasswordWindows, AFileWithoutAnAccessListIsRefused) {
+    if (UnderWine()) GTEST_SKIP() << "Wine keeps no access list of a file, only its Unix mode";
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("senha"));
     QFile file(path);

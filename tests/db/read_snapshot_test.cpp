@@ -2,10 +2,13 @@
 // another client commits after the snapshot is taken stays unseen until it
 // ends, the session is back at READ COMMITTED after, and a session gone
 // under it is not opened again to end it.
-#include <dlfcn.h>
 #include <gtest/gtest.h>
 
+#ifndef _WIN32  // the client library with faults works by ELF interposition
+#include <dlfcn.h>
+
 #include "before_statement.h"
+#endif
 #include "db/connection.h"
 #include "db/errors.h"
 #include "db/read_snapshot.h"
@@ -71,6 +74,7 @@ TEST_F(ReadSnapshotTest, LeavingTheScopeEndsItAndAClosedSessionIsNotOpenedAgain)
     EXPECT_FALSE(connection.Connected());
 }
 
+#ifndef _WIN32  // the client library with faults works by ELF interposition
 // A snapshot that could not start leaves no REPEATABLE READ behind for the
 // session's next transaction: there, each statement still sees what was
 // committed before it.
@@ -96,5 +100,6 @@ TEST_F(ReadSnapshotTest, OneThatCannotStartLeavesTheNextTransactionAtReadCommitt
     transaction.Commit();
     dlclose(library);
 }
+#endif
 
 }  // namespace

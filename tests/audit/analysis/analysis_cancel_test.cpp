@@ -5,7 +5,9 @@
 #include <thread>
 
 #include "analysis_fixture.h"
+#ifndef _WIN32  // the client library with faults works by ELF interposition
 #include "before_statement.h"
+#endif
 #include "db/errors.h"
 #include "table_lock.h"
 
@@ -91,6 +93,7 @@ TEST_F(AnalysisCancel, WithoutTheChainIndexTheSecondSessionsWorkIsStoppedToo) {
     EXPECT_EQ(ReadRows(FDMemTable1), previous);
 }
 
+#ifndef _WIN32  // the client library with faults works by ELF interposition
 // Cancelar pressed while the second session is still connecting (held
 // just before its first statement, through the client library with faults,
 // until the operator has cancelled): the wait for it ends the analysis as a
@@ -139,6 +142,7 @@ TEST_F(AnalysisCancel, CancelledWhileTheSecondSessionConnectsKeepsThePreviousLis
         EXPECT_EQ(FDMemTable1.RecNo(), 2);
     }
 }
+#endif
 
 TEST_F(AnalysisCancel, AFailedAnalysisStillLeavesTheListEmpty) {
     // Only the operator's cancelling keeps the previous list: a failed

@@ -1,8 +1,10 @@
 // Every failure of the generate command leaves the station's books as they
 // were: nothing of the sale, its item or its id stays.
 
-#include <dlfcn.h>
 #include <gtest/gtest.h>
+#ifndef _WIN32  // the client library with faults works by ELF interposition
+#include <dlfcn.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -111,6 +113,7 @@ TEST_F(LostFuelingFaults, FailedItemInsertRollsBackSaleAndIdAndTheNextGeneration
     EXPECT_EQ(Scalar("SELECT ultimo FROM ids WHERE tabela = 'vendas'"), "100001");
 }
 
+#ifndef _WIN32  // the client library with faults works by ELF interposition
 // The COMMIT itself fails (the client library reports an error and the
 // server's transaction stays open): the write rolls it back, so nothing of
 // it stays, getId's counter is free for any other connection at once, and
@@ -148,6 +151,7 @@ TEST_F(LostFuelingFaults, AFailedCommitIsRolledBackAndFreesTheCounter) {
     ExpectCommittedSale("100001", 1);
     dlclose(library);
 }
+#endif
 
 // The session dies while the item insert waits for a row another session
 // holds: the sale and the id were already taken inside the transaction, and
@@ -190,6 +194,7 @@ TEST_F(LostFuelingFaults, KilledSessionLeavesNothingAndTheNextAnalysisReconnects
     ExpectCommittedSale("100001", 1);
 }
 
+#ifndef _WIN32  // the client library with faults works by ELF interposition
 // The COMMIT reached the server and its reply was lost: the error says the
 // sale may have been written and that the next analysis tells; it was, and
 // that analysis no longer lists the gap, so it cannot be written twice.
@@ -223,6 +228,7 @@ TEST_F(LostFuelingFaults, ACommitWhoseReplyIsLostSaysTheSaleMayBeWritten) {
     EXPECT_EQ(station.ListedNozzles(), (std::vector<int>{2, 3, 4, 5, 6, 7, 8}));
     dlclose(library);
 }
+#endif
 
 // A login that may read but not run getId, or run it but not insert: the
 // write fails at that statement, rolled back whole, and the sentence under
