@@ -76,5 +76,5 @@ int ExitStatusAfterConnectAttempts(int status) {
         if (attempts.underWay == 0) return status;
     }
     std::fflush(nullptr);
-    std::quick_exit(status);
+    std::_Exit(status);
 }
