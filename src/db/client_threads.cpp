@@ -76,5 +76,7 @@ int ExitStatusAfterConnectAttempts(int status) {
         if (attempts.underWay == 0) return status;
     }
     std::fflush(nullptr);
-    std::quick_exit(status);
+    // _Exit, not quick_exit: MinGW's C runtime (msvcrt) has no quick_exit,
+    // and nothing registers at_quick_exit handlers.
+    std::_Exit(status);
 }
