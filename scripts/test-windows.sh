@@ -16,9 +16,10 @@ export QE_EXPECTED_DEFAULT_PASSWORD=${QE_EXPECTED_DEFAULT_PASSWORD:-'p"w\d)"çã
     BUILD_DIR=$build_dir scripts/build-windows.sh -DQE_DEFAULT_PASSWORD="$QE_EXPECTED_DEFAULT_PASSWORD"
 deps=$(scripts/windows/cross-deps.sh --prefix)
 # What the leg itself runs on Linux: the private server, the X server of
-# Wine's desktop and poppler-utils, which reads the reports back.
+# Wine's desktop, poppler-utils, which reads the reports back, and
+# x11-utils, whose xwininfo sees the installed window come up.
 missing=()
-for p in mariadb-server xvfb poppler-utils locales; do
+for p in mariadb-server xvfb poppler-utils x11-utils locales; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then

@@ -11,7 +11,8 @@
 # registry. Runs the INSTALLED batch program (its own DLLs, plugins and
 # fonts only) on a station and compares its CSV files byte for byte, its
 # report word for word, with the Linux batch program's on the same
-# database. Each uninstall.exe /S must leave nothing it installed.
+# database; starts the installed window on the leg's X server and closes it.
+# Each uninstall.exe /S must leave nothing it installed.
 # scripts/test-windows.sh runs it in its Wine prefix (QE_WINE_ROOT) under
 # its private server (QE_TEST_DB_*).
 set -euo pipefail
@@ -146,6 +147,38 @@ words() { pdftotext -raw "$1" - | grep -v '^Gerado em: ' | tr ' ' '\n' | grep -v
 diff <(words "$work/linux/posto-1.pdf") <(words "$work/windows/posto-1.pdf") >&2 ||
     fail "the installed batch program's report says otherwise than the Linux one's"
 echo "check-setup: the installed batch program's posto-1.csv and resumo.csv are the Linux one's byte for byte, its report word for word"
+
+# The window from the installed folder, with its own platform plugin and
+# style, on the leg's X server: up until it is closed as the title bar's X
+# closes it (WM_CLOSE, sent by taskkill), then ending by itself with 0.
+title='"Analisar quebra de Encerrante ABS": ("quebra-encerrante.exe"'
+window_up() { xwininfo -root -tree 2>/dev/null | grep -qF "$title"; }
+env -u QT_QPA_PLATFORM -u QT_QPA_FONTDIR QE_WINE_PATH= "$root/scripts/windows/wine-run.sh" \
+    "$target_win\\quebra-encerrante.exe" </dev/null >"$work/window.log" 2>&1 &
+window=$!
+for _ in $(seq 1 300); do
+    window_up && break
+    kill -0 "$window" 2>/dev/null || break
+    sleep 0.1
+done
+if ! kill -0 "$window" 2>/dev/null; then
+    status=0
+    wait "$window" || status=$?
+    cat "$work/window.log" >&2
+    fail "the installed window ended by itself with status $status"
+fi
+window_up || { kill "$window"; fail "the installed window did not show"; }
+wine_run taskkill.exe /im quebra-encerrante.exe >"$work/taskkill.log" 2>&1 ||
+    { cat "$work/taskkill.log" >&2; kill "$window"; fail "taskkill could not close the installed window"; }
+for _ in $(seq 1 300); do
+    kill -0 "$window" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$window" 2>/dev/null && { kill "$window"; fail "the installed window did not end once closed"; }
+status=0
+wait "$window" || status=$?
+[ "$status" -eq 0 ] || { cat "$work/window.log" >&2; fail "the installed window ended with status $status once closed"; }
+echo "check-setup: the installed window came up and ended with 0 once closed"
 
 uninstall "$target_win"
 "${client[@]}" -e 'DROP DATABASE qe_setup_check'
