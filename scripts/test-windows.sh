@@ -3,8 +3,9 @@
 # (scripts/build-windows.sh, unless QE_SKIP_WINDOWS_BUILD is set), makes a
 # fresh Wine prefix with a HOME of its own in BUILD_DIR/wine, starts a
 # private MariaDB (scripts/test-db-server.sh; the server runs natively,
-# only the client side is Windows) and runs every Windows test program
-# under Wine through CTest. Extra arguments go to ctest.
+# only the client side is Windows), runs every Windows test program
+# under Wine through CTest, then installs, uses and uninstalls the setup
+# program (tests/windows/check_setup.sh). Extra arguments go to ctest.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -15,9 +16,10 @@ export QE_EXPECTED_DEFAULT_PASSWORD=${QE_EXPECTED_DEFAULT_PASSWORD:-'p"w\d)"çã
     BUILD_DIR=$build_dir scripts/build-windows.sh -DQE_DEFAULT_PASSWORD="$QE_EXPECTED_DEFAULT_PASSWORD"
 deps=$(scripts/windows/cross-deps.sh --prefix)
 # What the leg itself runs on Linux: the private server, the X server of
-# Wine's desktop and poppler-utils, which reads the reports back.
+# Wine's desktop, poppler-utils, which reads the reports back, and
+# x11-utils, whose xwininfo sees the installed window come up.
 missing=()
-for p in mariadb-server xvfb poppler-utils locales; do
+for p in mariadb-server xvfb poppler-utils x11-utils locales; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if [ ${#missing[@]} -gt 0 ]; then
@@ -74,7 +76,22 @@ scripts/windows/wine-run.sh cmd.exe /c exit </dev/null >/dev/null 2>&1
 scripts/windows/wine-run.sh notepad.exe </dev/null >/dev/null 2>&1 &
 echo "test-windows: Wine prefix ready in $(( $(date +%s) - started )) s"
 
+# The setup program's check compares the installed batch program with the
+# Linux one, built here when the Linux build tree lacks it.
+linux_build=${QE_LINUX_BUILD_DIR:-build}
+if [ -z "${QE_SKIP_SETUP_CHECK:-}" ]; then
+    [ -f "$linux_build/CMakeCache.txt" ] || cmake -S . -B "$linux_build" -G Ninja >/dev/null
+    cmake --build "$linux_build" --parallel "${JOBS:-6}" --target quebra-encerrante-lote >/dev/null
+    linux_build=$(cd "$linux_build" && pwd)
+fi
+
 # The guard against a hung test is wider than Linux's: local time
 # conversions are slow under Wine, and the test of every millisecond of
-# four days takes six minutes there.
-scripts/test-db-server.sh ctest --test-dir "$build_dir" --output-on-failure --timeout 1500 "$@"
+# four days takes six minutes there. Then, on the same server and prefix,
+# the setup program installed, used and uninstalled
+# (tests/windows/check_setup.sh; QE_SKIP_SETUP_CHECK=1 leaves it out).
+scripts/test-db-server.sh bash -c '
+    status=0
+    ctest --test-dir "$1" --output-on-failure --timeout 1500 "${@:3}" || status=$?
+    [ -n "${QE_SKIP_SETUP_CHECK:-}" ] || tests/windows/check_setup.sh "$1" "$2" || status=1
+    exit "$status"' check "$build_dir" "$linux_build/bin/quebra-encerrante-lote" "$@"

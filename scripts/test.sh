@@ -73,7 +73,7 @@ if [ -n "$windows_build" ]; then
     if wait "$windows_build"; then
         windows_build=""
         log=$(mktemp)
-        QE_SKIP_WINDOWS_BUILD=1 scripts/test-windows.sh | tee "$log" || failed=1
+        QE_SKIP_WINDOWS_BUILD=1 QE_LINUX_BUILD_DIR=${BUILD_DIR:-build} scripts/test-windows.sh | tee "$log" || failed=1
         echo "windows (Wine): $(grep -E 'tests passed, [0-9]+ tests failed out of' "$log" | tail -n 1)" >> "$counts"
         rm -f "$log"
     else

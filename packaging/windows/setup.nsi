@@ -3,7 +3,9 @@
 ; folder the build laid out in dist/quebra-encerrante, a Start-menu entry for
 ; the window and an uninstaller that removes exactly what was installed.
 ; Silent: setup.exe /S [/D=C:\folder].
-Unicode true
+; A 64-bit setup program: the programs are 64-bit, and a 64-bit Wine (Debian's
+; wine64) runs it in the tests; its uninstaller is 64-bit too.
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true

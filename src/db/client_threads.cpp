@@ -76,5 +76,6 @@ int ExitStatusAfterConnectAttempts(int status) {
         if (attempts.underWay == 0) return status;
     }
     std::fflush(nullptr);
+    // _Exit: MinGW's C runtime has no quick_exit.
     std::_Exit(status);
 }
