@@ -9,7 +9,6 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
-#include <latch>
 #include <memory>
 #include <string>
 #include <thread>
@@ -18,6 +17,7 @@
 #include "audit/server_error_hint.h"
 #include "calc/exception.h"
 #include "db/errors.h"
+#include "rendezvous.h"
 #include "station.h"
 #include "thrown.h"
 
@@ -300,12 +300,12 @@ TEST_F(LostFuelingFaults, TwoConnectionsGeneratingAtOnceBothCommitWithDistinctId
     first.SelectGap(2);
     second.SelectGap(3);
 
-    std::latch bothConfirmed(2);
+    Rendezvous bothConfirmed(2);
     auto generate = [&bothConfirmed](Station &station, std::exception_ptr &error, bool &analysisRan) {
         GenerateHooks hooks;
         hooks.confirm = [&bothConfirmed](const Gap &, const LostFuelingPlan &,
                                          const std::vector<SaleAround> &) {
-            bothConfirmed.arrive_and_wait();
+            EXPECT_TRUE(bothConfirmed.ArriveAndWait()) << "the other writer never reached its question";
             return true;
         };
         // The analyses run afterwards, one at a time.

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <barrier>
 #include <exception>
 #include <optional>
 #include <string>
@@ -13,6 +12,7 @@
 
 #include "audit_write/gap_check.h"
 #include "db/errors.h"
+#include "rendezvous.h"
 #include "station.h"
 #include "thrown.h"
 
@@ -81,12 +81,12 @@ TEST_P(LostFuelingOpenGap, TwoWritersRacingOnOneGapLeaveOneSale) {
         first.SelectGap(bico);
         second.SelectGap(bico);
 
-        std::barrier bothConfirmed(2);
+        Rendezvous bothConfirmed(2);
         auto generate = [&bothConfirmed](Station &writer, std::exception_ptr &error) {
             GenerateHooks hooks;
             hooks.confirm = [&bothConfirmed](const Gap &, const LostFuelingPlan &,
                                              const std::vector<SaleAround> &) {
-                bothConfirmed.arrive_and_wait();
+                EXPECT_TRUE(bothConfirmed.ArriveAndWait()) << "the other writer never reached its question";
                 return true;
             };
             hooks.runAnalysis = [] {};
