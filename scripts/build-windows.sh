@@ -23,18 +23,9 @@ packages=(
     cmake ninja-build qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     libmariadb-dev googletest fonts-dejavu-core fonts-wine
 )
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=scripts/lib/install-missing.sh
+source scripts/lib/install-missing.sh
+install_missing "${packages[@]}"
 
 deps=$(JOBS=$jobs scripts/windows/cross-deps.sh)
 echo "build-windows: Qt and Connector/C from $deps"

@@ -18,18 +18,9 @@ deps=$(scripts/windows/cross-deps.sh --prefix)
 # What the leg itself runs on Linux: the private server, the X server of
 # Wine's desktop, poppler-utils, which reads the reports back, and
 # x11-utils, whose xwininfo sees the installed window come up.
-missing=()
-for p in mariadb-server xvfb poppler-utils x11-utils locales; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "Installing: ${missing[*]}"
-    sudo_cmd=()
-    [ "$(id -u)" -ne 0 ] && sudo_cmd=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo_cmd[@]}" apt-get update -qq
-    "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+# shellcheck source=scripts/lib/install-missing.sh
+source scripts/lib/install-missing.sh
+install_missing mariadb-server xvfb poppler-utils x11-utils locales
 
 export QE_WINE_ROOT=$root/$build_dir/wine
 wineserver=/usr/lib/wine/wineserver
