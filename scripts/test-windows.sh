@@ -16,11 +16,12 @@ export QE_EXPECTED_DEFAULT_PASSWORD=${QE_EXPECTED_DEFAULT_PASSWORD:-'p"w\d)"çã
     BUILD_DIR=$build_dir scripts/build-windows.sh -DQE_DEFAULT_PASSWORD="$QE_EXPECTED_DEFAULT_PASSWORD"
 deps=$(scripts/windows/cross-deps.sh --prefix)
 # What the leg itself runs on Linux: the private server, the X server of
-# Wine's desktop, poppler-utils, which reads the reports back, and
-# x11-utils, whose xwininfo sees the installed window come up.
+# Wine's desktop, poppler-utils, which reads the reports back, and what
+# drives the windows as an operator does: xdotool's keys and clicks,
+# xclip's reading of what they copy, x11-utils' xwininfo.
 # shellcheck source=scripts/lib/install-missing.sh
 source scripts/lib/install-missing.sh
-install_missing mariadb-server xvfb poppler-utils x11-utils locales
+install_missing mariadb-server xvfb poppler-utils x11-utils xdotool xclip locales
 
 export QE_WINE_ROOT=$root/$build_dir/wine
 wineserver=/usr/lib/wine/wineserver
@@ -67,12 +68,12 @@ scripts/windows/wine-run.sh cmd.exe /c exit </dev/null >/dev/null 2>&1
 scripts/windows/wine-run.sh notepad.exe </dev/null >/dev/null 2>&1 &
 echo "test-windows: Wine prefix ready in $(( $(date +%s) - started )) s"
 
-# The setup program's check compares the installed batch program with the
-# Linux one, built here when the Linux build tree lacks it.
+# The setup program's check compares the installed programs with the
+# Linux ones, built here when the Linux build tree lacks them.
 linux_build=${QE_LINUX_BUILD_DIR:-build}
 if [ -z "${QE_SKIP_SETUP_CHECK:-}" ]; then
     [ -f "$linux_build/CMakeCache.txt" ] || cmake -S . -B "$linux_build" -G Ninja >/dev/null
-    cmake --build "$linux_build" --parallel "${JOBS:-6}" --target quebra-encerrante-lote >/dev/null
+    cmake --build "$linux_build" --parallel "${JOBS:-6}" --target quebra-encerrante-lote quebra-encerrante >/dev/null
     linux_build=$(cd "$linux_build" && pwd)
 fi
 
@@ -83,6 +84,6 @@ fi
 # (tests/windows/check_setup.sh; QE_SKIP_SETUP_CHECK=1 leaves it out).
 scripts/test-db-server.sh bash -c '
     status=0
-    ctest --test-dir "$1" --output-on-failure --timeout 1500 "${@:3}" || status=$?
-    [ -n "${QE_SKIP_SETUP_CHECK:-}" ] || tests/windows/check_setup.sh "$1" "$2" || status=1
-    exit "$status"' check "$build_dir" "$linux_build/bin/quebra-encerrante-lote" "$@"
+    ctest --test-dir "$1" --output-on-failure --timeout 1500 "${@:4}" || status=$?
+    [ -n "${QE_SKIP_SETUP_CHECK:-}" ] || tests/windows/check_setup.sh "$1" "$2" "$3" || status=1
+    exit "$status"' check "$build_dir" "$linux_build/bin/quebra-encerrante-lote" "$linux_build/bin/quebra-encerrante" "$@"

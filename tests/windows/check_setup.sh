@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The Windows setup program, as an operator runs it, under Wine:
 #
-#   tests/windows/check_setup.sh WINDOWS_BUILD_DIR LINUX_BATCH_PROGRAM
+#   tests/windows/check_setup.sh WINDOWS_BUILD_DIR LINUX_BATCH_PROGRAM LINUX_WINDOW_PROGRAM
 #
 # Installs BUILD/dist/quebra-encerrante-<version>-setup.exe silently, first
 # into the 64-bit Program Files (its default), then into a folder of the
@@ -11,7 +11,9 @@
 # registry. Runs the INSTALLED batch program (its own DLLs, plugins and
 # fonts only) on a station and compares its CSV files byte for byte, its
 # report word for word, with the Linux batch program's on the same
-# database; starts the installed window on the leg's X server and closes it.
+# database; drives the installed window and the Linux one on the leg's X
+# server, each on a twin station, and compares what they list and write
+# (tests/windows/check_installed_window.sh).
 # Each uninstall.exe /S must leave nothing it installed.
 # scripts/test-windows.sh runs it in its Wine prefix (QE_WINE_ROOT) under
 # its private server (QE_TEST_DB_*).
@@ -20,6 +22,7 @@ cd "$(dirname "$0")/../.."
 root=$(pwd)
 build=$(cd "$1" && pwd)
 linux_batch=$2
+linux_window=$3
 : "${QE_WINE_ROOT:?scripts/test-windows.sh sets QE_WINE_ROOT}"
 : "${QE_TEST_DB_PORT:?run under scripts/test-db-server.sh}"
 prefix=$QE_WINE_ROOT/prefix
@@ -45,6 +48,7 @@ reg_query() { wine_run reg.exe query "$key" "$@" 2>/dev/null | tr -d '\r'; }
 [ -f "$setup" ] || fail "no $setup"
 [ -d "$folder" ] || fail "no $folder"
 [ -x "$linux_batch" ] || fail "no Linux batch program $linux_batch"
+[ -x "$linux_window" ] || fail "no Linux window program $linux_window"
 # A 64-bit program: the PE header's machine is x86-64 (0x8664).
 pe=$(od -An -t u4 -j 60 -N 4 "$setup" | tr -d ' ')
 machine=$(od -An -t x2 -j $((pe + 4)) -N 2 "$setup" | tr -d ' ')
@@ -148,37 +152,8 @@ diff <(words "$work/linux/posto-1.pdf") <(words "$work/windows/posto-1.pdf") >&2
     fail "the installed batch program's report says otherwise than the Linux one's"
 echo "check-setup: the installed batch program's posto-1.csv and resumo.csv are the Linux one's byte for byte, its report word for word"
 
-# The window from the installed folder, with its own platform plugin and
-# style, on the leg's X server: up until it is closed as the title bar's X
-# closes it (WM_CLOSE, sent by taskkill), then ending by itself with 0.
-title='"Analisar quebra de Encerrante ABS": ("quebra-encerrante.exe"'
-window_up() { xwininfo -root -tree 2>/dev/null | grep -qF "$title"; }
-env -u QT_QPA_PLATFORM -u QT_QPA_FONTDIR QE_WINE_PATH= "$root/scripts/windows/wine-run.sh" \
-    "$target_win\\quebra-encerrante.exe" </dev/null >"$work/window.log" 2>&1 &
-window=$!
-for _ in $(seq 1 300); do
-    window_up && break
-    kill -0 "$window" 2>/dev/null || break
-    sleep 0.1
-done
-if ! kill -0 "$window" 2>/dev/null; then
-    status=0
-    wait "$window" || status=$?
-    cat "$work/window.log" >&2
-    fail "the installed window ended by itself with status $status"
-fi
-window_up || { kill "$window"; fail "the installed window did not show"; }
-wine_run taskkill.exe /im quebra-encerrante.exe >"$work/taskkill.log" 2>&1 ||
-    { cat "$work/taskkill.log" >&2; kill "$window"; fail "taskkill could not close the installed window"; }
-for _ in $(seq 1 300); do
-    kill -0 "$window" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$window" 2>/dev/null && { kill "$window"; fail "the installed window did not end once closed"; }
-status=0
-wait "$window" || status=$?
-[ "$status" -eq 0 ] || { cat "$work/window.log" >&2; fail "the installed window ended with status $status once closed"; }
-echo "check-setup: the installed window came up and ended with 0 once closed"
+# The installed window against the Linux one, driven by keys and the mouse.
+tests/windows/check_installed_window.sh "$target_win" "$linux_window"
 
 uninstall "$target_win"
 "${client[@]}" -e 'DROP DATABASE qe_setup_check'
