@@ -16,6 +16,7 @@
 #include <QTest>
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <functional>
 
@@ -829,4 +830,62 @@ TEST(BatchOnTwoServers, AStationThatNeverAnswersEndsWithinItsTimeLimit) {
               QStringLiteral("mudo;127.0.0.1:%1;2018-09-01 a 2018-09-30;;;;;Erro: interrompido: passou do "
                              "limite de 3 s (--limite).")
                   .arg(silent.Port()));
+}
+
+// Ctrl+C (SIGINT, and TERM as a service manager stops it) while the second
+// of three stations waits on a server that never answers: the run ends at
+// once without its 10 s connect time-out, the first station's files stay,
+// resumo.csv marks the one under way as interrupted and the one not begun
+// as not analysed, and the exit code is 2.
+TEST(BatchOnTwoServers, AnInterruptedRunKeepsWhatFinishedAndMarksTheRest) {
+    const TestServer &first = TestServer::Get();
+    TestDatabase station(first);
+    station.ExecFile("window_station.sql");
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal == SIGINT ? "SIGINT" : "SIGTERM");
+        const SilentListener silent;
+        QTemporaryDir work;
+        const QString list = work.filePath(QStringLiteral("postos.ini"));
+        const QString silentStation = QStringLiteral(
+                                          "host = 127.0.0.1\nporta = %1\nbanco = x\nusuario = u\n"
+                                          "senha_env = QE_TEST_DB_PASSWORD\n\n")
+                                          .arg(silent.Port());
+        WriteFile(list,
+                  (Station(QStringLiteral("bom"), first, station.Name(),
+                           QStringLiteral("senha_env = QE_TEST_DB_PASSWORD")) +
+                   QStringLiteral("[mudo]\n") + silentStation + QStringLiteral("[depois]\n") + silentStation)
+                      .toUtf8(),
+                  QFile::ReadOwner | QFile::WriteOwner);
+        const QString output = work.filePath(QStringLiteral("saida"));
+
+        QProcess process;
+        process.start(QStringLiteral(QE_BATCH_PROGRAM),
+                      PeriodArguments(list, output) << QStringLiteral("--paralelo") << QStringLiteral("1"));
+        ASSERT_TRUE(process.waitForStarted());
+        // Under way on the silent station: its connection is queued.
+        ASSERT_TRUE(silent.Called(60000));
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_LT(timer.elapsed(), 9000);  // not through the connect time-out
+
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 2) << process.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFile::exists(QDir(output).filePath(QStringLiteral("bom.csv"))));
+        EXPECT_TRUE(QFile::exists(QDir(output).filePath(QStringLiteral("bom.pdf"))));
+        EXPECT_FALSE(QFile::exists(QDir(output).filePath(QStringLiteral("mudo.csv"))));
+        EXPECT_FALSE(QFile::exists(QDir(output).filePath(QStringLiteral("depois.csv"))));
+        const QStringList summary = SummaryLines(output);
+        ASSERT_EQ(summary.size(), 4) << summary.join(u'\n').toStdString();
+        EXPECT_TRUE(summary[1].startsWith(QStringLiteral("bom;%1;").arg(HostPort(first))))
+            << summary[1].toStdString();
+        const QString silentLine = QStringLiteral("%1;127.0.0.1:%2;2018-09-01 a 2018-09-30;;;;;Erro: %3");
+        EXPECT_EQ(summary[2], silentLine.arg(QStringLiteral("mudo"))
+                                  .arg(silent.Port())
+                                  .arg(QStringLiteral("interrompido: a execução foi interrompida.")));
+        EXPECT_EQ(summary[3], silentLine.arg(QStringLiteral("depois"))
+                                  .arg(silent.Port())
+                                  .arg(QStringLiteral("não analisado: a execução foi interrompida.")));
+    }
 }

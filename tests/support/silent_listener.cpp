@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -21,4 +22,10 @@ SilentListener::SilentListener() {
 
 SilentListener::~SilentListener() {
     if (socket_ >= 0) ::close(socket_);
+}
+
+bool SilentListener::Called(int waitMs) const {
+    // A listening socket reads as ready once a connection is queued on it.
+    pollfd waiting{socket_, POLLIN, 0};
+    return socket_ >= 0 && ::poll(&waiting, 1, waitMs) == 1;
 }

@@ -12,6 +12,9 @@ public:
     SilentListener &operator=(const SilentListener &) = delete;
 
     int Port() const { return port_; }
+    // Whether a client's connection waits to be taken, within `waitMs`; it
+    // is left waiting.
+    bool Called(int waitMs) const;
 
 private:
     int socket_ = -1;
