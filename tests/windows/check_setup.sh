@@ -11,7 +11,7 @@
 # registry. Runs the INSTALLED batch program (its own DLLs, plugins and
 # fonts only) on a station and compares its CSV files byte for byte, its
 # report word for word, with the Linux batch program's on the same
-# database; drives the installed window and the Linux one on the leg's X
+# database, and stops it by Ctrl+C in the middle of a run; drives the installed window and the Linux one on the leg's X
 # server, each on a twin station, and compares what they list and write
 # (tests/windows/check_installed_window.sh).
 # Each uninstall.exe /S must leave nothing it installed.
@@ -151,6 +151,52 @@ words() { pdftotext -raw "$1" - | grep -v '^Gerado em: ' | tr ' ' '\n' | grep -v
 diff <(words "$work/linux/posto-1.pdf") <(words "$work/windows/posto-1.pdf") >&2 ||
     fail "the installed batch program's report says otherwise than the Linux one's"
 echo "check-setup: the installed batch program's posto-1.csv and resumo.csv are the Linux one's byte for byte, its report word for word"
+
+# Ctrl+C in the installed batch program's console (Wine hands SIGINT to the
+# console's control handlers as CTRL_C_EVENT) while the second of three
+# stations waits on a port that never answers: what finished stays,
+# resumo.csv marks the rest, and the exit code is 2.
+python3 -c '
+import select, socket, time
+s = socket.socket()
+s.bind(("127.0.0.1", 0))
+s.listen(5)
+print(s.getsockname()[1], flush=True)
+select.select([s], [], [])  # a connection queued, never taken
+print("called", flush=True)
+time.sleep(600)' >"$work/silent" &
+silent=$!
+for _ in $(seq 1 100); do [ -s "$work/silent" ] && break; sleep 0.1; done
+silent_port=$(head -n 1 "$work/silent")
+{
+    printf '[bom]\n'
+    sed -n '2,$p' "$work/postos.ini"
+    for name in mudo depois; do
+        printf '\n[%s]\nhost = 127.0.0.1\nporta = %s\nbanco = x\nusuario = u\nsenha_env = QE_TEST_DB_PASSWORD\n' \
+            "$name" "$silent_port"
+    done
+} >"$work/interrupted.ini"
+env -u QT_QPA_FONTDIR -u QT_QPA_PLATFORM QE_WINE_PATH= "$root/scripts/windows/wine-run.sh" \
+    "$target_win\\quebra-encerrante-lote.exe" --postos "Z:$work/interrupted.ini" "${period[@]}" --paralelo 1 \
+    --saida "Z:$work/interrupted" </dev/null >"$work/interrupted.log" 2>&1 &
+batch=$!
+for _ in $(seq 1 600); do grep -q called "$work/silent" && break; sleep 0.1; done
+grep -q called "$work/silent" || { kill "$batch" "$silent"; fail "the installed batch program never reached the silent station"; }
+kill -INT "$batch"
+for _ in $(seq 1 300); do kill -0 "$batch" 2>/dev/null || break; sleep 0.1; done
+kill -0 "$batch" 2>/dev/null && { kill "$batch" "$silent"; fail "the installed batch program did not end on Ctrl+C"; }
+kill "$silent"
+status=0
+wait "$batch" || status=$?
+[ "$status" -eq 2 ] || { cat "$work/interrupted.log" >&2; fail "the installed batch program exited $status on Ctrl+C, not 2"; }
+[ -s "$work/interrupted/bom.csv" ] && [ ! -e "$work/interrupted/mudo.csv" ] && [ ! -e "$work/interrupted/depois.csv" ] ||
+    fail "after Ctrl+C the output folder holds: $(ls "$work/interrupted")"
+stopped="127.0.0.1:$silent_port;2018-09-01 a 2018-09-30;;;;;Erro:"
+printf '%s\r\n' "mudo;$stopped interrompido: a execução foi interrompida." \
+    "depois;$stopped não analisado: a execução foi interrompida." >"$work/interrupted.expected"
+diff <(tail -n 2 "$work/interrupted/resumo.csv") "$work/interrupted.expected" >&2 ||
+    fail "after Ctrl+C resumo.csv does not mark the stations stopped"
+echo "check-setup: Ctrl+C stopped the installed batch program with 2, the station done kept, the others marked in resumo.csv"
 
 # The installed window against the Linux one, driven by keys and the mouse.
 tests/windows/check_installed_window.sh "$target_win" "$linux_window"
