@@ -265,10 +265,11 @@ TEST_F(WindowWaiting, AfterCancelarAGapIsWrittenWhereTheListCameFrom) {
 // server runs the statement on until it ends. A write meanwhile cannot
 // connect and says why; once the server has let go, the next one writes.
 TEST_F(WindowWaiting, ALoginLimitedToOneSessionCancelsAndWritesOn) {
+    // Under Wine the server ends the session as soon as the window's is
+    // closed under its statement: there is no "meanwhile" to write in.
+    bool serverLetsGoAtOnce = false;
 #ifdef _WIN32
-    // Under Wine the server ends the session at once when the window's is
-    // closed under its statement, so there is no "meanwhile" to test.
-    if (UnderWine()) GTEST_SKIP() << "the server lets go of a session Wine closes at once";
+    serverLetsGoAtOnce = UnderWine();
 #endif
     const std::string user = "one_" + db.Name().substr(db.Name().size() > 20 ? db.Name().size() - 20 : 0);
     db.Exec("CREATE USER '" + user + "'@'%' IDENTIFIED BY 'um' WITH MAX_USER_CONNECTIONS 1");
@@ -289,16 +290,18 @@ TEST_F(WindowWaiting, ALoginLimitedToOneSessionCancelsAndWritesOn) {
         operatorHand.stop();
         ASSERT_EQ(seen.value(2), QStringLiteral("Cancelar"));
         ASSERT_EQ(form.DBGridEx1->model()->rowCount(), 1);  // the list kept
-        ASSERT_EQ(sessionsOfTheLogin(), "1");               // the statement still on the server
+        if (!serverLetsGoAtOnce) {
+            ASSERT_EQ(sessionsOfTheLogin(), "1");  // the statement still on the server
 
-        ModalAnswerer answerer({QMessageBox::Ok});
-        DoubleClick(form.DBGridEx1->viewport(), cell.center());
-        ASSERT_EQ(answerer.Seen().size(), 1u);
-        const SeenBox &box = answerer.Seen()[0];
-        EXPECT_TRUE(box.text.contains(QStringLiteral("max_user_connections"))) << box.text.toStdString();
-        EXPECT_TRUE(box.informativeText.contains(
-            QStringLiteral("uma instrução cancelada (Cancelar) segue no servidor")))
-            << box.informativeText.toStdString();
+            ModalAnswerer answerer({QMessageBox::Ok});
+            DoubleClick(form.DBGridEx1->viewport(), cell.center());
+            ASSERT_EQ(answerer.Seen().size(), 1u);
+            const SeenBox &box = answerer.Seen()[0];
+            EXPECT_TRUE(box.text.contains(QStringLiteral("max_user_connections"))) << box.text.toStdString();
+            EXPECT_TRUE(box.informativeText.contains(
+                QStringLiteral("uma instrução cancelada (Cancelar) segue no servidor")))
+                << box.informativeText.toStdString();
+        }
     }
     EXPECT_EQ(db.Scalar("SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'"), "0");
     // The server ends the cancelled statement once it runs; then the login is free.
