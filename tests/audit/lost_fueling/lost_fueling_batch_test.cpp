@@ -227,7 +227,7 @@ TEST_F(LostFuelingBatch, ASessionKilledInTheMiddleLeavesEachSaleWholeOrAbsent) {
 
     // The first two sales' item inserts run the same text: only the third
     // waits for the row held above.
-    SessionKiller killer(db, station.SessionId(), "INSERT INTO itens_vendas%", true);
+    SessionKiller killer(station.SessionId(), "INSERT INTO itens_vendas%", true);
     station.WriteSelected(kFiveAndTheDiscontinuity, Hooks());
     const std::string killerError = killer.Finish();
     db.Exec("ROLLBACK");

@@ -161,7 +161,7 @@ TEST_F(LostFuelingFaults, KilledSessionLeavesNothingAndTheNextAnalysisReconnects
     station.SelectGap(1);
     db.Exec("START TRANSACTION; INSERT INTO itens_vendas (idVenda, idItem) VALUES (100001, 1)");
 
-    SessionKiller killer(db, station.SessionId(), "INSERT INTO itens_vendas%");
+    SessionKiller killer(station.SessionId(), "INSERT INTO itens_vendas%");
     std::exception_ptr error = ErrorOf([&] { station.Generate(window.Hooks()); });
     const std::string killerError = killer.Finish();
     db.Exec("ROLLBACK");

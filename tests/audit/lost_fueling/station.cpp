@@ -89,9 +89,8 @@ std::string Hex(const std::string &bytes) {
     return hex;
 }
 
-SessionKiller::SessionKiller(TestDatabase &db, std::int64_t session, std::string statement,
-                             bool waitingForALock) {
-    thread_ = std::thread([this, &db, session, statement = std::move(statement), waitingForALock] {
+SessionKiller::SessionKiller(std::int64_t session, std::string statement, bool waitingForALock) {
+    thread_ = std::thread([this, session, statement = std::move(statement), waitingForALock] {
         try {
             // Without `waitingForALock`, only once the statement has run for
             // a second: one of the same text that runs through is left alone,
@@ -105,8 +104,8 @@ SessionKiller::SessionKiller(TestDatabase &db, std::int64_t session, std::string
                     : "SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + id +
                           " AND INFO LIKE '" + statement + "' AND TIME >= 1";
             while (!finished_) {
-                if (db.Scalar(waiting) == "1") {
-                    db.Exec("KILL CONNECTION " + std::to_string(session));
+                if (watcher_.Scalar(waiting) == "1") {
+                    watcher_.Exec("KILL CONNECTION " + std::to_string(session));
                     return;
                 }
                 // The server renews what INNODB_TRX shows only when it has not

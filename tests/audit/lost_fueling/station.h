@@ -97,11 +97,12 @@ protected:
 // lost in the middle of a write. With `waitingForALock`, only once that
 // statement waits for a row lock (its transaction in LOCK WAIT): of several
 // runs of the same text, exactly the one held up by another session's lock,
-// whatever the machine's speed.
+// whatever the machine's speed. It watches over a connection of its own:
+// the test's goes on being used by the test's thread meanwhile, and one
+// connection used by two threads at once loses replies.
 class SessionKiller {
 public:
-    SessionKiller(TestDatabase &db, std::int64_t session, std::string statement,
-                  bool waitingForALock = false);
+    SessionKiller(std::int64_t session, std::string statement, bool waitingForALock = false);
     ~SessionKiller();  // Finish()
     SessionKiller(const SessionKiller &) = delete;
     SessionKiller &operator=(const SessionKiller &) = delete;
@@ -111,6 +112,7 @@ public:
 private:
     std::atomic<bool> finished_{false};
     std::string error_;
+    TestDatabase watcher_{false};
     std::thread thread_;
 };
 
