@@ -158,6 +158,8 @@ for database in qe_window_linux qe_window_windows; do
     QE_DEMO_DATABASE=$database QE_DEMO_DATE=$demo_date scripts/demo-database.sh \
         --socket="$QE_TEST_DB_SOCKET" -u"$QE_TEST_DB_USER" -p"$QE_TEST_DB_PASSWORD" >/dev/null
 done
+# Into the file: the test programs before may have left the log in a table.
+"${client[@]}" -e "SET GLOBAL log_output = 'FILE'"
 log_from=$(stat -c %s "$QE_TEST_DB_GENERAL_LOG" 2>/dev/null || echo 0)
 "${client[@]}" -e 'SET GLOBAL general_log = 1'
 
@@ -189,7 +191,7 @@ rows=$(( $(wc -l < "$work/linux.list") - 1 ))
 [ "$(wc -l < "$work/linux.after")" -eq "$rows" ] ||
     fail "after the write the list has not one row fewer: $(cat "$work/linux.after")"
 echo "check-window: the installed window listed the $rows rows the Linux window listed, and the same $((rows - 1)) after the write" \
-    "($(grep -c 'R\$ [0-9]\{4,\}' "$work/windows.list" || true) amounts in Wine's grouping)"
+    "(amounts of R\$ 1.000 or more: $(grep -c 'R\$ [0-9]\{4,\}' "$work/windows.list" || true), in Wine's grouping)"
 
 # The same sale and item in both databases: the last row's lost fueling.
 written() {
