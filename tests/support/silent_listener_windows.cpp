@@ -29,3 +29,13 @@ SilentListener::~SilentListener() {
     ::closesocket(static_cast<SOCKET>(socket_));
     WSACleanup();
 }
+
+bool SilentListener::Called(int waitMs) const {
+    // A listening socket reads as ready once a connection is queued on it.
+    if (socket_ < 0) return false;
+    fd_set waiting;
+    FD_ZERO(&waiting);
+    FD_SET(static_cast<SOCKET>(socket_), &waiting);
+    timeval bound{waitMs / 1000, (waitMs % 1000) * 1000};
+    return ::select(0, &waiting, nullptr, nullptr, &bound) == 1;
+}

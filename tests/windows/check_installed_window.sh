@@ -79,16 +79,16 @@ copy_list() {
     fail "no list was copied from the window within 60 s"
 }
 
-# row_y LINE: how far down the focused window a click lands on the row
+# row_y WINDOW LINE: how far down WINDOW a click lands on the row
 # copied as LINE. Each system draws the grid's rows at its own height, so
 # the rows are clicked down from the first (120 px: under the group box,
 # 95 px, and the header on both), one at a time, each copied (Ctrl+C
 # copies the heading and the row clicked), until that row. The
 # steps (6 px, 0.6 s) are wider than a double-click's on either system.
 row_y() {
-    local line=$1 y
+    local window=$1 line=$2 y
     for y in $(seq 120 6 700); do
-        xdotool mousemove --window "$(window_id "$title")" 150 "$y" click 1
+        xdotool mousemove --window "$window" 150 "$y" click 1
         sleep 0.3
         xdotool key --clearmodifiers ctrl+c
         sleep 0.3
@@ -140,7 +140,7 @@ drive() {
     xdotool key Tab
     copy_list "$window" "" > "$work/$side.list"
 
-    y=$(row_y "$(tail -n 1 "$work/$side.list")")
+    y=$(row_y "$window" "$(tail -n 1 "$work/$side.list")")
     xdotool mousemove --window "$window" 150 "$y" click --repeat 2 --delay 80 1
     wait_for 30 "the $side window's confirmation (Gerar ABS)" window_shown "Gerar ABS"
     dialog=$(window_id "Gerar ABS")
