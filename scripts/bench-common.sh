@@ -42,8 +42,3 @@ bench_on_private_server() {
     export MYSQL_PWD="$QE_TEST_DB_PASSWORD"
     client=(mariadb --no-defaults -h "$QE_TEST_DB_HOST" -P "$QE_TEST_DB_PORT" -u "$QE_TEST_DB_USER")
 }
-
-# median: the median of the numbers on standard input, one a line.
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
-# mib KIB: KIB in MiB, one decimal.
-mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
