@@ -54,15 +54,16 @@ protected:
     // The operator's hand while an analysis waits: once the progress dialog
     // shows and the server is seen running the analysis query, Cancelar is
     // clicked with the mouse; until then the grid is asked to repaint. What
-    // the dialog showed (caption, text, buttons) lands in `seen`.
-    void CancelOnceWaiting() {
-        QObject::connect(&operatorHand, &QTimer::timeout, [this] {
+    // the dialog showed (caption, text, buttons) lands in `seen`. `analysed`
+    // is the database the window was pointed at.
+    void CancelOnceWaiting(TestDatabase &analysed) {
+        QObject::connect(&operatorHand, &QTimer::timeout, [this, &analysed] {
             QProgressDialog *dialog = Progress();
             if (!dialog || !dialog->isVisible()) {
                 form.DBGridEx1->viewport()->update();
                 return;
             }
-            if (!seen.isEmpty() || db.RunningStatements(kAnalysisQuery) == 0) return;
+            if (!seen.isEmpty() || analysed.RunningStatements(kAnalysisQuery) == 0) return;
             seen << dialog->windowTitle() << dialog->labelText();
             for (QPushButton *button : dialog->findChildren<QPushButton *>()) {
                 seen << button->text();
@@ -151,7 +152,7 @@ TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
 
     // While it waits the grid keeps painting; then Cancelar is clicked.
     PaintCounter painted(form.DBGridEx1->viewport());
-    CancelOnceWaiting();
+    CancelOnceWaiting(db);
     QTest::mouseClick(form.btn1, Qt::LeftButton);
     operatorHand.stop();
 
@@ -184,7 +185,7 @@ TEST_F(WindowWaiting, CancelarLeavesTheListAsItWasAndStopsTheServersWork) {
 TEST_F(WindowWaiting, CancelarInTheFirstAnalysisSaysThatThereIsNoListYet) {
     TableLock lock(db, "vendas");
     ModalAnswerer answerer({QMessageBox::Ok});
-    CancelOnceWaiting();
+    CancelOnceWaiting(db);
     QTest::mouseClick(form.btn1, Qt::LeftButton);
     operatorHand.stop();
     lock.Release();
@@ -204,7 +205,7 @@ TEST_F(WindowWaiting, CancelarInTheAnalysisAfterAWriteKeepsTheListAndTheOneWrite
     // Another client holds the nozzles: the write does not read them, the
     // analysis query that follows it does, and waits.
     TableLock lock(db, "bicos");
-    CancelOnceWaiting();
+    CancelOnceWaiting(db);
     const QRect cell = form.DBGridEx1->visualRect(form.ds1->index(0, TGapTable::Qtde));
     DoubleClick(form.DBGridEx1->viewport(), cell.center());
     operatorHand.stop();
@@ -244,7 +245,7 @@ TEST_F(WindowWaiting, AfterCancelarAGapIsWrittenWhereTheListCameFrom) {
     form.edtLocalDataBase->setText(QString::fromStdString(other.Name()));
     {
         TableLock lock(other, "vendas");
-        CancelOnceWaiting();
+        CancelOnceWaiting(other);
         QTest::mouseClick(form.btn1, Qt::LeftButton);
         operatorHand.stop();
         ASSERT_EQ(seen.value(2), QStringLiteral("Cancelar"));
@@ -285,7 +286,7 @@ TEST_F(WindowWaiting, ALoginLimitedToOneSessionCancelsAndWritesOn) {
     const QRect cell = form.DBGridEx1->visualRect(form.ds1->index(0, TGapTable::Qtde));
     {
         TableLock lock(db, "vendas");
-        CancelOnceWaiting();
+        CancelOnceWaiting(db);
         QTest::mouseClick(form.btn1, Qt::LeftButton);
         operatorHand.stop();
         ASSERT_EQ(seen.value(2), QStringLiteral("Cancelar"));

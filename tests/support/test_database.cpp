@@ -158,8 +158,9 @@ std::optional<std::string> TestDatabase::Scalar(const std::string &sql) {
 }
 
 int TestDatabase::RunningStatements(const std::string &likePattern) {
+    // Only this database's sessions: tests run side by side on one server.
     return std::stoi(Scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE COMMAND <> 'Sleep'"
-                            " AND ID <> CONNECTION_ID() AND INFO LIKE '" +
+                            " AND ID <> CONNECTION_ID() AND DB = DATABASE() AND INFO LIKE '" +
                             likePattern + "'")
                          .value_or("0"));
 }

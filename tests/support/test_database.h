@@ -52,8 +52,8 @@ public:
     // The single value of a one-row, one-column query.
     std::optional<std::string> Scalar(const std::string &sql);
 
-    // How many sessions of the server run a statement whose text is LIKE the
-    // pattern. Once settled: waits up to 5 s for that number to reach 0,
+    // How many sessions on this database run a statement whose text is LIKE
+    // the pattern. Once settled: waits up to 5 s for that number to reach 0,
     // since the server answers a stopped statement's client first and
     // tidies up after.
     int RunningStatements(const std::string &likePattern);
