@@ -63,17 +63,24 @@ copied_other_than() { local now; now=$(clipboard); [ -n "$now" ] && [ "$now" != 
 written_once() { [ "$("${client[@]}" -N -B "$1" -e "SELECT COUNT(*) FROM vendas WHERE tipo = 'ABS'")" = 1 ]; }
 
 # copy_list WINDOW PREVIOUS: Ctrl+A Ctrl+C in the grid, again until the
-# clipboard holds a list other than PREVIOUS (an analysis still running
-# copies nothing yet); prints it.
+# clipboard holds a list other than PREVIOUS twice in a row; prints it. An
+# analysis still running copies nothing yet, and one that ends between the
+# two keys copies the current row alone: so the clipboard starts empty of
+# any earlier copy (the row search leaves one row in it), and a copy counts
+# once the next one is the same.
 copy_list() {
-    local window=$1 previous=$2 text
+    local window=$1 previous=$2 text last=""
+    clear_clipboard
     for _ in $(seq 1 120); do
         xdotool key --clearmodifiers ctrl+a ctrl+c
         sleep 0.5
         text=$(clipboard)
         if copied_other_than "$previous" && [ "$(wc -l <<< "$text")" -gt 1 ]; then
-            printf '%s\n' "$text"
-            return 0
+            if [ "$text" = "$last" ]; then
+                printf '%s\n' "$text"
+                return 0
+            fi
+            last=$text
         fi
     done
     fail "no list was copied from the window within 60 s"
