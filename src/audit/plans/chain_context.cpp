@@ -79,9 +79,11 @@ bool AnyOtherDate(TZConnection &connection, const AuditPeriod &period,
 }
 
 // Whether `read` holds each of `stretches`, nozzle by nozzle, by readings,
-// and saw the same sales in the period: read in another state than the
-// analysis query's, it may have missed a sale dated into or out of the
-// period in between, which neither read would then hold.
+// and saw the same sales in the period with the same readings: read in
+// another state than the analysis query's, it may have missed a sale dated
+// into or out of the period in between, which neither read would then hold,
+// or hold the other end of readings moved between a period sale and one of
+// another date, which would leave a stretch of the chain empty.
 bool HoldsEvery(const std::vector<NozzleStretch> &read, const std::vector<NozzleStretch> &stretches) {
     std::map<std::int32_t, const NozzleStretch *> byNozzle;
     for (const NozzleStretch &stretch : read) byNozzle[stretch.idBico] = &stretch;

@@ -44,10 +44,9 @@ ChainReadAround ReadAroundInOnePass(TZConnection &connection, const StationIndex
 // Runs the plan on the open session and returns the sales the chain needs
 // around the period, in chain order. Sends nothing for no stretches. Without
 // the chain index, what `readAhead` read stands for the probe and the one
-// pass when its stretches hold every one of `stretches` (a sale that changed
-// in between can only widen them) with the same tally of the period's sales
-// (no sale dated into or out of the period in between); otherwise they run
-// here.
+// pass when its stretches hold every one of `stretches` with the same tally
+// of the period's sales (no sale dated into or out of the period in between,
+// no reading of one changed); otherwise they run here.
 std::vector<ChainSale> ReadOtherDateSales(TZConnection &connection, const StationIndexes &indexes,
                                           const AuditPeriod &period,
                                           const std::vector<NozzleStretch> &stretches,

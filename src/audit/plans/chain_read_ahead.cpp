@@ -1,6 +1,7 @@
 #include "audit/plans/chain_read_ahead.h"
 
 #include <exception>
+#include <optional>
 
 #include "audit/period_conditions.h"
 #include "db/connection.h"
@@ -12,7 +13,10 @@ QStringList PeriodReadingsLines(const AuditPeriod &period) {
     // The open sales count in the tally; MIN and MAX pass them over.
     QStringList lines{
         QStringLiteral("SELECT idBico, MIN(encerranteFinal) AS Menor, MAX(encerranteFinal) AS Maior,"),
-        QStringLiteral("  COUNT(*) AS Vendas, BIT_XOR(idVenda) AS IdsXor, SUM(idVenda) AS IdsSoma"),
+        QStringLiteral("  COUNT(*) AS Vendas, BIT_XOR(idVenda) AS IdsXor, SUM(idVenda) AS IdsSoma,"),
+        QStringLiteral(
+            "  SUM(encerranteInicial) AS Iniciais, SUM(idVenda * encerranteInicial) AS IniciaisPorId,"),
+        QStringLiteral("  SUM(encerranteFinal) AS Finais, SUM(idVenda * encerranteFinal) AS FinaisPorId"),
         QStringLiteral("FROM vendas")};
     lines << PeriodConditionLines(period) << QStringLiteral("GROUP BY idBico");
     return lines;
@@ -28,6 +32,37 @@ __int128 WideInteger(const QString &text) {
     return negative ? -value : value;
 }
 
+// An exact sum of readings as the server writes it, in Currency's raw units;
+// none where it has places beyond Currency's four.
+std::optional<__int128> WideAmount(const QString &text) {
+    const qsizetype point = text.indexOf(u'.');
+    const QString whole = point < 0 ? text : text.left(point);
+    QString places = point < 0 ? QString() : text.mid(point + 1);
+    while (places.size() > 4 && places.endsWith(u'0')) places.chop(1);
+    if (places.size() > 4) return std::nullopt;
+    places = places.leftJustified(4, u'0');
+    const bool negative = whole.startsWith(u'-');
+    const __int128 units = WideInteger(QStringView(whole).mid(negative ? 1 : 0).toString() + places);
+    return negative ? -units : units;
+}
+
+// A nozzle's sums of readings into its tally; a NULL sum (no reading at all) is none.
+void AddReadingSums(PeriodSalesTally &tally, const TZField &initials, const TZField &initialsById,
+                    const TZField &finals, const TZField &finalsById) {
+    const auto sum = [&tally](const TZField &field, __int128 &into) {
+        if (field.IsNull()) return;
+        const std::optional<__int128> units = WideAmount(field.AsString());
+        if (units)
+            into = *units;
+        else
+            tally.readingsInCurrency = false;
+    };
+    sum(initials, tally.initialSum);
+    sum(initialsById, tally.initialById);
+    sum(finals, tally.finalSum);
+    sum(finalsById, tally.finalById);
+}
+
 std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const AuditPeriod &period) {
     std::vector<NozzleStretch> stretches;
     TZQuery query(&connection);
@@ -40,6 +75,10 @@ std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const Au
     const TZField &sales = query.FieldByName(QStringLiteral("Vendas"));
     const TZField &idBits = query.FieldByName(QStringLiteral("IdsXor"));
     const TZField &idSum = query.FieldByName(QStringLiteral("IdsSoma"));
+    const TZField &initials = query.FieldByName(QStringLiteral("Iniciais"));
+    const TZField &initialsById = query.FieldByName(QStringLiteral("IniciaisPorId"));
+    const TZField &finals = query.FieldByName(QStringLiteral("Finais"));
+    const TZField &finalsById = query.FieldByName(QStringLiteral("FinaisPorId"));
     for (; !query.Eof(); query.Next()) {
         // A nozzle with open sales only has no stretch.
         if (lowest.IsNull()) continue;
@@ -50,6 +89,7 @@ std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const Au
         stretch.tally.sales = sales.AsVariant().ToInt64();
         stretch.tally.idBits = idBits.AsString().toULongLong();
         stretch.tally.idSum = WideInteger(idSum.AsString());
+        AddReadingSums(stretch.tally, initials, initialsById, finals, finalsById);
         stretches.push_back(stretch);
     }
     return stretches;

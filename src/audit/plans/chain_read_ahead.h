@@ -26,7 +26,7 @@ class TZConnection;
 
 // Each nozzle's lowest and highest final reading among the period's sales,
 // as the analysis query selects them, and the tally of those sales (open
-// ones too): dates and numbers only.
+// ones too): dates, numbers and readings only.
 QStringList PeriodReadingsLines(const AuditPeriod &period);
 
 struct ChainReadAhead {

@@ -24,7 +24,7 @@ ChainSale ChainSaleRow::Sale() const {
     sale.idBico = Nozzle();
     sale.idVenda = idVenda_.AsVariant().ToInt64();
     if (!dtHrVenda_.IsNull()) sale.dtHrVenda = dtHrVenda_.AsDateTime();
-    sale.encerranteInicial = CurrencyOf(encerranteInicial_);
+    sale.encerranteInicial = InitialReading();
     sale.encerranteFinal = CurrencyOf(encerranteFinal_);
     return sale;
 }
@@ -35,4 +35,8 @@ std::int32_t ChainSaleRow::Nozzle() const {
 
 ChainPlace ChainSaleRow::Place() const {
     return {CurrencyOf(encerranteFinal_), idVenda_.AsVariant().ToInt64()};
+}
+
+std::optional<Currency> ChainSaleRow::InitialReading() const {
+    return CurrencyOf(encerranteInicial_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 #include "audit/chain_order.h"
 
@@ -15,9 +16,10 @@ class ChainSaleRow {
 public:
     explicit ChainSaleRow(TZQuery &query);  // the query open, with a row
     ChainSale Sale() const;                 // ofPeriod left false
-    // The nozzle and the place alone, without reading the rest.
+    // The nozzle, the place and the initial reading alone, without reading the rest.
     std::int32_t Nozzle() const;
     ChainPlace Place() const;
+    std::optional<Currency> InitialReading() const;
 
 private:
     const TZField &idBico_;

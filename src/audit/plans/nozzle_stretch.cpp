@@ -4,10 +4,19 @@
 
 #include "audit/plans/period_rows.h"
 
-void PeriodSalesTally::Add(std::int64_t idVenda) {
+void PeriodSalesTally::Add(std::int64_t idVenda, std::optional<Currency> initial,
+                           std::optional<Currency> final) {
     ++sales;
     idBits ^= static_cast<std::uint64_t>(idVenda);
     idSum += idVenda;
+    if (initial) {
+        initialSum += initial->Raw();
+        initialById += static_cast<__int128>(idVenda) * initial->Raw();
+    }
+    if (final) {
+        finalSum += final->Raw();
+        finalById += static_cast<__int128>(idVenda) * final->Raw();
+    }
 }
 
 std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows) {
@@ -27,8 +36,9 @@ std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows) {
         // The rows come in chain order: open sales first, then the readings
         // upwards, so a nozzle's first sale with a reading opens its stretch
         // and each later one extends it.
+        const std::optional<Currency> initial = rows.CurrentInitialReading();
         if (!place.encerranteFinal) {
-            openSales.Add(place.idVenda);
+            openSales.Add(place.idVenda, initial, std::nullopt);
             continue;
         }
         if (!stretchOpen) {
@@ -37,7 +47,7 @@ std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows) {
         }
         stretches.back().last = place;
         ++stretches.back().salesWithReading;
-        stretches.back().tally.Add(place.idVenda);
+        stretches.back().tally.Add(place.idVenda, initial, place.encerranteFinal);
     }
     rows.First();
     return stretches;

@@ -1,22 +1,35 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "audit/chain_order.h"
+#include "calc/currency.h"
 
 class PeriodRows;
 
-// Which sales of a nozzle are the period's, in short: how many (open ones
-// too), and the exclusive or and the sum of their ids. Two reads of the
-// period that agree on it agree on which sales it holds, so that a sale
-// dated into or out of the period between them shows.
+// Which sales of a nozzle are the period's, and where they stand, in short:
+// how many (open ones too), the exclusive or and the sum of their ids, and
+// the sums of their readings, alone and weighted by id. Two reads of the
+// period that agree on it agree on which sales it holds and on their
+// readings, so that a sale dated into or out of the period between them
+// shows, and so does a transaction that moves readings between a period sale
+// and one of another date.
 struct PeriodSalesTally {
     std::int64_t sales = 0;
     std::uint64_t idBits = 0;
     __int128 idSum = 0;
+    // Currency's raw units (ten-thousandths); a NULL reading adds nothing.
+    __int128 initialSum = 0;
+    __int128 initialById = 0;
+    __int128 finalSum = 0;
+    __int128 finalById = 0;
+    // False where the server's sums have places that Currency cannot hold,
+    // so that such a tally never equals one counted here.
+    bool readingsInCurrency = true;
 
-    void Add(std::int64_t idVenda);
+    void Add(std::int64_t idVenda, std::optional<Currency> initial, std::optional<Currency> final);
     friend bool operator==(const PeriodSalesTally &, const PeriodSalesTally &) = default;
 };
 

@@ -39,6 +39,10 @@ ChainPlace AnalysisQueryRows::CurrentPlace() const {
     return saleRead_ ? PlaceOf(sale_) : row_->Place();
 }
 
+std::optional<Currency> AnalysisQueryRows::CurrentInitialReading() const {
+    return saleRead_ ? sale_.encerranteInicial : row_->InitialReading();
+}
+
 std::optional<Currency> AnalysisQueryRows::ValVenda() const {
     // The price is read as a double and converted, as the grid's field takes it.
     if (valVenda_->IsNull()) return std::nullopt;

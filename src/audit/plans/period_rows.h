@@ -25,6 +25,7 @@ public:
     // Its nozzle and place in the chain alone, for a pass that needs no more.
     virtual std::int32_t CurrentNozzle() const { return Current().idBico; }
     virtual ChainPlace CurrentPlace() const { return PlaceOf(Current()); }
+    virtual std::optional<Currency> CurrentInitialReading() const { return Current().encerranteInicial; }
     // The nozzle's current price on the current row; none without tank or product.
     virtual std::optional<Currency> ValVenda() const = 0;
 };
@@ -39,6 +40,7 @@ public:
     const ChainSale &Current() const override;
     std::int32_t CurrentNozzle() const override;
     ChainPlace CurrentPlace() const override;
+    std::optional<Currency> CurrentInitialReading() const override;
     std::optional<Currency> ValVenda() const override;
 
 private:
