@@ -120,13 +120,15 @@ int Walk(const char *database, int repeats, const AuditPeriod &period) {
     auto start = Clock::now();
     zqAbs.Open();
     const double open = Seconds(Clock::now() - start);
+    // The tally of readings as the analysis counts it: only without the chain index.
+    const StationIndexes indexes = ReadStationIndexes(connection);
     start = Clock::now();
     AnalysisQueryRows periodRows(zqAbs);
-    const std::vector<NozzleStretch> stretches = PeriodStretches(periodRows);
+    const std::vector<NozzleStretch> stretches =
+        PeriodStretches(periodRows, indexes.chainIndex ? TallyOf::Sales : TallyOf::SalesAndReadings);
     const double stretchesTime = Seconds(Clock::now() - start);
     start = Clock::now();
-    std::vector<ChainSale> otherDates =
-        ReadOtherDateSales(connection, ReadStationIndexes(connection), period, stretches);
+    std::vector<ChainSale> otherDates = ReadOtherDateSales(connection, indexes, period, stretches);
     const double otherDatesTime = Seconds(Clock::now() - start);
     const std::size_t otherDatesCount = otherDates.size();
     ChainSales sales(periodRows, std::move(otherDates));

@@ -87,7 +87,8 @@ AnalysisEnd AnalyzeGaps(TZConnection &connection, TGapTable &table, const Connec
         zqAbs->SQL().SetLines(AnalysisQueryLines(period));
         zqAbs->Open();
         AnalysisQueryRows periodRows(*zqAbs);
-        const std::vector<NozzleStretch> stretches = PeriodStretches(periodRows);
+        const std::vector<NozzleStretch> stretches = PeriodStretches(
+            periodRows, readAhead.MayReadAround() ? TallyOf::SalesAndReadings : TallyOf::Sales);
         const bool periodHasSales = !periodRows.Eof();
         std::vector<ChainSale> otherDates;
         if (!stretches.empty()) {

@@ -49,13 +49,14 @@ std::optional<__int128> WideAmount(const QString &text) {
 // A nozzle's sums of readings into its tally; a NULL sum (no reading at all) is none.
 void AddReadingSums(PeriodSalesTally &tally, const TZField &initials, const TZField &initialsById,
                     const TZField &finals, const TZField &finalsById) {
+    tally.readingsCounted = true;
     const auto sum = [&tally](const TZField &field, __int128 &into) {
         if (field.IsNull()) return;
         const std::optional<__int128> units = WideAmount(field.AsString());
         if (units)
             into = *units;
         else
-            tally.readingsInCurrency = false;
+            tally.readingsCounted = false;
     };
     sum(initials, tally.initialSum);
     sum(initialsById, tally.initialById);
@@ -100,7 +101,10 @@ std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const Au
 ChainReadAheadSession::ChainReadAheadSession(const TZConnection &like, const AuditPeriod &period)
     : session_(like, [this, period](TZConnection &connection) {
           read_.indexes = ReadStationIndexes(connection);
-          if (read_.indexes.chainIndex) return;
+          if (read_.indexes.chainIndex) {
+              readsAround_ = false;
+              return;
+          }
           // The readings, the tally and the pass of one state, which the
           // caller compares with its own.
           ReadSnapshot snapshot(connection);
@@ -108,6 +112,10 @@ ChainReadAheadSession::ChainReadAheadSession(const TZConnection &like, const Aud
               ReadAroundInOnePass(connection, read_.indexes, period, ReadPeriodReadings(connection, period));
           snapshot.End();
       }) {}
+
+bool ChainReadAheadSession::MayReadAround() const {
+    return readsAround_;
+}
 
 std::optional<ChainReadAhead> ChainReadAheadSession::Take(const std::function<bool()> &keepWaiting) {
     try {

@@ -3,6 +3,7 @@
 #include "audit/audit_period.h"
 
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -44,7 +45,12 @@ public:
     // failed: the caller then reads on its own session. Called once.
     std::optional<ChainReadAhead> Take(const std::function<bool()> &keepWaiting);
 
+    // False once the session has found the chain index: it then reads
+    // nothing around the period, and no tally is compared with its own.
+    bool MayReadAround() const;
+
 private:
     ChainReadAhead read_;
+    std::atomic<bool> readsAround_ = true;
     TZBackgroundSession session_;  // last: stopped and joined before read_ goes
 };

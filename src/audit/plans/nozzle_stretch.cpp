@@ -19,26 +19,32 @@ void PeriodSalesTally::Add(std::int64_t idVenda, std::optional<Currency> initial
     }
 }
 
-std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows) {
+std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows, TallyOf tallyOf) {
     std::vector<NozzleStretch> stretches;
     std::optional<std::int32_t> nozzle;
+    const bool withReadings = tallyOf == TallyOf::SalesAndReadings;
+    PeriodSalesTally empty;
+    empty.readingsCounted = withReadings;
     // The nozzle's open sales, counted before its stretch opens.
-    PeriodSalesTally openSales;
+    PeriodSalesTally openSales = empty;
     bool stretchOpen = false;
     for (rows.First(); !rows.Eof(); rows.Next()) {
         const ChainPlace place = rows.CurrentPlace();
         const std::int32_t idBico = rows.CurrentNozzle();
         if (nozzle != idBico) {
             nozzle = idBico;
-            openSales = {};
+            openSales = empty;
             stretchOpen = false;
         }
         // The rows come in chain order: open sales first, then the readings
         // upwards, so a nozzle's first sale with a reading opens its stretch
         // and each later one extends it.
-        const std::optional<Currency> initial = rows.CurrentInitialReading();
+        const std::optional<Currency> initial =
+            withReadings ? rows.CurrentInitialReading() : std::optional<Currency>();
+        const std::optional<Currency> final =
+            withReadings ? place.encerranteFinal : std::optional<Currency>();
         if (!place.encerranteFinal) {
-            openSales.Add(place.idVenda, initial, std::nullopt);
+            openSales.Add(place.idVenda, initial, final);
             continue;
         }
         if (!stretchOpen) {
@@ -47,7 +53,7 @@ std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows) {
         }
         stretches.back().last = place;
         ++stretches.back().salesWithReading;
-        stretches.back().tally.Add(place.idVenda, initial, place.encerranteFinal);
+        stretches.back().tally.Add(place.idVenda, initial, final);
     }
     rows.First();
     return stretches;

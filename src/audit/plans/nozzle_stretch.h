@@ -25,9 +25,9 @@ struct PeriodSalesTally {
     __int128 initialById = 0;
     __int128 finalSum = 0;
     __int128 finalById = 0;
-    // False where the server's sums have places that Currency cannot hold,
-    // so that such a tally never equals one counted here.
-    bool readingsInCurrency = true;
+    // Whether the sums of readings were counted; not where the server's have
+    // places that Currency cannot hold, nor where no read will compare them.
+    bool readingsCounted = false;
 
     void Add(std::int64_t idVenda, std::optional<Currency> initial, std::optional<Currency> final);
     friend bool operator==(const PeriodSalesTally &, const PeriodSalesTally &) = default;
@@ -44,5 +44,7 @@ struct NozzleStretch {
 
 // Each nozzle's stretch, from one pass over the period's rows (left on the
 // first). A nozzle whose period sales are all open has none: no gap can end
-// on them.
-std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows);
+// on them. The sums of readings cost a reading a row more; only a tally that
+// another read's is compared with needs them.
+enum class TallyOf { Sales, SalesAndReadings };
+std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows, TallyOf tallyOf = TallyOf::SalesAndReadings);
