@@ -10,3 +10,6 @@
 // the nozzle number only, as every statement that reads the period's sales
 // selects them ("all nozzles" is nozzle 0: every nozzle above 0).
 QStringList PeriodConditionLines(const AuditPeriod &period);
+
+// Its dates alone ("dtVenda BETWEEN ..."), which the date index reads by itself.
+QString PeriodDatesCondition(const AuditPeriod &period);

@@ -3,22 +3,31 @@
 #include <exception>
 #include <optional>
 
+#include "audit/chain_order.h"
 #include "audit/period_conditions.h"
 #include "db/connection.h"
 #include "db/errors.h"
 #include "db/query.h"
 #include "db/read_snapshot.h"
 
-QStringList PeriodReadingsLines(const AuditPeriod &period) {
+QStringList PeriodIdSpanLines(const AuditPeriod &period) {
+    return {QStringLiteral("SELECT COUNT(*) AS Vendas, MIN(idVenda) AS Primeira, MAX(idVenda) AS Ultima"),
+            QStringLiteral("FROM vendas"), QStringLiteral("WHERE ") + PeriodDatesCondition(period)};
+}
+
+QStringList PeriodReadingsLines(const AuditPeriod &period, const std::optional<PeriodIdSpan> &span) {
     // The open sales count in the tally; MIN and MAX pass them over.
     QStringList lines{
         QStringLiteral("SELECT idBico, MIN(encerranteFinal) AS Menor, MAX(encerranteFinal) AS Maior,"),
         QStringLiteral("  COUNT(*) AS Vendas, BIT_XOR(idVenda) AS IdsXor, SUM(idVenda) AS IdsSoma,"),
-        QStringLiteral(
-            "  SUM(encerranteInicial) AS Iniciais, SUM(idVenda * encerranteInicial) AS IniciaisPorId,"),
-        QStringLiteral("  SUM(encerranteFinal) AS Finais, SUM(idVenda * encerranteFinal) AS FinaisPorId"),
-        QStringLiteral("FROM vendas")};
-    lines << PeriodConditionLines(period) << QStringLiteral("GROUP BY idBico");
+        QStringLiteral("  SUM(encerranteInicial) AS Iniciais, SUM(encerranteFinal) AS Finais,"),
+        QStringLiteral("  SUM(idVenda * (encerranteInicial + encerranteFinal)) AS LeiturasPorId"),
+        span ? QStringLiteral("FROM vendas FORCE INDEX (PRIMARY)") : QStringLiteral("FROM vendas")};
+    lines << PeriodConditionLines(period);
+    if (span)
+        lines << QStringLiteral("  AND idVenda BETWEEN %1 AND %2")
+                     .arg(SqlInteger(span->first), SqlInteger(span->last));
+    lines << QStringLiteral("GROUP BY idBico");
     return lines;
 }
 
@@ -47,8 +56,8 @@ std::optional<__int128> WideAmount(const QString &text) {
 }
 
 // A nozzle's sums of readings into its tally; a NULL sum (no reading at all) is none.
-void AddReadingSums(PeriodSalesTally &tally, const TZField &initials, const TZField &initialsById,
-                    const TZField &finals, const TZField &finalsById) {
+void AddReadingSums(PeriodSalesTally &tally, const TZField &initials, const TZField &finals,
+                    const TZField &readingsById) {
     tally.readingsCounted = true;
     const auto sum = [&tally](const TZField &field, __int128 &into) {
         if (field.IsNull()) return;
@@ -59,15 +68,45 @@ void AddReadingSums(PeriodSalesTally &tally, const TZField &initials, const TZFi
             tally.readingsCounted = false;
     };
     sum(initials, tally.initialSum);
-    sum(initialsById, tally.initialById);
     sum(finals, tally.finalSum);
-    sum(finalsById, tally.finalById);
+    sum(readingsById, tally.readingsById);
 }
 
-std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const AuditPeriod &period) {
+// Where the ids of the period's sales lie close together, as a station that
+// numbers its sales as they are made has them, its readings are one range
+// of the primary key, read in order: cheaper than a lookup of each sale the
+// date index finds. Nothing where the period has no sale.
+struct SpanProbe {
+    bool anySale = false;
+    std::optional<PeriodIdSpan> span;
+};
+
+SpanProbe ProbeIdSpan(TZConnection &connection, const AuditPeriod &period) {
+    TZQuery probe(&connection);
+    probe.SQL().SetLines(PeriodIdSpanLines(period));
+    probe.Open();
+    SpanProbe found;
+    const std::int64_t sales = probe.FieldByName(QStringLiteral("Vendas")).AsVariant().ToInt64();
+    if (sales == 0) return found;
+    found.anySale = true;
+    const PeriodIdSpan span{probe.FieldByName(QStringLiteral("Primeira")).AsVariant().ToInt64(),
+                            probe.FieldByName(QStringLiteral("Ultima")).AsVariant().ToInt64()};
+    // A range up to twice the sales costs less than a lookup of each.
+    if (static_cast<__int128>(span.last) - span.first < 2 * static_cast<__int128>(sales)) found.span = span;
+    return found;
+}
+
+std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const StationIndexes &indexes,
+                                              const AuditPeriod &period) {
     std::vector<NozzleStretch> stretches;
+    std::optional<PeriodIdSpan> span;
+    if (indexes.dateIndex && indexes.primaryKey) {
+        const SpanProbe probe = ProbeIdSpan(connection, period);
+        if (!probe.anySale) return stretches;
+        span = probe.span;
+    }
     TZQuery query(&connection);
-    query.SQL().SetLines(PeriodReadingsLines(period));
+    query.SQL().SetLines(PeriodReadingsLines(period, span));
     query.Open();
     if (query.Eof()) return stretches;
     const TZField &idBico = query.FieldByName(QStringLiteral("idBico"));
@@ -77,9 +116,8 @@ std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const Au
     const TZField &idBits = query.FieldByName(QStringLiteral("IdsXor"));
     const TZField &idSum = query.FieldByName(QStringLiteral("IdsSoma"));
     const TZField &initials = query.FieldByName(QStringLiteral("Iniciais"));
-    const TZField &initialsById = query.FieldByName(QStringLiteral("IniciaisPorId"));
     const TZField &finals = query.FieldByName(QStringLiteral("Finais"));
-    const TZField &finalsById = query.FieldByName(QStringLiteral("FinaisPorId"));
+    const TZField &readingsById = query.FieldByName(QStringLiteral("LeiturasPorId"));
     for (; !query.Eof(); query.Next()) {
         // A nozzle with open sales only has no stretch.
         if (lowest.IsNull()) continue;
@@ -90,7 +128,7 @@ std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const Au
         stretch.tally.sales = sales.AsVariant().ToInt64();
         stretch.tally.idBits = idBits.AsString().toULongLong();
         stretch.tally.idSum = WideInteger(idSum.AsString());
-        AddReadingSums(stretch.tally, initials, initialsById, finals, finalsById);
+        AddReadingSums(stretch.tally, initials, finals, readingsById);
         stretches.push_back(stretch);
     }
     return stretches;
@@ -108,8 +146,8 @@ ChainReadAheadSession::ChainReadAheadSession(const TZConnection &like, const Aud
           // The readings, the tally and the pass of one state, which the
           // caller compares with its own.
           ReadSnapshot snapshot(connection);
-          read_.around =
-              ReadAroundInOnePass(connection, read_.indexes, period, ReadPeriodReadings(connection, period));
+          read_.around = ReadAroundInOnePass(connection, read_.indexes, period,
+                                             ReadPeriodReadings(connection, read_.indexes, period));
           snapshot.End();
       }) {}
 

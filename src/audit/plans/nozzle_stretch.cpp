@@ -9,14 +9,9 @@ void PeriodSalesTally::Add(std::int64_t idVenda, std::optional<Currency> initial
     ++sales;
     idBits ^= static_cast<std::uint64_t>(idVenda);
     idSum += idVenda;
-    if (initial) {
-        initialSum += initial->Raw();
-        initialById += static_cast<__int128>(idVenda) * initial->Raw();
-    }
-    if (final) {
-        finalSum += final->Raw();
-        finalById += static_cast<__int128>(idVenda) * final->Raw();
-    }
+    if (initial) initialSum += initial->Raw();
+    if (final) finalSum += final->Raw();
+    if (initial && final) readingsById += static_cast<__int128>(idVenda) * (initial->Raw() + final->Raw());
 }
 
 std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows, TallyOf tallyOf) {

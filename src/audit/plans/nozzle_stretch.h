@@ -11,7 +11,7 @@ class PeriodRows;
 
 // Which sales of a nozzle are the period's, and where they stand, in short:
 // how many (open ones too), the exclusive or and the sum of their ids, and
-// the sums of their readings, alone and weighted by id. Two reads of the
+// the sums of their readings, alone and both weighted by id. Two reads of the
 // period that agree on it agree on which sales it holds and on their
 // readings, so that a sale dated into or out of the period between them
 // shows, and so does a transaction that moves readings between a period sale
@@ -20,11 +20,11 @@ struct PeriodSalesTally {
     std::int64_t sales = 0;
     std::uint64_t idBits = 0;
     __int128 idSum = 0;
-    // Currency's raw units (ten-thousandths); a NULL reading adds nothing.
+    // Currency's raw units (ten-thousandths); a NULL reading adds nothing,
+    // and a sale without both readings nothing by id.
     __int128 initialSum = 0;
-    __int128 initialById = 0;
     __int128 finalSum = 0;
-    __int128 finalById = 0;
+    __int128 readingsById = 0;
     // Whether the sums of readings were counted; not where the server's have
     // places that Currency cannot hold, nor where no read will compare them.
     bool readingsCounted = false;

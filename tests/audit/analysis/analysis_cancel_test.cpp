@@ -76,7 +76,8 @@ TEST_F(AnalysisCancel, WithoutTheChainIndexTheSecondSessionsWorkIsStoppedToo) {
     const std::vector<GapRow> previous = ReadRows(FDMemTable1);
     ASSERT_EQ(previous.size(), 4u);
 
-    const char readings[] = "SELECT idBico, MIN(encerranteFinal)%";
+    // The second session's first read of the period: its ids' span, by the date index.
+    const char readings[] = "SELECT COUNT(*) AS Vendas, MIN(idVenda)%";
     TableLock lock(db, "vendas");
     CommandHooks hooks;
     hooks.keepWaiting = [&] {

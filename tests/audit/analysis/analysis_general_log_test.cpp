@@ -101,29 +101,49 @@ TEST_F(AnalysisGeneralLog, TheAnalysisQueryGoesFirstAndUnchangedThenTheIndexesAn
 
     // Without the chain index the window's session sends the query alone.
     db.Exec("ALTER TABLE vendas DROP KEY ix_vendas_bico");
-    const auto sessions = StatementsOf(At(2026, 11, 1), At(2026, 11, 30), 0);
+    const AuditPeriod november{At(2026, 11, 1), At(2026, 11, 30), 0};
+    const auto text = [](const QStringList &lines) {
+        return lines.join(QStringLiteral("\r\n")).toStdString();
+    };
+    const auto sessions = StatementsOf(november.Start(), november.End(), 0);
     ASSERT_EQ(sessions.size(), 2u);
     ASSERT_EQ(sessions[0].size(), 5u) << sessions[0].back();
     EXPECT_EQ(sessions[0][2], kSnapshot);
     EXPECT_EQ(sessions[0][4], kEndOfRead);
-    EXPECT_EQ(sessions[0][3], AnalysisQueryLines({At(2026, 11, 1), At(2026, 11, 30), 0})
-                                  .join(QStringLiteral("\r\n"))
-                                  .toStdString());
+    EXPECT_EQ(sessions[0][3], text(AnalysisQueryLines(november)));
     const std::vector<std::string> &ahead = sessions[1];
+    // November's eight sales have ids from 12 to 52, too far apart for one
+    // range of the primary key: their readings come through the date index.
     // The last one looks below the pass's reach for nozzles 2 and 3, which
     // have no sale before their stretches within it.
-    ASSERT_EQ(ahead.size(), 9u);
+    ASSERT_EQ(ahead.size(), 10u);
     EXPECT_EQ(ahead[0], kIsolation);
     EXPECT_EQ(ahead[1], indexes);
     EXPECT_EQ(ahead[2], kRepeatableRead);
     EXPECT_EQ(ahead[3], kSnapshot);
-    EXPECT_EQ(ahead[4], PeriodReadingsLines({At(2026, 11, 1), At(2026, 11, 30), 0})
-                            .join(QStringLiteral("\r\n"))
-                            .toStdString());
-    EXPECT_TRUE(StartsWith(ahead[5], kProbe)) << ahead[5];
-    EXPECT_TRUE(StartsWith(ahead[6], "SELECT x.idBico, x.idVenda,")) << ahead[6];
-    EXPECT_NE(ahead[7].find("MAX(x.encerranteFinal) AS Fim"), std::string::npos) << ahead[7];
-    EXPECT_EQ(ahead[8], kEndOfRead);
+    EXPECT_EQ(ahead[4], text(PeriodIdSpanLines(november)));
+    EXPECT_EQ(ahead[5], text(PeriodReadingsLines(november)));
+    EXPECT_TRUE(StartsWith(ahead[6], kProbe)) << ahead[6];
+    EXPECT_TRUE(StartsWith(ahead[7], "SELECT x.idBico, x.idVenda,")) << ahead[7];
+    EXPECT_NE(ahead[8].find("MAX(x.encerranteFinal) AS Fim"), std::string::npos) << ahead[8];
+    EXPECT_EQ(ahead[9], kEndOfRead);
+
+    // The first two days' sales, 12 and 13, are one range of it.
+    const AuditPeriod twoDays{At(2026, 11, 1), At(2026, 11, 2), 0};
+    const auto daysSessions = StatementsOf(twoDays.Start(), twoDays.End(), 0);
+    ASSERT_EQ(daysSessions.size(), 2u);
+    EXPECT_EQ(daysSessions[0].size(), 5u) << daysSessions[0].back();
+    ASSERT_GE(daysSessions[1].size(), 6u);
+    EXPECT_EQ(daysSessions[1][4], text(PeriodIdSpanLines(twoDays)));
+    EXPECT_EQ(daysSessions[1][5], text(PeriodReadingsLines(twoDays, PeriodIdSpan{12, 13})));
+
+    // Without the date index the readings read the table, and nothing probes the span first.
+    db.Exec("ALTER TABLE vendas DROP KEY ix_vendas_data");
+    const auto withoutDates = StatementsOf(november.Start(), november.End(), 0);
+    ASSERT_EQ(withoutDates.size(), 2u);
+    EXPECT_EQ(withoutDates[0].size(), 5u) << withoutDates[0].back();
+    ASSERT_EQ(withoutDates[1].size(), 9u);
+    EXPECT_EQ(withoutDates[1][4], text(PeriodReadingsLines(november)));
 }
 
 // A login allowed one session at a time: the second session is refused, and

@@ -20,7 +20,9 @@ const std::string kStation =
 
 // Nozzle 5 before the trade: 51, 53 (of January), 52, 54; after it 51, 52,
 // 53, 54. Either way continuous, the same period sales, the same lowest and
-// highest final reading. Nozzle 9's lost fueling (91 -> 92) is in both.
+// highest final reading. Nozzle 9's lost fueling (55 -> 56) is in both.
+// February's ids lie close together, so that where the date index stands
+// the second session reads the period's readings through the primary key.
 const std::string kSales =
     "DELETE FROM vendas;"
     "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES"
@@ -28,8 +30,8 @@ const std::string kSales =
     " (52, 5, '2027-02-11', '08:00:00', 1050.000, 1055.000),"
     " (53, 5, '2027-01-20', '09:00:00', 1010.000, 1050.000),"
     " (54, 5, '2027-02-12', '08:00:00', 1055.000, 1060.000),"
-    " (91, 9, '2027-02-03', '08:00:00',  100.000,  110.000),"
-    " (92, 9, '2027-02-04', '08:00:00',  115.000,  120.000);";
+    " (55, 9, '2027-02-03', '08:00:00',  100.000,  110.000),"
+    " (56, 9, '2027-02-04', '08:00:00',  115.000,  120.000);";
 
 const char kTrade[] =
     "UPDATE vendas SET encerranteInicial = IF(idVenda = 52, 1010.000, 1050.000),"
@@ -64,7 +66,7 @@ TEST_F(AnalysisTradedMeanwhile, ReadingsTradedWithASaleOfAnotherDateMeanwhileLis
     const Point chainPoints[] = {{"SELECT x.idVenda FROM vendas x", 0}};
     const Point aheadPoints[] = {{"START TRANSACTION WITH CONSISTENT SNAPSHOT", 1},
                                  {"SELECT x.idVenda FROM vendas x", 0}};
-    const std::vector<std::string> theStations = {"9: 91 -> 92"};
+    const std::vector<std::string> theStations = {"9: 55 -> 56"};
     for (const IndexSet &indexes : kIndexSets) {
         if (*indexes.change) db.Exec(indexes.change);
         for (const Point &point : indexes.chainIndex
