@@ -11,7 +11,9 @@ void PeriodSalesTally::Add(std::int64_t idVenda, std::optional<Currency> initial
     idSum += idVenda;
     if (initial) initialSum += initial->Raw();
     if (final) finalSum += final->Raw();
-    if (initial && final) readingsById += static_cast<__int128>(idVenda) * (initial->Raw() + final->Raw());
+    if (initial && final)
+        readingsById +=
+            static_cast<__int128>(idVenda) * (static_cast<__int128>(initial->Raw()) + final->Raw());
 }
 
 std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows, TallyOf tallyOf) {

@@ -22,7 +22,8 @@ public:
     virtual void Next() = 0;
     // The current sale (ofPeriod set); valid until the next move.
     virtual const ChainSale &Current() const = 0;
-    // Its nozzle and place in the chain alone, for a pass that needs no more.
+    // Its nozzle, its place in the chain and its initial reading alone, for a
+    // pass that needs no more.
     virtual std::int32_t CurrentNozzle() const { return Current().idBico; }
     virtual ChainPlace CurrentPlace() const { return PlaceOf(Current()); }
     virtual std::optional<Currency> CurrentInitialReading() const { return Current().encerranteInicial; }
