@@ -8,7 +8,7 @@
 //   right after a successful COMMIT).
 // - qe_fail_next_query_with(number, text): the next mysql_real_query fails
 //   once with that error, without reaching the server; mysql_errno and
-//   mysql_error report it until the next statement. A 2006 this way is the
+//   mysql_error report it on that session until its next statement. A 2006 this way is the
 //   library saying the server has gone away while the session is, in fact,
 //   still there, so a test can see whether the layer closed it.
 // - qe_call_before_statement(prefix, skip, callback, context): the statement
@@ -30,9 +30,13 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace {
 
+// The faults a test arms on its thread and any session's thread takes, and
+// the error injected: the analysis's two sessions send statements at once.
+std::mutex faultMutex;
 bool failNextAutocommitOn = false;
 bool loseNextCommitReply = false;
 
@@ -40,8 +44,23 @@ unsigned armedQueryError = 0;
 std::string armedQueryText;
 unsigned armedCommitError = 0;
 std::string armedCommitText;
-unsigned reportedError = 0;  // the injected error, until the next statement
+// The injected error, on the session that got it, until its next statement.
+MYSQL *reportedOn = nullptr;
+unsigned reportedError = 0;
 std::string reportedText;
+
+// Both under faultMutex.
+void ClearReportOn(MYSQL *mysql) {
+    if (reportedOn != mysql) return;
+    reportedOn = nullptr;
+    reportedError = 0;
+}
+
+void ReportOn(MYSQL *mysql, unsigned number, const std::string &text) {
+    reportedOn = mysql;
+    reportedError = number;
+    reportedText = text;
+}
 
 template <typename Fn>
 Fn Real(const char *name) {
@@ -82,47 +101,57 @@ __attribute__((visibility("default"))) void qe_call_before_statement(const char 
 }
 
 __attribute__((visibility("default"))) void qe_fail_next_autocommit_on() {
+    const std::lock_guard<std::mutex> lock(faultMutex);
     failNextAutocommitOn = true;
 }
 
 __attribute__((visibility("default"))) void qe_fail_next_query_with(unsigned number, const char *text) {
+    const std::lock_guard<std::mutex> lock(faultMutex);
     armedQueryError = number;
     armedQueryText = text;
 }
 
 __attribute__((visibility("default"))) void qe_lose_next_commit_reply() {
+    const std::lock_guard<std::mutex> lock(faultMutex);
     loseNextCommitReply = true;
 }
 
 __attribute__((visibility("default"))) void qe_fail_next_commit_with(unsigned number, const char *text) {
+    const std::lock_guard<std::mutex> lock(faultMutex);
     armedCommitError = number;
     armedCommitText = text;
 }
 
 __attribute__((visibility("default"))) my_bool mysql_commit(MYSQL *mysql) {
-    reportedError = 0;
-    if (armedCommitError != 0) {
-        reportedError = armedCommitError;
-        reportedText = armedCommitText;
-        armedCommitError = 0;
-        return 1;
+    bool loseReply = false;
+    {
+        const std::lock_guard<std::mutex> lock(faultMutex);
+        ClearReportOn(mysql);
+        if (armedCommitError != 0) {
+            ReportOn(mysql, armedCommitError, armedCommitText);
+            armedCommitError = 0;
+            return 1;
+        }
+        std::swap(loseReply, loseNextCommitReply);
     }
     static const auto real = Real<my_bool (*)(MYSQL *)>("mysql_commit");
-    if (!loseNextCommitReply) return real(mysql);
-    loseNextCommitReply = false;
+    if (!loseReply) return real(mysql);
     real(mysql);
     static const auto socketOf = Real<my_socket (*)(MYSQL *)>("mysql_get_socket");
     ::shutdown(socketOf(mysql), SHUT_RDWR);
-    reportedError = 2013;
-    reportedText = "Lost connection to server during query";
+    const std::lock_guard<std::mutex> lock(faultMutex);
+    ReportOn(mysql, 2013, "Lost connection to server during query");
     return 1;
 }
 
 __attribute__((visibility("default"))) my_bool mysql_autocommit(MYSQL *mysql, my_bool mode) {
-    reportedError = 0;
-    if (mode && failNextAutocommitOn) {
-        failNextAutocommitOn = false;
-        return 1;
+    {
+        const std::lock_guard<std::mutex> lock(faultMutex);
+        ClearReportOn(mysql);
+        if (mode && failNextAutocommitOn) {
+            failNextAutocommitOn = false;
+            return 1;
+        }
     }
     static const auto real = Real<my_bool (*)(MYSQL *, my_bool)>("mysql_autocommit");
     return real(mysql, mode);
@@ -132,25 +161,34 @@ __attribute__((visibility("default"))) int mysql_real_query(MYSQL *mysql, const 
                                                             unsigned long length) {
     void *context = nullptr;
     if (void (*call)(void *) = CallFor(query, length, &context)) call(context);
-    reportedError = 0;
-    if (armedQueryError != 0) {
-        reportedError = armedQueryError;
-        reportedText = armedQueryText;
-        armedQueryError = 0;
-        return 1;
+    {
+        const std::lock_guard<std::mutex> lock(faultMutex);
+        ClearReportOn(mysql);
+        if (armedQueryError != 0) {
+            ReportOn(mysql, armedQueryError, armedQueryText);
+            armedQueryError = 0;
+            return 1;
+        }
     }
     static const auto real = Real<int (*)(MYSQL *, const char *, unsigned long)>("mysql_real_query");
     return real(mysql, query, length);
 }
 
 __attribute__((visibility("default"))) unsigned int mysql_errno(MYSQL *mysql) {
-    if (reportedError != 0) return reportedError;
+    {
+        const std::lock_guard<std::mutex> lock(faultMutex);
+        if (reportedOn == mysql && reportedError != 0) return reportedError;
+    }
     static const auto real = Real<unsigned int (*)(MYSQL *)>("mysql_errno");
     return real(mysql);
 }
 
 __attribute__((visibility("default"))) const char *mysql_error(MYSQL *mysql) {
-    if (reportedError != 0) return reportedText.c_str();
+    {
+        // Valid until the next injection, which a test makes after reading it.
+        const std::lock_guard<std::mutex> lock(faultMutex);
+        if (reportedOn == mysql && reportedError != 0) return reportedText.c_str();
+    }
     static const auto real = Real<const char *(*)(MYSQL *)>("mysql_error");
     return real(mysql);
 }
