@@ -19,6 +19,7 @@ QStringList PeriodReadingsLines(const AuditPeriod &period, const std::optional<P
     // The open sales count in the tally; MIN and MAX pass them over.
     QStringList lines{
         QStringLiteral("SELECT idBico, MIN(encerranteFinal) AS Menor, MAX(encerranteFinal) AS Maior,"),
+        QStringLiteral("  MIN(encerranteInicial) AS MenorInicial,"),
         QStringLiteral("  COUNT(*) AS Vendas, BIT_XOR(idVenda) AS IdsXor, SUM(idVenda) AS IdsSoma,"),
         QStringLiteral("  SUM(encerranteInicial) AS Iniciais, SUM(encerranteFinal) AS Finais,"),
         QStringLiteral("  SUM(idVenda * (encerranteInicial + encerranteFinal)) AS LeiturasPorId"),
@@ -112,6 +113,7 @@ std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const St
     const TZField &idBico = query.FieldByName(QStringLiteral("idBico"));
     const TZField &lowest = query.FieldByName(QStringLiteral("Menor"));
     const TZField &highest = query.FieldByName(QStringLiteral("Maior"));
+    const TZField &lowestInitial = query.FieldByName(QStringLiteral("MenorInicial"));
     const TZField &sales = query.FieldByName(QStringLiteral("Vendas"));
     const TZField &idBits = query.FieldByName(QStringLiteral("IdsXor"));
     const TZField &idSum = query.FieldByName(QStringLiteral("IdsSoma"));
@@ -125,6 +127,7 @@ std::vector<NozzleStretch> ReadPeriodReadings(TZConnection &connection, const St
         stretch.idBico = idBico.AsInteger();
         stretch.first.encerranteFinal = lowest.AsCurrency();
         stretch.last.encerranteFinal = highest.AsCurrency();
+        if (!lowestInitial.IsNull()) stretch.lowestInitial = lowestInitial.AsCurrency();
         stretch.tally.sales = sales.AsVariant().ToInt64();
         stretch.tally.idBits = idBits.AsString().toULongLong();
         stretch.tally.idSum = WideInteger(idSum.AsString());

@@ -24,6 +24,7 @@ std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows, TallyOf tallyOf) {
     empty.readingsCounted = withReadings;
     // The nozzle's open sales, counted before its stretch opens.
     PeriodSalesTally openSales = empty;
+    std::optional<Currency> lowestInitial;
     bool stretchOpen = false;
     for (rows.First(); !rows.Eof(); rows.Next()) {
         const ChainPlace place = rows.CurrentPlace();
@@ -31,6 +32,7 @@ std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows, TallyOf tallyOf) {
         if (nozzle != idBico) {
             nozzle = idBico;
             openSales = empty;
+            lowestInitial.reset();
             stretchOpen = false;
         }
         // The rows come in chain order: open sales first, then the readings
@@ -40,14 +42,16 @@ std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows, TallyOf tallyOf) {
             withReadings ? rows.CurrentInitialReading() : std::optional<Currency>();
         const std::optional<Currency> final =
             withReadings ? place.encerranteFinal : std::optional<Currency>();
+        if (initial && (!lowestInitial || *initial < *lowestInitial)) lowestInitial = initial;
         if (!place.encerranteFinal) {
             openSales.Add(place.idVenda, initial, final);
             continue;
         }
         if (!stretchOpen) {
-            stretches.push_back({idBico, place, place, 0, openSales});
+            stretches.push_back({idBico, place, place, 0, openSales, lowestInitial});
             stretchOpen = true;
         }
+        stretches.back().lowestInitial = lowestInitial;
         stretches.back().last = place;
         ++stretches.back().salesWithReading;
         stretches.back().tally.Add(place.idVenda, initial, final);

@@ -40,11 +40,15 @@ struct NozzleStretch {
     ChainPlace last;                    // the last one
     std::int64_t salesWithReading = 0;  // the period's sales of the nozzle with a final reading
     PeriodSalesTally tally;             // every period sale of the nozzle
+    // The lowest initial reading of the nozzle's period sales, where read:
+    // the sale before the stretch nearly always ends just below it.
+    std::optional<Currency> lowestInitial;
 };
 
 // Each nozzle's stretch, from one pass over the period's rows (left on the
 // first). A nozzle whose period sales are all open has none: no gap can end
 // on them. The sums of readings cost a reading a row more; only a tally that
-// another read's is compared with needs them.
+// another read's is compared with needs them, and only a stretch that one
+// pass reads around needs its lowest initial reading, which comes with them.
 enum class TallyOf { Sales, SalesAndReadings };
 std::vector<NozzleStretch> PeriodStretches(PeriodRows &rows, TallyOf tallyOf = TallyOf::SalesAndReadings);

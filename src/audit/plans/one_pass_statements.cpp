@@ -8,11 +8,27 @@
 
 namespace {
 
-// How far below a stretch's first reading the one pass looks for the sale
-// before it. The sale before nearly always ends where the first one starts,
-// or a little below after a gap; only a board swap or a roll-over at the
-// period's start lies further down, and then one more statement reads it.
-const Currency kPredecessorWindow = Currency::FromRaw(10'000 * 10'000);  // 10 000 L
+// How far below a stretch the one pass looks for the sale before it. That
+// sale nearly always ends where the stretch's first sale starts, or a little
+// below after a gap: the pass looks 2 000 L below the stretch's lowest
+// initial reading, and never more than 10 000 L below its first final one
+// (an initial reading typed far too low). Only a gap of more than that at
+// the period's start, a board swap or a roll-over lies further down, and
+// then one more statement reads below the same floor. Every row the pass
+// finds is read again and sent, so the window is kept narrow.
+const Currency kBelowLowestInitial = Currency::FromRaw(2'000 * 10'000);  // 2 000 L
+const Currency kBelowFirstFinal = Currency::FromRaw(10'000 * 10'000);    // 10 000 L
+
+// The lowest reading the pass reads for a stretch; the far statement reads
+// below it. Never above the first final reading, so that the two together
+// leave out nothing up to the stretch's end.
+Currency PassFloor(const NozzleStretch &stretch) {
+    const Currency firstFinal = *stretch.first.encerranteFinal;
+    Currency floor = firstFinal - kBelowFirstFinal;
+    if (stretch.lowestInitial)
+        floor = std::max(floor, std::min(*stretch.lowestInitial - kBelowLowestInitial, firstFinal));
+    return floor;
+}
 
 // Nozzle numbers close together (the usual 1 to N) give each its position
 // in ELT by a subtraction; scattered ones by FIELD, a search of the list.
@@ -47,8 +63,7 @@ QString NozzlePosition(const std::vector<NozzleStretch> &stretches, const Nozzle
 QStringList RangeByPosition(const std::vector<NozzleStretch> &stretches, const NozzleNumbers &numbers) {
     const auto range = [](const NozzleStretch &stretch) {
         return QStringLiteral("(y.encerranteFinal BETWEEN %1 AND %2) IS NOT FALSE")
-            .arg(SqlDecimal(*stretch.first.encerranteFinal - kPredecessorWindow),
-                 SqlDecimal(*stretch.last.encerranteFinal));
+            .arg(SqlDecimal(PassFloor(stretch)), SqlDecimal(*stretch.last.encerranteFinal));
     };
     QStringList ranges;
     if (!numbers.closeTogether) {
@@ -95,8 +110,7 @@ QStringList FarPredecessorLines(const std::vector<NozzleStretch> &stretches, boo
     QStringList conditions;
     for (const NozzleStretch &stretch : stretches)
         conditions << QStringLiteral("(x.idBico = %1 AND x.encerranteFinal < %2)")
-                          .arg(SqlInteger(stretch.idBico),
-                               SqlDecimal(*stretch.first.encerranteFinal - kPredecessorWindow));
+                          .arg(SqlInteger(stretch.idBico), SqlDecimal(PassFloor(stretch)));
     // The highest reading below the window per nozzle, then the sales with
     // it; the tie by idVenda is taken by the caller.
     QStringList lines{QStringLiteral("SELECT ") + ChainSaleColumns(),

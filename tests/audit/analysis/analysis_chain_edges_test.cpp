@@ -1,6 +1,7 @@
 // The edges of a nozzle's chain, read on the server under every set of
 // indexes: ties on a stretch's first and last readings, ties in the period,
-// the sale before lying far below, a sale without a date between two of the
+// the sale before lying far below or just beyond the pass's first look, a
+// sale without a date between two of the
 // period's, nozzle 0, and an open sale half a cent below a gap's start shown
 // among the sales around it. Each nozzle holds one case; the list, read
 // back, says whether each was read right.
@@ -16,7 +17,8 @@ namespace {
 const std::string kStation =
     "INSERT INTO produtos (idProduto, descricao, valVenda) VALUES (1, 'GASOLINA COMUM', 6.199);"
     "INSERT INTO tanques (idTanque, idProduto) VALUES (1, 1);"
-    "INSERT INTO bicos (idBico, idTanque) VALUES (0, 1), (1, 1), (2, 1), (3, 1), (4, 1), (5, 1), (6, 1);"
+    "INSERT INTO bicos (idBico, idTanque) VALUES"
+    " (0, 1), (1, 1), (2, 1), (3, 1), (4, 1), (5, 1), (6, 1), (7, 1);"
     "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES"
     // 1: January's 55 ties February's first reading and follows 50 by id:
     //    the gap to 60 starts at 55.
@@ -49,7 +51,13 @@ const std::string kStation =
     //    gap's start: the gap is its, and it is shown with the gap's sales.
     " (111, 6, '2027-02-10', '08:00:00', 1000.000, 1010.000),"
     " (112, 6, '2027-01-05', '08:00:00', 1009.995, NULL),"
-    " (113, 6, '2027-02-12', '08:00:00', 1020.000, 1030.000);";
+    " (113, 6, '2027-02-12', '08:00:00', 1020.000, 1030.000),"
+    // 7: the sale before February's ends 4 990 L below its start, beyond
+    //    the first look below the stretch and within 10 000 L of its end;
+    //    an older one lies further down: the gap starts at 122.
+    " (121, 7, '2026-06-01', '08:00:00',    90.000,   100.000),"
+    " (122, 7, '2026-09-01', '08:00:00', 45000.000, 45010.000),"
+    " (123, 7, '2027-02-10', '08:00:00', 50000.000, 50010.000);";
 
 class AnalysisChainEdges : public AnalysisDatabase {
 protected:
@@ -64,7 +72,8 @@ TEST_F(AnalysisChainEdges, EachEdgeOfTheChainIsReadAsTheChainOrderSays) {
     const std::vector<Listed> february = {{1, 55, 60, GapKind::LostFueling},
                                           {3, 650, 660, GapKind::LostFueling},
                                           {4, 82, 83, GapKind::LostFueling},
-                                          {6, 111, 113, GapKind::Discontinuity}};
+                                          {6, 111, 113, GapKind::Discontinuity},
+                                          {7, 122, 123, GapKind::LostFueling}};
     for (const IndexSet &indexes : kIndexSets) {
         SCOPED_TRACE(indexes.name);
         if (*indexes.change) db.Exec(indexes.change);
@@ -72,7 +81,7 @@ TEST_F(AnalysisChainEdges, EachEdgeOfTheChainIsReadAsTheChainOrderSays) {
         EXPECT_EQ(listed, february);
         // The open sale that owns nozzle 6's gap is among the sales the
         // operator is shown with it.
-        ASSERT_EQ(FDMemTable1.RecordCount(), 4);
+        ASSERT_EQ(FDMemTable1.RecordCount(), 5);
         std::vector<std::int64_t> around;
         for (const SaleAround &sale : ReadSalesAround(ZConnection, FDMemTable1.Row(3)))
             around.push_back(sale.idVenda);
