@@ -44,15 +44,16 @@ TEST_F(AnalysisDatedMeanwhile, ASaleDatedIntoThePeriodMeanwhileListsNoPhantom) {
 }
 
 // Nozzle 5 trades readings between its February sale 52 and its January
-// sale 53.
+// sale 53, and between its February sale 57 and its March sale 58.
 const std::string kTradeStation =
     "INSERT INTO produtos (idProduto, descricao, valVenda) VALUES (1, 'GASOLINA COMUM', 6.199);"
     "INSERT INTO tanques (idTanque, idProduto) VALUES (1, 1);"
     "INSERT INTO bicos (idBico, idTanque) VALUES (5, 1), (9, 1);";
 
-// Nozzle 5 before the trade: 51, 53 (of January), 52, 54; after it 51, 52,
-// 53, 54. Either way continuous, the same period sales, the same lowest and
-// highest final reading. Nozzle 9's lost fueling (55 -> 56) is in both.
+// Nozzle 5 before the trade: 51, 53 (of January), 52, 54, 57, 58 (of March);
+// after it 51, 52, 53, 54, 58, 57. Either way continuous, the same period
+// sales, the same lowest final reading and the same sums of the period's
+// initial and final readings. Nozzle 9's lost fueling (55 -> 56) is in both.
 // February's ids lie close together, so that where the date index stands
 // the second session reads the period's readings through the primary key.
 const std::string kTradeSales =
@@ -62,12 +63,19 @@ const std::string kTradeSales =
     " (52, 5, '2027-02-11', '08:00:00', 1050.000, 1055.000),"
     " (53, 5, '2027-01-20', '09:00:00', 1010.000, 1050.000),"
     " (54, 5, '2027-02-12', '08:00:00', 1055.000, 1060.000),"
+    " (57, 5, '2027-02-13', '08:00:00', 1060.000, 1100.000),"
+    " (58, 5, '2027-03-01', '08:00:00', 1100.000, 1105.000),"
     " (55, 9, '2027-02-03', '08:00:00',  100.000,  110.000),"
     " (56, 9, '2027-02-04', '08:00:00',  115.000,  120.000);";
 
+// Two trades in one transaction: 52 with 53, and 57 with 58, whose moves of
+// the period's readings cancel out, so that only the sum weighted by id
+// tells the two states apart.
 const char kTrade[] =
-    "UPDATE vendas SET encerranteInicial = IF(idVenda = 52, 1010.000, 1050.000),"
-    " encerranteFinal = IF(idVenda = 52, 1050.000, 1055.000) WHERE idVenda IN (52, 53)";
+    "UPDATE vendas SET"
+    " encerranteInicial = ELT(FIELD(idVenda, 52, 53, 57, 58), 1010.000, 1050.000, 1100.000, 1060.000),"
+    " encerranteFinal = ELT(FIELD(idVenda, 52, 53, 57, 58), 1050.000, 1055.000, 1105.000, 1100.000)"
+    " WHERE idVenda IN (52, 53, 57, 58)";
 
 using AnalysisTradedMeanwhile = AnalysisChangedMeanwhile;
 
