@@ -40,16 +40,19 @@ std::mutex faultMutex;
 bool failNextAutocommitOn = false;
 bool loseNextCommitReply = false;
 
-unsigned armedQueryError = 0;
-std::string armedQueryText;
-unsigned armedCommitError = 0;
-std::string armedCommitText;
+// An error armed for the next call of its kind; none while number is 0.
+struct ArmedError {
+    unsigned number = 0;
+    std::string text;
+};
+ArmedError armedQueryError;
+ArmedError armedCommitError;
 // The injected error, on the session that got it, until its next statement.
 MYSQL *reportedOn = nullptr;
 unsigned reportedError = 0;
 std::string reportedText;
 
-// Both under faultMutex.
+// All three under faultMutex.
 void ClearReportOn(MYSQL *mysql) {
     if (reportedOn != mysql) return;
     reportedOn = nullptr;
@@ -60,6 +63,16 @@ void ReportOn(MYSQL *mysql, unsigned number, const std::string &text) {
     reportedOn = mysql;
     reportedError = number;
     reportedText = text;
+}
+
+// A new statement on mysql: its last injected error is gone, and an armed
+// one, taken, becomes its error (true: the call fails without the server).
+bool TakeArmedError(MYSQL *mysql, ArmedError &armed) {
+    ClearReportOn(mysql);
+    if (armed.number == 0) return false;
+    ReportOn(mysql, armed.number, armed.text);
+    armed.number = 0;
+    return true;
 }
 
 template <typename Fn>
@@ -107,8 +120,7 @@ __attribute__((visibility("default"))) void qe_fail_next_autocommit_on() {
 
 __attribute__((visibility("default"))) void qe_fail_next_query_with(unsigned number, const char *text) {
     const std::lock_guard<std::mutex> lock(faultMutex);
-    armedQueryError = number;
-    armedQueryText = text;
+    armedQueryError = {number, text};
 }
 
 __attribute__((visibility("default"))) void qe_lose_next_commit_reply() {
@@ -118,20 +130,14 @@ __attribute__((visibility("default"))) void qe_lose_next_commit_reply() {
 
 __attribute__((visibility("default"))) void qe_fail_next_commit_with(unsigned number, const char *text) {
     const std::lock_guard<std::mutex> lock(faultMutex);
-    armedCommitError = number;
-    armedCommitText = text;
+    armedCommitError = {number, text};
 }
 
 __attribute__((visibility("default"))) my_bool mysql_commit(MYSQL *mysql) {
     bool loseReply = false;
     {
         const std::lock_guard<std::mutex> lock(faultMutex);
-        ClearReportOn(mysql);
-        if (armedCommitError != 0) {
-            ReportOn(mysql, armedCommitError, armedCommitText);
-            armedCommitError = 0;
-            return 1;
-        }
+        if (TakeArmedError(mysql, armedCommitError)) return 1;
         std::swap(loseReply, loseNextCommitReply);
     }
     static const auto real = Real<my_bool (*)(MYSQL *)>("mysql_commit");
@@ -163,12 +169,7 @@ __attribute__((visibility("default"))) int mysql_real_query(MYSQL *mysql, const 
     if (void (*call)(void *) = CallFor(query, length, &context)) call(context);
     {
         const std::lock_guard<std::mutex> lock(faultMutex);
-        ClearReportOn(mysql);
-        if (armedQueryError != 0) {
-            ReportOn(mysql, armedQueryError, armedQueryText);
-            armedQueryError = 0;
-            return 1;
-        }
+        if (TakeArmedError(mysql, armedQueryError)) return 1;
     }
     static const auto real = Real<int (*)(MYSQL *, const char *, unsigned long)>("mysql_real_query");
     return real(mysql, query, length);
