@@ -1,7 +1,8 @@
 // The edges of a nozzle's chain, read on the server under every set of
 // indexes: ties on a stretch's first and last readings, ties in the period,
 // the sale before lying far below or just beyond the pass's first look, a
-// sale without a date between two of the
+// stretch whose sales all start far above its first final reading, a sale
+// without a date between two of the
 // period's, nozzle 0, and an open sale half a cent below a gap's start shown
 // among the sales around it. Each nozzle holds one case; the list, read
 // back, says whether each was read right.
@@ -18,7 +19,7 @@ const std::string kStation =
     "INSERT INTO produtos (idProduto, descricao, valVenda) VALUES (1, 'GASOLINA COMUM', 6.199);"
     "INSERT INTO tanques (idTanque, idProduto) VALUES (1, 1);"
     "INSERT INTO bicos (idBico, idTanque) VALUES"
-    " (0, 1), (1, 1), (2, 1), (3, 1), (4, 1), (5, 1), (6, 1), (7, 1);"
+    " (0, 1), (1, 1), (2, 1), (3, 1), (4, 1), (5, 1), (6, 1), (7, 1), (8, 1);"
     "INSERT INTO vendas (idVenda, idBico, dtVenda, hrVenda, encerranteInicial, encerranteFinal) VALUES"
     // 1: January's 55 ties February's first reading and follows 50 by id:
     //    the gap to 60 starts at 55.
@@ -57,7 +58,15 @@ const std::string kStation =
     //    an older one lies further down: the gap starts at 122.
     " (121, 7, '2026-06-01', '08:00:00',    90.000,   100.000),"
     " (122, 7, '2026-09-01', '08:00:00', 45000.000, 45010.000),"
-    " (123, 7, '2027-02-10', '08:00:00', 50000.000, 50010.000);";
+    " (123, 7, '2027-02-10', '08:00:00', 50000.000, 50010.000),"
+    // 8: February's first sale by reading ends at 1000,500, 4 000 L below
+    //    its own start, and both of February's start at 5000: the sale
+    //    before it, 131, and January's 133 inside the stretch still count:
+    //    131 -> 132 runs backwards, 133 -> 134 is a gap.
+    " (131, 8, '2027-01-20', '08:00:00',  990.000, 1000.000),"
+    " (132, 8, '2027-02-10', '08:00:00', 5000.000, 1000.500),"
+    " (133, 8, '2027-01-25', '08:00:00', 1000.500, 1100.000),"
+    " (134, 8, '2027-02-12', '08:00:00', 5000.000, 5010.000);";
 
 class AnalysisChainEdges : public AnalysisDatabase {
 protected:
@@ -69,11 +78,12 @@ protected:
 };
 
 TEST_F(AnalysisChainEdges, EachEdgeOfTheChainIsReadAsTheChainOrderSays) {
-    const std::vector<Listed> february = {{1, 55, 60, GapKind::LostFueling},
-                                          {3, 650, 660, GapKind::LostFueling},
-                                          {4, 82, 83, GapKind::LostFueling},
-                                          {6, 111, 113, GapKind::Discontinuity},
-                                          {7, 122, 123, GapKind::LostFueling}};
+    const std::vector<Listed> february = {
+        {1, 55, 60, GapKind::LostFueling},   {3, 650, 660, GapKind::LostFueling},
+        {4, 82, 83, GapKind::LostFueling},   {6, 111, 113, GapKind::Discontinuity},
+        {7, 122, 123, GapKind::LostFueling}, {8, 131, 132, GapKind::Discontinuity},
+        {8, 133, 134, GapKind::LostFueling},
+    };
     for (const IndexSet &indexes : kIndexSets) {
         SCOPED_TRACE(indexes.name);
         if (*indexes.change) db.Exec(indexes.change);
@@ -81,7 +91,7 @@ TEST_F(AnalysisChainEdges, EachEdgeOfTheChainIsReadAsTheChainOrderSays) {
         EXPECT_EQ(listed, february);
         // The open sale that owns nozzle 6's gap is among the sales the
         // operator is shown with it.
-        ASSERT_EQ(FDMemTable1.RecordCount(), 5);
+        ASSERT_EQ(FDMemTable1.RecordCount(), 7);
         std::vector<std::int64_t> around;
         for (const SaleAround &sale : ReadSalesAround(ZConnection, FDMemTable1.Row(3)))
             around.push_back(sale.idVenda);
